@@ -1,0 +1,31 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <string>
+
+// A sky box from six face images. Uses one cube-map texture where the driver
+// offers GL_ARB_texture_cube_map, else six 2D textures.
+class CubeMap {
+public:
+    GLuint cubeTexture = 0;
+    // Face textures in the order negx, posx, negy, posy, negz, posz.
+    GLuint faceTextures[6] = {0, 0, 0, 0, 0, 0};
+
+    CubeMap() = default;
+    CubeMap(const CubeMap&) = delete;
+    CubeMap& operator=(const CubeMap&) = delete;
+    // Deletes each of its seven names that GL reports as a texture.
+    ~CubeMap();
+
+    // Loads the six faces named after baseName (faceFileName); reuses its
+    // texture names on a second load. Always returns true.
+    bool load(const std::string& baseName);
+    // Draws the sky cube around the eye for the camera orientation (4x4, row by
+    // row, translation and scale removed), with depth writes off during the draw.
+    void draw(const float orientation[16]);
+
+    // The file name of face (0..5): the face suffix ("_negx" ... "_posz")
+    // inserted before the last "." of baseName.
+    static std::string faceFileName(const std::string& baseName, int face);
+};

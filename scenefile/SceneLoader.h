@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CSGGroup.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The handle of a loaded scene: its root group, the element-name factory and
+// the light counter. Destroying the loader destroys the whole scene.
+class SceneLoader {
+public:
+    // An element that no factory knew; it was skipped with its subtree.
+    struct UnknownElement {
+        std::string name;
+        int line;
+    };
+
+    // Number of lights created so far; the next light gets it as its index.
+    int lightCount = 0;
+    CSGGroup root;
+    // Elements skipped while reading, in document order.
+    std::vector<UnknownElement> unknownElements;
+    // Where skipped unknown elements are reported (null: nowhere).
+    std::FILE* diagnostics = stderr;
+
+    SceneLoader() = default;
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+    virtual ~SceneLoader() = default;
+
+    // A new node in its state at creation for a known element name (compared
+    // byte for byte), or null for any other name.
+    virtual std::unique_ptr<CSGNode> CreateNode(const std::string& name);
+    // Destroys every node of the scene and resets the light counter.
+    virtual void Clear();
+
+    // Called by a group for a child element no factory knows: records and reports it.
+    void ReportUnknownElement(const std::string& name, int line);
+};

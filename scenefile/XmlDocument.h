@@ -1,0 +1,37 @@
+#pragma once
+
+#include "XmlElement.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// One parsed scene file. Reading accepts the small XML-like language of scene
+// files: names of letters, digits and underscore, double-quoted values taken
+// verbatim, an optional declaration and document-type line, comments and
+// one-line character-data sections.
+class XmlDocument {
+public:
+    // Root of the last successful read; null until one succeeds.
+    std::unique_ptr<XmlElement> root;
+
+    // Where characters that the scanner skips are copied (stdout, as the game
+    // has always done; null discards them).
+    std::FILE* skippedOutput = stdout;
+    // Where "parse error at line N" style messages go (null: nowhere).
+    std::FILE* diagnostics = stderr;
+
+    // After a failed read: what went wrong ("parse error", "parser stack
+    // overflow", a mismatched end tag, "cannot open file") and the line
+    // counter at that point (0 when no line applies).
+    std::string errorMessage;
+    int errorLine = 0;
+
+    // Reads and parses the file at path. Returns 1 and replaces root on
+    // success; returns 0 and keeps root when the file cannot be opened or
+    // does not parse. A read error on an open file ends the process (status 2).
+    int read(const std::string& path);
+    // Parses bytes already in memory, with the same rules and results as read.
+    int parse(std::string_view bytes);
+};
