@@ -1,0 +1,35 @@
+#include "Commands.h"
+
+#include <cstring>
+
+void printUsage(std::FILE* out)
+{
+    std::fputs("usage: coilrun-level dump FILE\n"
+               "       coilrun-level rewrite FILE\n"
+               "       coilrun-level check FILE...\n"
+               "       coilrun-level --help\n",
+               out);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (argc < 2) {
+        printUsage(stderr);
+        return 2;
+    }
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "dump")
+        return runDump(args);
+    if (command == "rewrite")
+        return runRewrite(args);
+    if (command == "check")
+        return runCheck(args);
+    std::fprintf(stderr, "coilrun-level: unknown command '%s'\n", command.c_str());
+    printUsage(stderr);
+    return 2;
+}
