@@ -1,0 +1,28 @@
+#include "GameSettingsNode.h"
+
+#include "XmlElement.h"
+
+void GameSettingsNode::Write(std::FILE* file)
+{
+    std::fprintf(file, "<GameSettingsNode\n");
+    std::fprintf(file,
+                 "  NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" SnakeInitialPosY = \"%f\" "
+                 "SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = \"%f\" SnakeTurningAngle = \"%f\" "
+                 "SnakeInitialLength = \"%f\" SnakeInitialVelocity = \"%f\"\n",
+                 NormalItemsNumber, double(SnakeInitialPosX), double(SnakeInitialPosY), double(SnakeInitialPosZ),
+                 double(SnakeInitialOrientationAngle), double(SnakeTurningAngle), double(SnakeInitialLength),
+                 double(SnakeInitialVelocity));
+    std::fprintf(file, "/>\n");
+}
+
+void GameSettingsNode::Read(const XmlElement& element, SceneLoader&)
+{
+    NormalItemsNumber = element.intAttribute("NormalItemsNumber");
+    SnakeInitialPosX = element.floatAttribute("SnakeInitialPosX");
+    SnakeInitialPosY = element.floatAttribute("SnakeInitialPosY");
+    SnakeInitialPosZ = element.floatAttribute("SnakeInitialPosZ");
+    SnakeInitialOrientationAngle = element.floatAttribute("SnakeInitialOrientationAngle");
+    SnakeTurningAngle = element.floatAttribute("SnakeTurningAngle");
+    SnakeInitialLength = element.floatAttribute("SnakeInitialLength");
+    SnakeInitialVelocity = element.floatAttribute("SnakeInitialVelocity");
+}

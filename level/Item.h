@@ -1,0 +1,52 @@
+#pragma once
+
+#include "LevelObject.h"
+
+#include <GL/gl.h>
+
+// A pick-up on the floor: a spinning plus or minus sign inside a translucent,
+// sphere-mapped sphere. Its type code is ItemTypeID (16 normal food, 17..21 special).
+class Item : public LevelObject {
+public:
+    int ItemTypeID = ITEM_NORMAL;
+    // How long a taken or expired item stays away, seconds.
+    float RespawnTime = 0;
+    // How long the item stays when nobody takes it, seconds.
+    float TTLBeforePicked = 1;
+    // The size of the effect; its meaning depends on the type.
+    float Amount = 0.2f;
+    // Sphere radius and sign size; not part of the file.
+    float size = 0.5f;
+    bool visible = true;
+    float shownAt = 0;
+    float hiddenAt = 0;
+    // Display lists, usually shared by all items and handed over by the owner.
+    GLuint sphereList = 0;
+    GLuint cubeList = 0;
+    // The environment image on the sphere, set by the owner before the first render.
+    GLuint sphereMapTexture = 0;
+    bool listsPending = true;
+
+    Item() = default;
+    // Position, type and visibility; RespawnTime is 0 for normal items and 20 for the others.
+    Item(float x, float y, float z, int type, bool visible);
+
+    void Show(float time);
+    void Hide(float time);
+
+    int GetNodeType() const override { return ItemTypeID; }
+    // Compiles this item's own sphere and cube lists (see CompileLists).
+    void Prepare() override;
+    // Draws nothing when hidden; in plan view a unit cube, else the sign and the sphere.
+    void Render(float time) override;
+    void Write(std::FILE* file) override;
+    // Reads the seven file attributes (absent: 0); run-time fields are untouched.
+    void Read(const XmlElement& element, SceneLoader& loader) override;
+
+    // Reserves two consecutive display lists and compiles a sphere of the given
+    // radius (15 slices, 8 stacks) into the first and the unit cube into the
+    // second; returns the first name (0 when GL could not reserve them).
+    static GLuint CompileLists(float radius);
+    // Draws the unit cube centred on the origin, outward normals, counter-clockwise faces.
+    static void DrawUnitCube();
+};

@@ -1,0 +1,73 @@
+#include "LevelFloor.h"
+
+#include "XmlElement.h"
+
+void LevelFloor::Render(float time)
+{
+    static const float planColour[3] = {0.1f, 0.8f, 0.8f};
+    bool tex = BeginSurface(time, selected, planColour);
+    float w = Width / 2.0f;
+    float d = Heigth / 2.0f;
+    glBegin(GL_QUADS);
+    // top
+    glNormal3f(0, 1, 0);
+    TexCoord(tex, 0, 0); glVertex3f(-w, 0, d);
+    TexCoord(tex, w, 0); glVertex3f(w, 0, d);
+    TexCoord(tex, w, d); glVertex3f(w, 0, -d);
+    TexCoord(tex, 0, d); glVertex3f(-w, 0, -d);
+    // bottom
+    glNormal3f(0, -1, 0);
+    TexCoord(tex, 0, d); glVertex3f(-w, -1, d);
+    TexCoord(tex, 0, 0); glVertex3f(-w, -1, -d);
+    TexCoord(tex, w, 0); glVertex3f(w, -1, -d);
+    TexCoord(tex, w, d); glVertex3f(w, -1, d);
+    // front
+    glNormal3f(0, 0, 1);
+    TexCoord(tex, 0, 0); glVertex3f(-w, 0, d);
+    TexCoord(tex, 0, -0.5f); glVertex3f(-w, -1, d);
+    TexCoord(tex, w, -0.5f); glVertex3f(w, -1, d);
+    TexCoord(tex, w, 0); glVertex3f(w, 0, d);
+    // back
+    glNormal3f(0, 0, -1);
+    TexCoord(tex, w, 0.5f); glVertex3f(-w, -1, -d);
+    TexCoord(tex, w, 0); glVertex3f(-w, 0, -d);
+    TexCoord(tex, 0, 0); glVertex3f(w, 0, -d);
+    TexCoord(tex, 0, 0.5f); glVertex3f(w, -1, -d);
+    // left
+    glNormal3f(-1, 0, 0);
+    TexCoord(tex, 0, 0.5f); glVertex3f(-w, 0, -d);
+    TexCoord(tex, 0, 0); glVertex3f(-w, -1, -d);
+    TexCoord(tex, d, 0); glVertex3f(-w, -1, d);
+    TexCoord(tex, d, 0.5f); glVertex3f(-w, 0, d);
+    // right
+    glNormal3f(1, 0, 0);
+    TexCoord(tex, 0, 0.5f); glVertex3f(w, 0, d);
+    TexCoord(tex, 0, 0); glVertex3f(w, -1, d);
+    TexCoord(tex, d, 0); glVertex3f(w, -1, -d);
+    TexCoord(tex, d, 0.5f); glVertex3f(w, 0, -d);
+    glEnd();
+    EndSurface(tex);
+}
+
+void LevelFloor::Write(std::FILE* file)
+{
+    std::fprintf(file, "<LevelFloor\n");
+    std::fprintf(file,
+                 "  Width = \"%i\" Heigth = \"%i\" TextureID = \"%i\" TexTX = \"%f\" TexTY = \"%f\" "
+                 "TexScaleX = \"%f\" TexScaleY = \"%f\" TexRotationAngleDeg = \"%f\"\n",
+                 Width, Heigth, TextureID, double(TexTX), double(TexTY), double(TexScaleX), double(TexScaleY),
+                 double(TexRotationAngleDeg));
+    std::fprintf(file, "/>\n");
+}
+
+void LevelFloor::Read(const XmlElement& element, SceneLoader&)
+{
+    Width = element.intAttribute("Width");
+    Heigth = element.intAttribute("Heigth");
+    TextureID = element.intAttribute("TextureID");
+    TexTX = element.floatAttribute("TexTX");
+    TexTY = element.floatAttribute("TexTY");
+    TexScaleX = element.floatAttribute("TexScaleX");
+    TexScaleY = element.floatAttribute("TexScaleY");
+    TexRotationAngleDeg = element.floatAttribute("TexRotationAngleDeg");
+}

@@ -1,0 +1,52 @@
+#include "TexturedSurface.h"
+
+#include "CSGNode.h"
+
+#include <cmath>
+
+void TexturedSurface::SetTexRotationAngleDeg(float degrees)
+{
+    // Whole turns as (int)a / 360, computed in double so that huge angles cannot overflow.
+    double turns = std::trunc(std::trunc(double(degrees)) / 360.0);
+    TexRotationAngleDeg = static_cast<float>(double(degrees) - 360.0 * turns);
+}
+
+bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const
+{
+    glPushAttrib(GL_CURRENT_BIT);
+    bool textured = false;
+    if (time != PLAN_VIEW_TIME) {
+        glColor3f(1, 1, 1);
+        if (textureName != 0) {
+            textured = true;
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, textureName);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glMatrixMode(GL_TEXTURE);
+            glPushMatrix();
+            glLoadIdentity();
+            glScalef(TexScaleX, TexScaleY, 1);
+            glTranslatef(0.5f, 0.5f, 0);
+            glRotatef(TexRotationAngleDeg, 0, 0, 1);
+            glTranslatef(-0.5f, -0.5f, 0);
+            glTranslatef(TexTX, TexTY, 0);
+            glMatrixMode(GL_MODELVIEW);
+        }
+    } else {
+        glColor3fv(planColour);
+    }
+    if (selected)
+        glColor3f(1, 0, 0);
+    return textured;
+}
+
+void TexturedSurface::EndSurface(bool textured) const
+{
+    if (textured) {
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glPopAttrib();
+}

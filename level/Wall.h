@@ -1,0 +1,29 @@
+#pragma once
+
+#include "LevelObject.h"
+#include "TexturedSurface.h"
+
+// An upright box standing on the floor: a Width by Depth footprint centred on
+// (x, z) = (CenterX, CenterZ), turned by OrientationAngle degrees about the
+// vertical axis, rising to height. The snake dies on it.
+class Wall : public LevelObject, public TexturedSurface {
+public:
+    float Width = 1;
+    float Depth = 1;
+    // Not part of the file.
+    float height = 1;
+    float OrientationAngle = 0;
+
+    Wall() = default;
+    Wall(float centerX, float centerZ, float width, float depth);
+    // Sets the footprint's centre and size (and y to 0); keeps the angle.
+    void SetGeometry(float centerX, float centerZ, float width, float depth);
+
+    int GetNodeType() const override { return WALL; }
+    void Prepare() override { texturePending = false; }
+    // Textured and white, or flat (0.5, 0.4, 0.2) in plan view; red when selected.
+    void Render(float time) override;
+    void Write(std::FILE* file) override;
+    // Reads the eleven attributes (absent: 0); y and height are not in the file.
+    void Read(const XmlElement& element, SceneLoader& loader) override;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CSGNode.h"
+
+// Switches on GL light GL_LIGHT0 + index and sets its colours and position in
+// the coordinates in force where it stands. It never switches the light off:
+// an enclosing group with saveLightState does that.
+class CSGLight : public CSGNode {
+public:
+    // Given by the loader in creation order; not part of the file.
+    int index;
+    float position[4] = {0, 0, 1, 0};
+    float ambient[4] = {0, 0, 0, 1};
+    float diffuse[4] = {1, 1, 1, 1};
+    float specular[4] = {1, 1, 1, 1};
+
+    explicit CSGLight(int index) : index(index) {}
+    void Render(float time) override;
+    void Write(std::FILE* file) override;
+    // Reads DC0..3, AC0..3, SC0..3, PT0..3 (absent: 0); the index is kept.
+    void Read(const XmlElement& element, SceneLoader& loader) override;
+};

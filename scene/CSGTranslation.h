@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CSGNode.h"
+
+// Translates everything after it in its group (the group restores the matrix).
+class CSGTranslation : public CSGNode {
+public:
+    float VX = 0, VY = 0, VZ = 0;
+
+    void Render(float time) override;
+    void Write(std::FILE* file) override;
+    // Reads VX, VY, VZ; absent ones give 0.
+    void Read(const XmlElement& element, SceneLoader& loader) override;
+};

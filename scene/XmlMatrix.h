@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdio>
+
+struct XmlElement;
+
+// Reads a Matrix element into matrix (16 floats, row by row). When its Label
+// differs from expectedLabel, reports the mismatch on standard output and
+// leaves matrix unchanged; absent entries read as 0.
+void xmlMatrixRead(const XmlElement& element, const char* expectedLabel, float matrix[16]);
+// Writes matrix as a Matrix element with the given label.
+void xmlMatrixWrite(std::FILE* file, const char* label, const float matrix[16]);

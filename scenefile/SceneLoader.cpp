@@ -1,0 +1,40 @@
+#include "SceneLoader.h"
+
+#include "CSGAnimRotation.h"
+#include "CSGAnimZPrecession.h"
+#include "CSGLight.h"
+#include "CSGRotation.h"
+#include "CSGTransformation.h"
+#include "CSGTranslation.h"
+
+std::unique_ptr<CSGNode> SceneLoader::CreateNode(const std::string& name)
+{
+    if (name == "CSGLight")
+        return std::make_unique<CSGLight>(lightCount++);
+    if (name == "CSGGroup")
+        return std::make_unique<CSGGroup>();
+    if (name == "CSGRotation")
+        return std::make_unique<CSGRotation>();
+    if (name == "CSGTranslation")
+        return std::make_unique<CSGTranslation>();
+    if (name == "CSGTransformation")
+        return std::make_unique<CSGTransformation>();
+    if (name == "CSGAnimRotation")
+        return std::make_unique<CSGAnimRotation>();
+    if (name == "CSGAnimZPrecession")
+        return std::make_unique<CSGAnimZPrecession>();
+    return nullptr;
+}
+
+void SceneLoader::Clear()
+{
+    root.DeleteChildren();
+    lightCount = 0;
+}
+
+void SceneLoader::ReportUnknownElement(const std::string& name, int line)
+{
+    unknownElements.push_back({name, line});
+    if (diagnostics)
+        std::fprintf(diagnostics, "unknown element '%s' skipped\n", name.c_str());
+}
