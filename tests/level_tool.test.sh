@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# coilrun-level rewrite and check, run as a level author would, from a directory
+# whose parent holds the data files the levels name.
+set -u
+bin=$1
+data=$2
+tool="$bin/coilrun-level"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/bin" "$work/data"
+for f in floor.png sky_negx.png sky_posx.png sky_negy.png sky_posy.png sky_negz.png sky_posz.png; do
+  : > "$work/data/$f"
+done
+cd "$work/bin"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# usage
+"$tool" >/dev/null 2>&1; [ $? -eq 2 ] || fail "no arguments should exit 2"
+"$tool" rewrite >/dev/null 2>&1; [ $? -eq 2 ] || fail "rewrite without a file should exit 2"
+"$tool" --help | grep -q '^usage:' || fail "--help should print the usage"
+
+# rewrite: the canonical form of a file, stable under a second rewrite
+golden="$data/golden/every_element.xml"
+"$tool" rewrite "$golden" > out1.xml 2> err1.txt; status=$?
+[ $status -eq 0 ] || fail "rewrite of the golden file exited $status"
+cmp -s out1.xml "$golden" || fail "rewrite of the golden file is not byte-identical"
+[ -s err1.txt ] || fail "the blanks the scanner skips should reach standard error"
+printf '<CSGGroup>\n<Wall  Width="2.5xyz" />\n<Item/></CSGGroup>\n' > loose.xml
+"$tool" rewrite loose.xml > out2.xml 2>/dev/null || fail "rewrite of a loose file failed"
+"$tool" rewrite out2.xml > out3.xml 2>/dev/null || fail "rewrite of a rewritten file failed"
+cmp -s out2.xml out3.xml || fail "rewriting twice changes the bytes"
+grep -q 'Width = "2.500000"' out2.xml || fail "rewrite did not normalise the wall width"
+printf '<a>\n<b>\n</a>\n' > broken.xml
+"$tool" rewrite broken.xml > out4.xml 2> err4.txt; status=$?
+[ $status -eq 1 ] || fail "rewrite of a broken file exited $status, expected 1"
+[ -s out4.xml ] && fail "rewrite of a broken file wrote output"
+"$tool" rewrite nonexistent.xml > /dev/null 2> err5.txt; [ $? -eq 1 ] || fail "rewrite of a missing file should exit 1"
+[ -s err5.txt ] || fail "rewrite of a missing file should say why"
+
+# check: a sound level is silent
+out=$("$tool" check "$data/level_tool/good.xml"); status=$?
+[ $status -eq 0 ] || fail "check of a good level exited $status: $out"
+[ -z "$out" ] || fail "check of a good level printed: $out"
+
+# check: every problem on its own line, errors with their lines
+cp "$data/level_tool/bad.xml" bad.xml
+"$tool" check bad.xml good-missing.xml > check.txt 2> check-err.txt; status=$?
+[ $status -eq 1 ] || fail "check of a bad level exited $status, expected 1"
+[ -s check-err.txt ] && fail "check wrote to standard error: $(cat check-err.txt)"
+expect() { grep -qxF -- "$1" check.txt || fail "check output lacks: $1"; }
+expect "bad.xml:11: error: unknown element 'Spline'"
+expect "bad.xml: error: no LevelFloor"
+expect "bad.xml:6: error: TextureID 3 outside 0 to 2"
+expect "bad.xml:8: error: Item type 22 outside 16 to 21"
+expect "bad.xml:3: error: texture 2 '../data/missing.png' does not exist"
+expect "bad.xml:4: error: cube map face '../data/nosky_negx.png' does not exist"
+expect "bad.xml:2: warning: NormalItemsNumber 0 outside 1 to 10"
+expect "bad.xml:2: warning: SnakeInitialVelocity 9 outside 2 to 5"
+grep -q '^good-missing.xml: error: ' check.txt || fail "check of a missing file reports no error"
+if grep -q 'outside the floor' check.txt; then fail "item outside the floor reported without a floor"; fi
+
+[ $failures -eq 0 ] && echo "level tool: all checks passed"
+[ $failures -eq 0 ]

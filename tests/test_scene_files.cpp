@@ -1,0 +1,149 @@
+// The scene file as a whole: the writer's exact bytes and the write-read-write round trip.
+#include "CICubeMapNode.h"
+#include "CSGAnimRotation.h"
+#include "CSGAnimZPrecession.h"
+#include "CSGLight.h"
+#include "CSGRotation.h"
+#include "CSGTransformation.h"
+#include "CSGTranslation.h"
+#include "GameSettingsNode.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelLoader.h"
+#include "TestFiles.h"
+#include "TexturesNode.h"
+#include "Wall.h"
+#include "XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string goldenPath = std::string(COILRUN_TEST_DATA) + "/golden/every_element.xml";
+
+// A level holding every element kind, with values that exercise the number formatting.
+void buildEveryElement(LevelLoader& loader)
+{
+    auto sky = std::make_unique<CICubeMapNode>();
+    sky->TextureBaseName = "../data/CubeMaps/Special/default.png";
+    loader.root.AddChild(std::move(sky));
+
+    auto settings = std::make_unique<GameSettingsNode>();
+    settings->NormalItemsNumber = 3;
+    settings->SnakeInitialPosX = -2.5f;
+    settings->SnakeInitialOrientationAngle = 180;
+    settings->SnakeTurningAngle = 45;
+    loader.root.AddChild(std::move(settings));
+
+    auto textures = std::make_unique<TexturesNode>();
+    textures->textures = {"../data/Textures/grass.png", "../data/Textures/brick wall.jpg"};
+    loader.root.AddChild(std::move(textures));
+
+    auto level = std::make_unique<LevelGroupNode>();
+    level->saveLightState = false;
+    auto floor = std::make_unique<LevelFloor>();
+    floor->Width = 30;
+    floor->Heigth = 24;
+    floor->TextureID = 1;
+    floor->TexScaleX = 0.5f;
+    floor->SetTexRotationAngleDeg(-400.25f);
+    level->AddChild(std::move(floor));
+
+    auto wall = std::make_unique<Wall>(3, -2, 4, 1);
+    wall->OrientationAngle = 90;
+    wall->TextureID = 2;
+    wall->TexTX = -0.0f;
+    wall->TexTY = 0.125f;
+    level->AddChild(std::move(wall));
+    level->AddChild(std::make_unique<Wall>(1e10f, 0.1f, 1, 1));
+    for (int type = ITEM_NORMAL; type <= ITEM_DECREASE_SPEED; ++type) {
+        auto item = std::make_unique<Item>(type - 18.0f, 0, 2.75f, type, true);
+        item->Amount = 0.1f * (type - 15);
+        level->AddChild(std::move(item));
+    }
+
+    auto deco = std::make_unique<CSGGroup>();
+    auto move = std::make_unique<CSGTranslation>();
+    move->VX = 1.5f;
+    move->VY = -2;
+    deco->AddChild(std::move(move));
+    auto turn = std::make_unique<CSGRotation>();
+    turn->AxisY = 1;
+    turn->AngleDeg = 30;
+    deco->AddChild(std::move(turn));
+    auto matrix = std::make_unique<CSGTransformation>();
+    matrix->matrix[3] = 4;
+    matrix->matrix[5] = 2;
+    matrix->matrix[9] = -1;
+    deco->AddChild(std::move(matrix));
+    auto spin = std::make_unique<CSGAnimRotation>();
+    spin->AxisY = 1;
+    spin->AngularSpeedDPS = 90;
+    spin->StartAngleDeg = 45;
+    deco->AddChild(std::move(spin));
+    deco->AddChild(std::make_unique<CSGAnimZPrecession>());
+    auto light = std::make_unique<CSGLight>(0);
+    light->position[1] = 5;
+    light->position[3] = 1;
+    deco->AddChild(std::move(light));
+    deco->AddChild(std::make_unique<Wall>(0, 0, 0.5f, 0.5f));
+    level->AddChild(std::move(deco));
+    loader.root.AddChild(std::move(level));
+}
+
+std::string writeRoot(LevelLoader& loader)
+{
+    return captureWrite([&](std::FILE* f) { loader.root.Write(f); });
+}
+
+TEST(SceneFile, WriterMatchesTheGoldenFile)
+{
+    LevelLoader loader;
+    buildEveryElement(loader);
+    std::string text = writeRoot(loader);
+    if (std::getenv("COILRUN_UPDATE_GOLDEN"))
+        writeFile(goldenPath, text);
+    EXPECT_EQ(text, readFile(goldenPath));
+}
+
+TEST(SceneFile, WriteReadWriteIsByteIdentical)
+{
+    std::string golden = readFile(goldenPath);
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    ASSERT_EQ(doc.parse(golden), 1) << doc.errorMessage << " at line " << doc.errorLine;
+    LevelLoader loader;
+    loader.Build(*doc.root);
+    EXPECT_EQ(writeRoot(loader), golden);
+    ASSERT_TRUE(loader.gameSettings && loader.textures && loader.cubeMap && loader.levelGroup && loader.levelFloor);
+    EXPECT_FALSE(loader.levelGroup->saveLightState);
+    EXPECT_EQ(loader.textures->textures[1], "../data/Textures/brick wall.jpg");
+}
+
+TEST(SceneFile, NumbersAreWrittenInFull)
+{
+    Wall wall(1e10f, -0.0f, 1, 1);
+    std::string text = captureWrite([&](std::FILE* f) { wall.Write(f); });
+    EXPECT_NE(text.find("CenterX = \"10000000000.000000\""), std::string::npos) << text;
+    EXPECT_NE(text.find("CenterZ = \"-0.000000\""), std::string::npos) << text;
+}
+
+TEST(SceneFile, CarriageReturnLineEndsReadTheSame)
+{
+    std::string golden = readFile(goldenPath);
+    std::string crlf;
+    for (char c : golden) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    ASSERT_EQ(doc.parse(crlf), 1);
+    LevelLoader loader;
+    loader.Build(*doc.root);
+    EXPECT_EQ(writeRoot(loader), golden);
+}
+
+} // namespace
