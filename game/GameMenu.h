@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BitmapFont;
+
+// What the menu needs of the program around it: the game, the window and the
+// pointer. The GLUT shell implements it; tests implement it without a window.
+class MenuHost {
+public:
+    virtual ~MenuHost() = default;
+    virtual bool gameStarted() const = 0;
+    virtual void newGame() = 0;
+    virtual void loadLevel(const std::string& path) = 0;
+    virtual void quit() = 0;
+    // GLUT cursor shape (GLUT_CURSOR_*).
+    virtual void setCursor(int cursor) = 0;
+    virtual void warpPointer(int x, int y) = 0;
+    virtual int elapsedMilliseconds() const = 0;
+    virtual int windowWidth() const = 0;
+    virtual int windowHeight() const = 0;
+};
+
+// The game's menu: a titled page of entries drawn over the level, driven by
+// the arrow keys, Return and the mouse.
+class GameMenu {
+public:
+    bool visible = false;
+    std::int16_t lineHeight = 20;
+    std::int16_t currentEntry = 0;
+    std::string title;
+    std::vector<std::string> entries;
+    // Where the level list is read from, and where chosen levels are loaded from.
+    std::string levelsDirectory = "../Levels/";
+
+    explicit GameMenu(MenuHost& host) : host_(host) {}
+
+    // Replaces the page and selects its first entry.
+    void setMenu(const std::string& newTitle, const std::vector<std::string>& newEntries);
+    void showMainMenu();
+    // Shows the main page; or hides the menu when a game has started; then
+    // warps the pointer to the window centre.
+    void toggle();
+    // Title and entries, the current one blinking (needs the GL context and the font).
+    void draw(const BitmapFont& font);
+    // Return activates the current entry; other characters are ignored.
+    void onKey(unsigned char key);
+    // Up and Down move the selection, wrapping at both ends.
+    void onSpecialKey(int key);
+    // Selects the entry under the pointer (window pixels from the top-left).
+    void onMouseMove(int x, int y);
+    // A left-button press over an entry activates the current entry.
+    void onMouseButton(int button, int state, int x, int y);
+    // Carries out the current entry.
+    void activate();
+
+    // The entry whose row holds the pointer, or -1.
+    int entryAt(int x, int y) const;
+    // The *.xml names of levelsDirectory, sorted byte-wise.
+    std::vector<std::string> levelFiles() const;
+
+private:
+    MenuHost& host_;
+};

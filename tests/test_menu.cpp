@@ -1,0 +1,152 @@
+// The game menu without a window: pages, keyboard, pointer rows and activation.
+#include "GameMenu.h"
+#include "TestFiles.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct FakeHost : MenuHost {
+    bool started = false;
+    int newGames = 0;
+    int quits = 0;
+    std::vector<std::string> loaded;
+    int cursor = -1;
+    int warpX = -1, warpY = -1;
+    int width = 800, height = 600;
+
+    bool gameStarted() const override { return started; }
+    void newGame() override
+    {
+        ++newGames;
+        started = true;
+    }
+    void loadLevel(const std::string& path) override { loaded.push_back(path); }
+    void quit() override { ++quits; }
+    void setCursor(int c) override { cursor = c; }
+    void warpPointer(int x, int y) override
+    {
+        warpX = x;
+        warpY = y;
+    }
+    int elapsedMilliseconds() const override { return 0; }
+    int windowWidth() const override { return width; }
+    int windowHeight() const override { return height; }
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    FakeHost host;
+    GameMenu menu{host};
+    void SetUp() override
+    {
+        menu.lineHeight = 16;
+        menu.showMainMenu();
+        menu.toggle();
+    }
+};
+
+TEST_F(MenuTest, StaysOnScreenUntilAGameHasStarted)
+{
+    EXPECT_TRUE(menu.visible);
+    EXPECT_EQ(host.cursor, GLUT_CURSOR_CROSSHAIR);
+    host.warpX = -1;
+    menu.toggle(); // Escape at start
+    EXPECT_TRUE(menu.visible);
+    EXPECT_EQ(host.warpX, 400);
+    EXPECT_EQ(host.warpY, 300);
+    menu.currentEntry = 2; // Resume Game
+    menu.activate();
+    EXPECT_TRUE(menu.visible);
+
+    menu.currentEntry = 0; // New Game starts a game and hides the menu
+    menu.onKey(13);
+    EXPECT_EQ(host.newGames, 1);
+    EXPECT_FALSE(menu.visible);
+    EXPECT_EQ(host.cursor, GLUT_CURSOR_NONE);
+    menu.toggle(); // Escape during the game shows the main page again
+    EXPECT_TRUE(menu.visible);
+    EXPECT_EQ(menu.title, "MAIN MENU");
+}
+
+TEST_F(MenuTest, ArrowsWrapAround)
+{
+    menu.onSpecialKey(GLUT_KEY_UP);
+    EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
+    menu.onSpecialKey(GLUT_KEY_DOWN);
+    EXPECT_EQ(menu.entries[menu.currentEntry], "New Game");
+    menu.onSpecialKey(GLUT_KEY_LEFT);
+    menu.onKey('x');
+    EXPECT_EQ(menu.currentEntry, 0);
+    EXPECT_EQ(host.quits, 0);
+}
+
+TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
+{
+    const int x0 = 800 / 2 - 60;
+    struct Case {
+        int x, y, entry;
+    };
+    const Case cases[] = {
+        {x0 + 1, 41, 0},  {x0 + 1, 60, 0},  {x0 + 1, 61, 1},  {x0 + 1, 81, 1},  {x0 + 1, 82, 2},
+        {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, -1},
+        {x0 + 95, 110, 3}, {x0 + 96, 110, -1}, // "Quit" is 6 glyphs of 16 pixels wide
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menu.entryAt(c.x, c.y), c.entry) << c.x - x0 << ", " << c.y;
+}
+
+TEST_F(MenuTest, ClickActivatesTheEntryTheHoverSelected)
+{
+    const int x0 = 800 / 2 - 60;
+    menu.onMouseMove(x0 + 10, 110); // over Quit
+    EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
+    for (int i = 0; i < 3; ++i)
+        menu.onSpecialKey(GLUT_KEY_UP);
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 110);
+    EXPECT_EQ(host.newGames, 1); // the click ran the current entry, New Game
+    EXPECT_EQ(host.quits, 0);
+
+    menu.toggle();
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 5); // outside every row
+    menu.onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x0 + 10, 50);
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x0 + 10, 50);
+    EXPECT_EQ(host.newGames, 1);
+}
+
+TEST_F(MenuTest, LevelListLoadsTheChosenFile)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sub.xml");
+    writeFile((dir / "b.xml").string(), "");
+    writeFile((dir / "a.xml").string(), "");
+    writeFile((dir / "notes.txt").string(), "");
+    menu.levelsDirectory = dir.string() + "/";
+
+    menu.currentEntry = 1; // Load Level
+    menu.activate();
+    EXPECT_EQ(menu.title, "LOAD LEVEL");
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"a.xml", "b.xml", "Main Menu"}));
+    menu.activate(); // a.xml
+    ASSERT_EQ(host.loaded.size(), 1u);
+    EXPECT_EQ(host.loaded[0], menu.levelsDirectory + "a.xml");
+    EXPECT_EQ(menu.title, "MAIN MENU");
+    EXPECT_TRUE(menu.visible);
+
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    menu.currentEntry = 1;
+    testing::internal::CaptureStdout();
+    menu.activate();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No *.xml files in 'Levels' directory!\n");
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"Main Menu"}));
+    menu.activate();
+    EXPECT_EQ(menu.title, "MAIN MENU");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
