@@ -2,6 +2,5 @@
 bool writeSnakeSkins(const std::filesystem::path&) { return true; }
 bool writeSurfaceTextures(const std::filesystem::path&) { return true; }
 bool writeSkyBoxes(const std::filesystem::path&) { return true; }
-bool writeFontSheet(const std::filesystem::path&) { return true; }
 bool writeItemCursor(const std::filesystem::path&) { return true; }
 bool writeLevels(const std::filesystem::path&) { return true; }
