@@ -2,5 +2,4 @@
 bool writeSnakeSkins(const std::filesystem::path&) { return true; }
 bool writeSurfaceTextures(const std::filesystem::path&) { return true; }
 bool writeSkyBoxes(const std::filesystem::path&) { return true; }
-bool writeItemCursor(const std::filesystem::path&) { return true; }
 bool writeLevels(const std::filesystem::path&) { return true; }
