@@ -1,5 +1,4 @@
 #include "Generators.h"
-bool writeSnakeSkins(const std::filesystem::path&) { return true; }
 bool writeSurfaceTextures(const std::filesystem::path&) { return true; }
 bool writeSkyBoxes(const std::filesystem::path&) { return true; }
 bool writeLevels(const std::filesystem::path&) { return true; }
