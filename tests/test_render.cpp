@@ -1,6 +1,180 @@
+#include "CubeMap.h"
+#include "GLExtensions.h"
 #include "GlContext.h"
+#include "ImageLibrary.h"
+#include "Matrix4.h"
+#include "SphereMap.h"
+#include "TextureLoader.h"
+
+#include <IL/il.h>
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// ---- Rules that need no GL ----
+
+TEST(GLVersion, FlagsFollowTheVersionNumber)
+{
+    struct Case {
+        const char* version;
+        int v12, v13, v14;
+    } cases[] = {
+        {"1.1.0", 0, 0, 0},
+        {"1.2", 1, 0, 0},
+        {"1.3.1", 1, 1, 0},
+        {"1.4 Mesa", 1, 1, 1},
+        {"1.5.2", 1, 1, 1},
+        {"2.0.1", 1, 1, 1},
+        {"2.1.2", 1, 1, 1},
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", 1, 1, 1},
+        {"", 0, 0, 0},
+        {"OpenGL", 0, 0, 0},
+        {nullptr, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int v12 = 7, v13 = 7, v14 = 7;
+        parseGLVersion(c.version, v12, v13, v14);
+        EXPECT_EQ(v12, c.v12) << (c.version ? c.version : "(null)");
+        EXPECT_EQ(v13, c.v13) << (c.version ? c.version : "(null)");
+        EXPECT_EQ(v14, c.v14) << (c.version ? c.version : "(null)");
+    }
+}
+
+TEST(GLExtensionNames, ListedOnlyAsWholeWords)
+{
+    struct Case {
+        const char* list;
+        const char* name;
+        bool listed;
+    } cases[] = {
+        {"GL_ARB_texture_cube_map", "GL_ARB_texture_cube_map", true},
+        {"GL_A GL_ARB_texture_cube_map GL_B", "GL_ARB_texture_cube_map", true},
+        {"GL_A GL_ARB_texture_cube_map ", "GL_ARB_texture_cube_map", true},
+        {"GL_EXT_texture_cube_map", "GL_ARB_texture_cube_map", false},
+        {"GL_NV_texture_shader2", "GL_NV_texture_shader", false},
+        {"GL_NV_texture_shader2 GL_NV_texture_shader", "GL_NV_texture_shader", true},
+        {"XGL_NV_fence GL_NV_fence", "GL_NV_fence", true},
+        {"XGL_NV_fence", "GL_NV_fence", false},
+        {"gl_nv_fence", "GL_NV_fence", false},
+        {"GL_A GL_B", "", false},
+        {"GL_A GL_B", "GL_A GL_B", false},
+        {"GL_A GL_B", " ", false},
+        {"", "GL_A", false},
+        {nullptr, "GL_A", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(extensionListed(c.list, c.name), c.listed)
+            << "'" << c.name << "' in '" << (c.list ? c.list : "(null)") << "'";
+}
+
+TEST(GLExtensionNames, RecordCoversTheFixedLists)
+{
+    EXPECT_STREQ(glExtensionName(0), "GL_ARB_depth_texture");
+    EXPECT_STREQ(glExtensionName(kGLExtensionCount - 1), "GL_SGIX_shadow");
+    EXPECT_EQ(glExtensionName(kGLExtensionCount), nullptr);
+    EXPECT_STREQ(wglExtensionName(kWGLExtensionCount - 1), "WGL_EXT_extensions_string");
+
+    GLExtensionRecord record;
+    EXPECT_FALSE(record.has("GL_ARB_texture_cube_map"));
+    EXPECT_TRUE(record.set("GL_ARB_texture_cube_map", 1));
+    EXPECT_TRUE(record.has("GL_ARB_texture_cube_map"));
+    EXPECT_FALSE(record.has("GL_EXT_texture_cube_map"));
+    EXPECT_FALSE(record.set("GL_EXT_texture_cube_map", 1));
+    EXPECT_FALSE(record.has("GL_EXT_texture_cube_map"));
+}
+
+TEST(CubeMapFaces, SuffixGoesBeforeTheLastFullStop)
+{
+    const char* suffixes[6] = {"_negx", "_posx", "_negy", "_posy", "_negz", "_posz"};
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(CubeMap::faceFileName("../data/CubeMaps/sky.png", face),
+                  std::string("../data/CubeMaps/sky") + suffixes[face] + ".png");
+
+    struct Case {
+        const char* base;
+        int face;
+        const char* file;
+    } cases[] = {
+        {"sky.tar.jpg", 0, "sky.tar_negx.jpg"},
+        // The full stop of the directory part is the last one.
+        {"../data/CubeMaps/sky", 0, "._negx./data/CubeMaps/sky"},
+        {"../data/CubeMaps/sky", 5, "._posz./data/CubeMaps/sky"},
+        {"sky.", 1, "sky_posx."},
+        {".png", 2, "_negy.png"},
+        {"sky", 3, "sky_posy"},
+        {"", 4, "_negz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CubeMap::faceFileName(c.base, c.face), c.file) << c.base;
+}
+
+namespace {
+
+void multiply(const float a[16], const float b[16], float out[16])
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            out[4 * r + c] = 0;
+            for (int k = 0; k < 4; ++k)
+                out[4 * r + c] += a[4 * r + k] * b[4 * k + c];
+        }
+}
+
+} // namespace
+
+TEST(Matrix4, InverseByCofactors)
+{
+    // Rotation, scale and translation together, row by row.
+    const float m[16] = {0, -2, 0, 3, 2, 0, 0, -1, 0, 0, 4, 5, 0, 0, 0, 1};
+    const float expected[16] = {0, 0.5f, 0, 0.5f, -0.5f, 0, 0, 1.5f, 0, 0, 0.25f, -1.25f, 0, 0, 0, 1};
+    float inv[16];
+    std::copy(m, m + 16, inv);
+    invertMatrix4(inv);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(inv[i], expected[i], 1e-6f) << i;
+
+    // A full matrix: m * inverse is the identity.
+    const float full[16] = {2, 1, 0, 3, 1, 3, 1, 0, 0, 1, 4, 1, 5, 0, 2, 1};
+    float fullInv[16], product[16];
+    std::copy(full, full + 16, fullInv);
+    invertMatrix4(fullInv);
+    multiply(full, fullInv, product);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(product[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-5f) << i;
+}
+
+TEST(Matrix4, SingularBecomesIdentity)
+{
+    float zero[16] = {};
+    invertMatrix4(zero);
+    float twoEqualRows[16] = {1, 2, 3, 4, 1, 2, 3, 4, 0, 1, 0, 0, 0, 0, 1, 0};
+    invertMatrix4(twoEqualRows);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(zero[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+        EXPECT_EQ(twoEqualRows[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+    }
+}
+
+TEST(Matrix4, TransposeSwapsRowsAndColumns)
+{
+    float m[16];
+    for (int i = 0; i < 16; ++i)
+        m[i] = static_cast<float>(i);
+    transposeMatrix4(m);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(m[4 * r + c], static_cast<float>(4 * c + r));
+}
+
+// ---- On a real context ----
 
 TEST_F(GlTest, ContextIsCompatibilityAndReadsBackWhatItDraws)
 {
@@ -23,4 +197,344 @@ TEST_F(GlTest, ContextIsCompatibilityAndReadsBackWhatItDraws)
     glEnd();
     EXPECT_TRUE(colourNear(pixel(10, 32), 0.2f, 0.4f, 0.6f));
     EXPECT_TRUE(colourNear(pixel(50, 32), 0, 0, 0));
+}
+
+TEST_F(GlTest, ExtensionsFromTheDriver)
+{
+    ASSERT_TRUE(extensionListed(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                                "GL_ARB_texture_cube_map"));
+    initGLExtensions();
+    EXPECT_TRUE(glExtensions.has("GL_ARB_texture_cube_map"));
+    EXPECT_TRUE(glExtensions.has("GL_ARB_multitexture"));
+    EXPECT_EQ(glExtensions.version14, 1);
+    EXPECT_NE(glExtensionEntryPoint("glActiveTextureARB"), nullptr);
+    EXPECT_NE(glExtensionEntryPoint("glWindowPos3sv"), nullptr);
+    // There is no WGL here.
+    for (int i = 0; i < kWGLExtensionCount; ++i)
+        EXPECT_EQ(glExtensions.wgl[i], 0) << wglExtensionName(i);
+    // Groups the driver does not list are not resolved.
+    if (!glExtensions.has("GL_NV_fence")) {
+        EXPECT_EQ(glExtensionEntryPoint("glGenFencesNV"), nullptr);
+    }
+    EXPECT_EQ(glExtensionEntryPoint("glNoSuchFunction"), nullptr);
+
+    gl.doneCurrent();
+    initGLExtensions();
+    ASSERT_TRUE(gl.makeCurrent());
+    EXPECT_FALSE(glExtensions.has("GL_ARB_texture_cube_map"));
+    EXPECT_EQ(glExtensions.version12, 0);
+    EXPECT_EQ(glExtensionEntryPoint("glActiveTextureARB"), nullptr);
+    for (int i = 0; i < kGLExtensionCount; ++i)
+        EXPECT_EQ(glExtensions.gl[i], 0) << glExtensionName(i);
+}
+
+namespace {
+
+using Colour = std::array<float, 3>;
+
+// Writes a uniform image with DevIL; RGBA when alpha is asked, so that loaders
+// have to convert it.
+void saveImage(const fs::path& file, ILenum type, const Colour& colour, int width, int height, bool alpha = false)
+{
+    int channels = alpha ? 4 : 3;
+    std::vector<ILubyte> pixels(static_cast<std::size_t>(width * height * channels));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        int channel = static_cast<int>(i % channels);
+        pixels[i] = channel == 3 ? 255 : static_cast<ILubyte>(std::lround(colour[channel] * 255));
+    }
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ilTexImage(width, height, 1, static_cast<ILubyte>(channels), alpha ? IL_RGBA : IL_RGB, IL_UNSIGNED_BYTE,
+               pixels.data());
+    ilEnable(IL_FILE_OVERWRITE);
+    ASSERT_TRUE(ilSave(type, file.c_str())) << file;
+    ilDeleteImages(1, &image);
+}
+
+const Colour kFallbackColour = {1, 0.5f, 0};
+const Colour kRed = {1, 0, 0};
+// Face colours, negx posx negy posy negz posz.
+const Colour kFaceColours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+
+// A data tree of known images in a temporary directory, with the working
+// directory in its bin/, so that the programs' ../data paths resolve to it.
+class ImageFilesTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        ASSERT_TRUE(initImageLibrary());
+        initGLExtensions();
+        previousDir = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "coilrun-render-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        for (const char* dir : {"bin", "data/Textures/Special", "data/CubeMaps", "data/Spheremaps"})
+            fs::create_directories(root / dir);
+        saveImage(root / "data/Textures/Special/notex.tga", IL_TGA, kFallbackColour, 4, 4);
+        saveImage(root / "data/Textures/red.png", IL_PNG, kRed, 8, 8);
+        const char* faces[6] = {"negx", "posx", "negy", "posy", "negz", "posz"};
+        for (int i = 0; i < 6; ++i)
+            saveImage(root / "data/CubeMaps" / (std::string("sky_") + faces[i] + ".png"), IL_PNG, kFaceColours[i], 5,
+                      5, true);
+        fs::current_path(root / "bin");
+    }
+
+    void TearDown() override
+    {
+        if (!previousDir.empty())
+            fs::current_path(previousDir);
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    // Draws texture over the whole viewport, unlit and unmodulated.
+    void drawTextured(GLuint texture)
+    {
+        ortho(0, 1, 0, 1);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 1);
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    fs::path previousDir;
+    fs::path root;
+};
+
+bool isColour(const std::array<float, 4>& pixel, const Colour& c)
+{
+    return colourNear(pixel, c[0], c[1], c[2]);
+}
+
+} // namespace
+
+TEST_F(ImageFilesTest, LoadedTextureHasFiltersAndMipmaps)
+{
+    GLuint fallback = 0, slot = 0;
+    loadTexture(slot, "../data/Textures/red.png", fallback, GL_LINEAR_MIPMAP_LINEAR);
+    ASSERT_TRUE(glIsTexture(slot));
+    EXPECT_EQ(fallback, 0u) << "the fallback is loaded only when a load fails";
+
+    glBindTexture(GL_TEXTURE_2D, slot);
+    GLint minFilter = 0, magFilter = 0, level1Width = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1Width);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    EXPECT_EQ(level1Width, 4);
+
+    drawTextured(slot);
+    EXPECT_TRUE(isColour(centre(), kRed));
+}
+
+TEST_F(ImageFilesTest, MissingFilesShareOneFallback)
+{
+    GLuint table[4] = {};
+    loadTexture(table[1], "../data/Textures/missing.png", table[0], GL_LINEAR_MIPMAP_NEAREST);
+    GLuint fallback = table[0];
+    ASSERT_TRUE(glIsTexture(fallback));
+    EXPECT_EQ(table[1], fallback);
+    loadTexture(table[2], "../data/Textures/red.png", table[0], GL_LINEAR_MIPMAP_NEAREST);
+    loadTexture(table[3], "../data/Textures/also-missing.jpg", table[0], GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(table[0], fallback) << "loaded once";
+    EXPECT_EQ(table[3], fallback);
+    EXPECT_NE(table[2], fallback);
+
+    GLint minFilter = 0;
+    glBindTexture(GL_TEXTURE_2D, fallback);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_NEAREST);
+    drawTextured(table[3]);
+    EXPECT_TRUE(isColour(centre(), kFallbackColour));
+
+    GLuint loaded = table[2];
+    releaseTextures(table, 4);
+    EXPECT_FALSE(glIsTexture(fallback));
+    EXPECT_FALSE(glIsTexture(loaded));
+    for (GLuint name : table)
+        EXPECT_EQ(name, 0u);
+
+    // The next level loads its own fallback.
+    loadTexture(table[1], "../data/Textures/missing.png", table[0], GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_TRUE(glIsTexture(table[0]));
+    EXPECT_EQ(table[1], table[0]);
+}
+
+TEST_F(ImageFilesTest, MissingFallbackLeavesTheSlotEmpty)
+{
+    fs::remove(root / "data/Textures/Special/notex.tga");
+    GLuint fallback = 0, slot = 99;
+    loadTexture(slot, "../data/Textures/missing.png", fallback, GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(slot, 0u);
+    EXPECT_EQ(fallback, 0u);
+}
+
+TEST_F(ImageFilesTest, SphereMapLoadsOnceAndCleansUpItsState)
+{
+    GLuint fallback = 0, sphereMap = 0;
+    saveImage(root / "data/Spheremaps/envmapblue.jpg", IL_JPG, {0, 0, 1}, 8, 8);
+    loadSphereMap(sphereMap, fallback, GL_LINEAR_MIPMAP_NEAREST);
+    ASSERT_TRUE(glIsTexture(sphereMap));
+    EXPECT_EQ(fallback, 0u);
+    GLuint first = sphereMap;
+    loadSphereMap(sphereMap, fallback, GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(sphereMap, first) << "kept across levels";
+
+    beginSphereMap(sphereMap);
+    GLint mode = 0, wrap = 0;
+    glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &mode);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+    EXPECT_EQ(mode, GL_SPHERE_MAP);
+    EXPECT_EQ(wrap, GL_CLAMP);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_T));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    endSphereMap();
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));
+}
+
+namespace {
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// The camera turned 90 degrees about Y, row by row: the eye now looks down +X.
+const float kTurned[16] = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1};
+const char* const kWarning = "Warning: Your graphics hw does not support ARB_texture_cube_map\nUsing just six textures...";
+
+} // namespace
+
+class CubeMapTest : public ImageFilesTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        ImageFilesTest::SetUp();
+        cubeMapPath = GetParam();
+        glExtensions.set("GL_ARB_texture_cube_map", cubeMapPath ? 1 : 0);
+        perspective(90);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+    }
+
+    // Loads and draws the sky for an orientation; returns what went to standard output.
+    std::string loadAndDraw(CubeMap& sky, const float orientation[16])
+    {
+        ::testing::internal::CaptureStdout();
+        sky.load("../data/CubeMaps/sky.png");
+        clear();
+        sky.draw(orientation);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    bool cubeMapPath = true;
+};
+
+TEST_P(CubeMapTest, DrawsTheFaceAheadAndLeavesDepthWritesOn)
+{
+    CubeMap sky;
+    std::string output = loadAndDraw(sky, kIdentity);
+    // Straight ahead lies the cube's -Z side: the negz image in a cube map, the
+    // posz texture on the six-texture cube.
+    EXPECT_TRUE(isColour(centre(), kFaceColours[cubeMapPath ? 4 : 5]));
+
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_TRUE);
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    EXPECT_EQ(env, GL_REPLACE);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << "enable state restored";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP));
+    GLint matrixMode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    EXPECT_EQ(matrixMode, GL_MODELVIEW);
+
+    if (cubeMapPath) {
+        EXPECT_EQ(output, "");
+        EXPECT_TRUE(glIsTexture(sky.cubeTexture));
+        EXPECT_EQ(sky.faceTextures[0], 0u);
+    } else {
+        EXPECT_EQ(output, std::string(kWarning) + kWarning) << "once at load, once per draw, no line feed";
+        EXPECT_EQ(sky.cubeTexture, 0u);
+        for (GLuint face : sky.faceTextures)
+            EXPECT_TRUE(glIsTexture(face));
+    }
+}
+
+TEST_P(CubeMapTest, FollowsTheCameraOrientation)
+{
+    CubeMap sky;
+    loadAndDraw(sky, kTurned);
+    EXPECT_TRUE(isColour(centre(), kFaceColours[1])) << "posx ahead";
+
+    // Something drawn after the sky covers it, whatever its depth.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(-50, -50, -50);
+    glVertex3f(50, -50, -50);
+    glVertex3f(50, 50, -50);
+    glVertex3f(-50, 50, -50);
+    glEnd();
+    EXPECT_TRUE(isColour(centre(), {1, 1, 1}));
+}
+
+TEST_P(CubeMapTest, SecondLoadReusesTheNamesAndReleaseDeletesThem)
+{
+    GLuint names[7];
+    {
+        CubeMap sky;
+        loadAndDraw(sky, kIdentity);
+        GLuint cube = sky.cubeTexture, first = sky.faceTextures[0];
+        loadAndDraw(sky, kIdentity);
+        EXPECT_EQ(sky.cubeTexture, cube);
+        EXPECT_EQ(sky.faceTextures[0], first);
+        names[0] = sky.cubeTexture;
+        std::copy(sky.faceTextures, sky.faceTextures + 6, names + 1);
+    }
+    for (GLuint name : names)
+        EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_P(CubeMapTest, MissingFacesDrawWithoutCrashing)
+{
+    fs::remove(root / "data/CubeMaps/sky_negz.png");
+    fs::remove(root / "data/CubeMaps/sky_posz.png");
+    CubeMap sky;
+    loadAndDraw(sky, kTurned);
+    EXPECT_TRUE(glGetError() == GL_NO_ERROR);
+    if (!cubeMapPath) {
+        EXPECT_TRUE(isColour(centre(), kFaceColours[1])) << "the faces that loaded still show";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, CubeMapTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("CubeMapTexture") : std::string("SixTextures");
+                         });
+
+TEST_F(ImageFilesTest, CubeMapWithSingularOrientationLooksAhead)
+{
+    const float singular[16] = {};
+    perspective(90);
+    CubeMap sky;
+    sky.load("../data/CubeMaps/sky.png");
+    sky.draw(singular);
+    EXPECT_TRUE(isColour(centre(), kFaceColours[4]));
 }

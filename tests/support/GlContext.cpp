@@ -87,6 +87,12 @@ bool GlContext::makeCurrent()
     return context_ != EGL_NO_CONTEXT && eglMakeCurrent(display_, surface_, surface_, context_);
 }
 
+void GlContext::doneCurrent()
+{
+    if (display_ != EGL_NO_DISPLAY)
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 std::array<float, 4> GlContext::readPixel(int x, int y) const
 {
     std::array<float, 4> rgba{};

@@ -25,6 +25,8 @@ public:
     int height() const { return height_; }
     // Makes this context current on the calling thread; false on failure.
     bool makeCurrent();
+    // Leaves the calling thread with no current context.
+    void doneCurrent();
 
     // The colour at window pixel (x, y), origin bottom-left, as RGBA in [0, 1].
     std::array<float, 4> readPixel(int x, int y) const;

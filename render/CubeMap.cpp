@@ -1,0 +1,199 @@
+#include "CubeMap.h"
+
+#include "GLExtensions.h"
+#include "ImageLibrary.h"
+#include "Matrix4.h"
+
+#include <IL/il.h>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kFaceSuffixes[6] = {"_negx", "_posx", "_negy", "_posy", "_negz", "_posz"};
+
+const GLenum kCubeTargets[6] = {GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_X,
+                                GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, GL_TEXTURE_CUBE_MAP_POSITIVE_Y,
+                                GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_CUBE_MAP_POSITIVE_Z};
+
+const float kCorners[8][3] = {{-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
+                              {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1}};
+
+const int kFaces[6][4] = {{3, 2, 6, 7}, {4, 5, 1, 0}, {4, 0, 3, 7}, {1, 5, 6, 2}, {7, 6, 5, 4}, {0, 1, 2, 3}};
+
+const float kFaceTexCoords[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+
+bool cubeMapSupported()
+{
+    if (glExtensions.has("GL_ARB_texture_cube_map"))
+        return true;
+    std::fputs("Warning: Your graphics hw does not support ARB_texture_cube_map\nUsing just six textures...", stdout);
+    return false;
+}
+
+// Uploads the face image at level 0 of target as tightly packed RGB bytes. A
+// file that cannot be loaded uploads nothing: the target keeps what it had.
+void loadFace(GLenum target, const std::string& file)
+{
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    if (ilLoad(IL_TYPE_UNKNOWN, file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(target, 0, 3, ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT), 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, ilGetData());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    }
+    ilDeleteImages(1, &image);
+}
+
+// The orientation as GL wants it (column order), optionally inverted first.
+void glMatrixFrom(const float orientation[16], bool invert, float out[16])
+{
+    for (int i = 0; i < 16; ++i)
+        out[i] = orientation[i];
+    if (invert)
+        invertMatrix4(out);
+    transposeMatrix4(out);
+}
+
+} // namespace
+
+CubeMap::~CubeMap()
+{
+    if (glIsTexture(cubeTexture))
+        glDeleteTextures(1, &cubeTexture);
+    for (GLuint& texture : faceTextures)
+        if (glIsTexture(texture))
+            glDeleteTextures(1, &texture);
+}
+
+std::string CubeMap::faceFileName(const std::string& baseName, int face)
+{
+    std::size_t dot = baseName.rfind('.');
+    // A name without any full stop gets the suffix at its end.
+    if (dot == std::string::npos)
+        return baseName + kFaceSuffixes[face];
+    return baseName.substr(0, dot) + kFaceSuffixes[face] + baseName.substr(dot);
+}
+
+bool CubeMap::load(const std::string& baseName)
+{
+    initImageLibrary();
+    if (cubeMapSupported()) {
+        glPushAttrib(GL_ENABLE_BIT);
+        glEnable(GL_TEXTURE_CUBE_MAP);
+        glDisable(GL_TEXTURE_1D);
+        glDisable(GL_TEXTURE_2D);
+        if (cubeTexture == 0)
+            glGenTextures(1, &cubeTexture);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        for (int face = 0; face < 6; ++face)
+            loadFace(kCubeTargets[face], faceFileName(baseName, face));
+        glPopAttrib();
+    } else {
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_TEXTURE_1D);
+        glEnable(GL_TEXTURE_2D);
+        if (faceTextures[0] == 0)
+            glGenTextures(6, faceTextures);
+        for (int face = 0; face < 6; ++face) {
+            glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            loadFace(GL_TEXTURE_2D, faceFileName(baseName, face));
+        }
+        glPopAttrib();
+    }
+    return true;
+}
+
+void CubeMap::draw(const float orientation[16])
+{
+    float m[16];
+    if (cubeMapSupported()) {
+        glMatrixFrom(orientation, true, m);
+
+        glMatrixMode(GL_MODELVIEW);
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glPushMatrix();
+        glLoadIdentity();
+
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_1D);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_TEXTURE_CUBE_MAP);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
+        glDepthMask(GL_FALSE);
+
+        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+        glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+        glEnable(GL_TEXTURE_GEN_R);
+
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        glLoadIdentity();
+        glMultMatrixf(m);
+
+        glBegin(GL_QUADS);
+        for (const auto& face : kFaces)
+            for (int corner : face) {
+                glNormal3fv(kCorners[corner]);
+                glVertex3fv(kCorners[corner]);
+            }
+        glEnd();
+
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        glDepthMask(GL_TRUE);
+        glPopMatrix();
+        glPopAttrib();
+    } else {
+        glMatrixFrom(orientation, false, m);
+
+        glMatrixMode(GL_MODELVIEW);
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glPushMatrix();
+        glLoadIdentity();
+
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_1D);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_FALSE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+        glPushMatrix();
+        glLoadIdentity();
+        glMultMatrixf(m);
+        glScalef(-1, -1, 1);
+        for (int face = 0; face < 6; ++face) {
+            glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
+            glBegin(GL_QUADS);
+            for (int k = 0; k < 4; ++k) {
+                glTexCoord2fv(kFaceTexCoords[k]);
+                glVertex3fv(kCorners[kFaces[face][k]]);
+            }
+            glEnd();
+        }
+        glPopMatrix();
+
+        glDepthMask(GL_TRUE);
+        glPopMatrix();
+        glPopAttrib();
+    }
+}

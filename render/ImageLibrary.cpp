@@ -1,0 +1,24 @@
+#include "ImageLibrary.h"
+
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+
+#include <GL/gl.h>
+
+bool initImageLibrary()
+{
+    static bool started = false;
+    if (started)
+        return true;
+    // Started without a context, ILUT believes textures may be no larger than
+    // 256 pixels and silently shrinks every bigger image.
+    if (!glGetString(GL_VERSION))
+        return false;
+    ilInit();
+    iluInit();
+    ilutRenderer(ILUT_OPENGL);
+    started = true;
+    return true;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Starts DevIL, ILU and ILUT for OpenGL, once per process. Needs a current GL
+// context, since ILUT takes the texture size limit from it. Returns true once
+// the library is started; false, leaving it to a later call, when no context is
+// current.
+bool initImageLibrary();
