@@ -1,0 +1,33 @@
+#pragma once
+
+// Plane geometry of the contact tests, in the floor's (x, z) coordinates.
+// Tests against a segment compare with <=, tests between circles with <.
+
+struct Point2 {
+    float x = 0, z = 0;
+};
+
+struct Circle {
+    Point2 centre;
+    float radius = 0;
+};
+
+// Distance from p to the segment a-b; a segment of length 0 gives the distance to a.
+float distanceToSegment(Point2 p, Point2 a, Point2 b);
+// Distance between two points.
+float distance(Point2 a, Point2 b);
+
+// A rectangle given by two perpendicular centre lines, each with the half extent
+// that the other line is widened by.
+struct CrossShape {
+    Point2 longA, longB;
+    float longHalfWidth; // allowed distance from the long line
+    Point2 crossA, crossB;
+    float crossHalfWidth; // allowed distance from the cross line
+};
+
+// The circle reaches the rectangle: its distance to the long line is <= longHalfWidth + radius
+// and to the cross line <= crossHalfWidth + radius.
+bool circleHitsCross(const Circle& c, const CrossShape& shape);
+// Centres closer than the sum of the radii (strictly).
+bool circlesOverlap(const Circle& a, const Circle& b);

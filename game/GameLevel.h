@@ -1,0 +1,138 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CSGGroup;
+class Item;
+class LevelLoader;
+class Snake;
+class SnakeNode;
+class StraightSegment;
+class CurveSegment;
+class Wall;
+
+// The game's central object: the loaded level with its snake and items, the
+// game state, and one step of the rules per frame. Without graphics it makes
+// no GL call at all (no textures, sphere map or display lists), so the rules
+// run headless; drawing needs graphics and a current context.
+class GameLevel {
+public:
+    static constexpr int maxTextures = 999;
+    // The toolkit's codes of the arrow keys that steer.
+    static constexpr int KEY_LEFT = 100;
+    static constexpr int KEY_RIGHT = 102;
+    static constexpr const char* firstLevelPath = "../Levels/ground.xml";
+    static constexpr const char* messageStart = "Press [SPACE] to start!";
+    static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
+    static constexpr const char* messageGameOver = "...GAME OVER";
+
+    // Slot 0 is the fallback; slots 1..textureCount the level's textures.
+    GLuint textures[maxTextures + 1] = {};
+    unsigned textureCount = 0;
+    // Kept across levels, like the two display lists shared by all items.
+    GLuint sphereMapTexture = 0;
+    GLuint itemSphereList = 0;
+    GLuint itemCubeList = 0;
+    // Owns the scene tree, the snake and the items included; null when no level is loaded.
+    std::unique_ptr<LevelLoader> loader;
+    // Owned by the scene tree (last file child of the level group, before the normal items).
+    SnakeNode* snakeNode = nullptr;
+
+    bool started = false;
+    bool paused = false;
+    std::string message;
+    // Seconds of no growth left; 0 when none.
+    float noGrowthTime = 0;
+    // The shortest length a shortening item may leave.
+    float minLength = 0;
+    int score = 0;
+    int lives = 0;
+    // The previous update ended in a fatal contact; survives new games and level loads.
+    bool collidedLastUpdate = false;
+    float cameraAngleX = 0;
+    float cameraAngleY = 0;
+
+    // The game clock in milliseconds (the toolkit's elapsed time); by default
+    // the time since the process started.
+    std::function<int()> clock;
+    // Called by the step that follows an acknowledged game over (the menu's toggle).
+    std::function<void()> showMenu;
+    // Where warnings about unsound level values go.
+    std::FILE* warnings = stdout;
+
+    // All fields zero or empty; no level is loaded yet (the program loads firstLevelPath).
+    explicit GameLevel(bool withGraphics);
+    ~GameLevel();
+    GameLevel(const GameLevel&) = delete;
+    GameLevel& operator=(const GameLevel&) = delete;
+
+    bool hasGraphics() const { return graphics; }
+
+    // Replaces the current level by the one in the file; leaves started false. When
+    // the file cannot be read or lacks a settings, texture list, level group or floor
+    // node, prints the fatal message to standard output, keeps no level and returns
+    // false; the caller ends the process.
+    bool loadLevel(const std::string& path);
+    // Releases the level, its snake, items and textures.
+    void unloadLevel();
+    // Starts a game: snake back to its start, normal items placed anew, 5 lives,
+    // paused with the start message. Does nothing without a level.
+    void newGame();
+    // One game step of elapsedMs: move, wrap, contact pass, and the loss of a life.
+    void update(int elapsedMs);
+    // Counts down the no-growth time, then draws the scene at the clock's time.
+    void render();
+    // Counts noGrowthTime down by the clock's advance since the previous call, to 0 at least.
+    void countDownNoGrowth(int nowMs);
+    // Space resumes; W, S, A, D turn the view.
+    void onKey(unsigned char key);
+    // The arrow keys start a turn while not paused.
+    void onSpecialKey(int key);
+    // The snake back to the level's start values.
+    void resetSnake();
+    // Gives floors and walls their textures and special items their first hidden state.
+    void prepareLevelNodes(CSGGroup& group);
+
+    // The snake of the level, or null.
+    Snake* snake() const;
+    // Clock reading in seconds, the items' time.
+    float now() const;
+
+    // Draws positions on the floor until the item lies clear of walls, other items
+    // and the snake; after 10,000 draws gives up and leaves the item where it was.
+    void placeItem(Item& item);
+    // Places every normal item in the group and its subgroups, in tree order.
+    void placeNormalItems(CSGGroup& group);
+
+    // The contact pass: eats items on the way; true for a fatal contact (a wall, or the snake itself).
+    bool detectContacts(CSGGroup& group);
+    // Something in the group (a wall, another item, the snake) is in the item's way.
+    bool overlapsLevel(CSGGroup& group, const Item& item) const;
+
+    bool headHitsWall(const Wall& wall) const;
+    bool headTouchesItem(const Item& item) const;
+    bool itemHitsBody(const Item& item) const;
+    static bool itemHitsWall(const Item& item, const Wall& wall);
+    static bool itemsOverlap(const Item& a, const Item& b);
+    static bool itemHitsStraight(const Item& item, const StraightSegment& piece);
+    static bool itemHitsCurve(const Item& item, const CurveSegment& piece);
+
+private:
+    struct SnakeStart {
+        float x, y, z, heading, length, velocity;
+    };
+    // The level's start values with an unusable length or speed made sound.
+    SnakeStart snakeStart(bool warn) const;
+    void eatItem(Item& item);
+    void runSpecialItem(Item& item);
+    void giveItemLists(Item& item);
+    bool failLoad(const std::string& path);
+
+    bool graphics;
+    int lastRenderTime = 0;
+};

@@ -1,0 +1,310 @@
+#include "Snake.h"
+
+#include "CurveSegment.h"
+#include "SnakeHead.h"
+#include "SnakeTail.h"
+#include "StraightSegment.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <numbers>
+
+GLuint Snake::skinTexture = 0;
+GLuint Snake::headTexture = 0;
+
+Snake::Snake(const Vec3& startPosition, float headingDeg, float turningAngleDeg, float totalLength, float speed)
+    : length(totalLength), velocity(speed), heading(headingDeg), turningAngle(turningAngleDeg),
+      position(startPosition)
+{
+    head = std::make_unique<SnakeHead>(radius);
+    head->build();
+    float at[3] = {position.x, position.y, position.z};
+    tail = std::make_unique<SnakeTail>(at, heading, radius, textureFactor);
+    tail->build();
+    pushMarker(position, 0);
+    computeHeadCircles();
+}
+
+Snake::~Snake() = default;
+
+float Snake::headLength() const { return head->length; }
+float Snake::tailLength() const { return tail->length; }
+Vec3 Snake::tailPosition() const { return {tail->position[0], tail->position[1], tail->position[2]}; }
+float Snake::tailAngle() const { return tail->angle; }
+
+void Snake::pushMarker(const Vec3& at, float turnAngleDeg)
+{
+    auto curve = std::make_unique<CurveSegment>(at, heading, radius, textureFactor, turnAngleDeg, 0.0f);
+    lastCurve = curve.get();
+    segments.push_front(std::move(curve));
+}
+
+void Snake::reset(const Vec3& startPosition, float headingDeg, float totalLength, float speed)
+{
+    length = totalLength;
+    heading = headingDeg;
+    position = startPosition;
+    velocity = speed;
+    turningLeft = turningRight = false;
+    velocityVector = {};
+    segments.clear();
+    lastCurve = nullptr;
+    tail->position[0] = position.x;
+    tail->position[1] = position.y;
+    tail->position[2] = position.z;
+    tail->angle = heading;
+    pushMarker(position, 0);
+    computeHeadCircles();
+}
+
+void Snake::startTurn(bool left)
+{
+    if (turningLeft || turningRight)
+        return;
+    (left ? turningLeft : turningRight) = true;
+    pushMarker(position, left ? turningAngle : -turningAngle);
+}
+
+void Snake::turnLeft() { startTurn(true); }
+void Snake::turnRight() { startTurn(false); }
+
+void Snake::computeHeadCircles()
+{
+    const float h = headLength();
+    Vec3 d = forwardOf(heading);
+    Vec3 c0 = position + d * (h * 0.5f);
+    Vec3 c1 = position + d * (h * 0.4f);
+    Vec3 c2 = position + d * (h - 0.6f * radius);
+    headCircles[0] = {{c0.x, c0.z}, h * 0.5f};
+    headCircles[1] = {{c1.x, c1.z}, radius};
+    headCircles[2] = {{c2.x, c2.z}, 0.6f * radius};
+}
+
+void Snake::update(int elapsedMs)
+{
+    int t = elapsedMs;
+    if ((turningLeft || turningRight) && lastCurve) {
+        CurveSegment& c = *lastCurve;
+        const float r = c.bendRadius;
+        const bool left = turningLeft;
+        float s = c.length + float(t) * velocity * 0.001f;
+        float theta = s / r;
+        float thetaDeg = theta * radToDeg;
+        const float limit = std::fabs(c.turnAngle);
+        if (thetaDeg >= limit) {
+            thetaDeg = limit;
+            theta = limit * degToRad;
+            turningLeft = turningRight = false;
+            t = int((s - theta * r) / velocity * 1000.0f);
+        }
+        const float phi = heading - c.turnedAngle;
+        Vec3 across = leftOf(phi) * (r * (1 - std::cos(theta)));
+        position = c.startPosition + forwardOf(phi) * (r * std::sin(theta)) + (left ? across : across * -1.0f);
+        position.y = c.startPosition.y;
+        heading = left ? phi + thetaDeg : phi - thetaDeg;
+        c.turnedAngle = left ? thetaDeg : -thetaDeg;
+        c.length = r * theta;
+        c.frontPosition = position;
+        c.angle = heading;
+        c.rebuild();
+    }
+
+    bool covered = false;
+    if (!turningLeft && !turningRight) {
+        velocityVector = forwardOf(heading) * velocity;
+        position += velocityVector * (float(t) * 0.001f);
+        const float room = length - headLength() - tailLength();
+        float straight;
+        if (!lastCurve) {
+            straight = room;
+            covered = true;
+        } else {
+            straight = (position - lastCurve->frontPosition).length();
+            if (room <= straight) {
+                straight = room;
+                covered = true;
+                lastCurve = nullptr;
+            }
+        }
+        if (straight > 0) {
+            if (segments.empty() || segments.front()->isCurve()) {
+                segments.push_front(
+                    std::make_unique<StraightSegment>(straight, position, heading, radius, textureFactor));
+            } else {
+                SnakeSegment& front = *segments.front();
+                front.frontPosition = position;
+                front.setLength(straight);
+                front.rebuild();
+            }
+        }
+    }
+
+    std::size_t keep = segments.size();
+    if (covered) {
+        keep = segments.empty() ? 0 : 1;
+    } else {
+        float sum = headLength() + tailLength();
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            SnakeSegment& piece = *segments[i];
+            if (piece.length <= length - sum) {
+                sum += piece.length;
+            } else {
+                piece.setLength(length - sum);
+                piece.rebuild();
+                keep = i + 1;
+                break;
+            }
+        }
+    }
+    while (segments.size() > keep)
+        segments.pop_back();
+
+    placeTail();
+    computeHeadCircles();
+}
+
+void Snake::placeTail()
+{
+    if (segments.empty())
+        return;
+    const SnakeSegment& back = *segments.back();
+    Vec3 at = tailPosition();
+    float angle = back.angle;
+    if (!back.isCurve()) {
+        at = back.frontPosition - forwardOf(back.angle) * back.length;
+    } else {
+        const auto& curve = static_cast<const CurveSegment&>(back);
+        angle = curve.angle - curve.turnedAngle;
+        if (curve.turnAngle != 0) {
+            float theta = std::fabs(curve.turnedAngle) * degToRad;
+            float r = curve.bendRadius;
+            Vec3 across = leftOf(curve.angle) * (r * (1 - std::cos(theta)));
+            at = curve.frontPosition - forwardOf(curve.angle) * (r * std::sin(theta))
+                + (curve.turnAngle > 0 ? across : across * -1.0f);
+        }
+    }
+    tail->position[0] = at.x;
+    tail->position[1] = back.frontPosition.y;
+    tail->position[2] = at.z;
+    tail->angle = angle;
+}
+
+void Snake::wrap(float width, float depth)
+{
+    const float x = position.x, z = position.z;
+    float entryX = x, entryZ = z;
+    if (position.x < -width / 2) {
+        position.x += width;
+        entryX = width / 2;
+    }
+    if (position.x > width / 2) {
+        position.x -= width;
+        entryX = -width / 2;
+    }
+    if (position.z < -depth / 2) {
+        position.z += depth;
+        entryZ = depth / 2;
+    }
+    if (position.z > depth / 2) {
+        position.z -= depth;
+        entryZ = -depth / 2;
+    }
+    if (position.x == x && position.z == z)
+        return;
+    float rest = 0;
+    if (!segments.empty() && segments.front()->isCurve() && lastCurve)
+        rest = lastCurve->turnAngle - lastCurve->turnedAngle;
+    pushMarker({entryX, position.y, entryZ}, rest);
+    computeHeadCircles();
+}
+
+bool Snake::headHitsStraight(const StraightSegment& piece) const
+{
+    CrossShape shape = piece.contactShape();
+    if (!circleHitsCross(headCircles[0], shape))
+        return false;
+    return circleHitsCross(headCircles[1], shape) || circleHitsCross(headCircles[2], shape);
+}
+
+bool Snake::headHitsCurve(const CurveSegment& piece) const
+{
+    Circle body = piece.contactCircle();
+    body.radius = radius;
+    if (!circlesOverlap(headCircles[0], body))
+        return false;
+    return circlesOverlap(headCircles[1], body) || circlesOverlap(headCircles[2], body);
+}
+
+bool Snake::hitsItself() const
+{
+    if (segments.size() < 3)
+        return false;
+    float sum = segments[0]->length + segments[1]->length + segments[2]->length;
+    std::size_t first = 2;
+    const float safe = std::numbers::pi_v<float> * radius;
+    while (sum < safe) {
+        ++first;
+        if (first >= segments.size())
+            return false;
+        sum += segments[first]->length;
+    }
+    for (std::size_t i = first; i < segments.size(); ++i) {
+        const SnakeSegment& piece = *segments[i];
+        bool hit = piece.isCurve() ? headHitsCurve(static_cast<const CurveSegment&>(piece))
+                                   : headHitsStraight(static_cast<const StraightSegment&>(piece));
+        if (hit)
+            return true;
+    }
+    return false;
+}
+
+void Snake::draw() const
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glColor3f(1, 1, 1);
+    glMatrixMode(GL_MODELVIEW);
+
+    auto bindSkin = [](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    };
+
+    glPushMatrix();
+    glTranslatef(0, radius, 0);
+    glTranslatef(position.x, position.y, position.z);
+    glRotatef(heading, 0, 1, 0);
+    glRotatef(180, 0, 0, 1);
+    glRotatef(180, 0, 1, 0);
+    bindSkin(headTexture);
+    head->draw();
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+
+    bindSkin(skinTexture);
+    glMatrixMode(GL_TEXTURE);
+    glTranslatef(0, 0.25f, 0);
+    for (const auto& piece : segments) {
+        glMatrixMode(GL_MODELVIEW);
+        piece->draw();
+        glMatrixMode(GL_TEXTURE);
+        glTranslatef(piece->length * textureFactor, 0, 0);
+    }
+    glMatrixMode(GL_MODELVIEW);
+
+    glPushMatrix();
+    glTranslatef(0, radius, 0);
+    glTranslatef(tail->position[0], tail->position[1], tail->position[2]);
+    glRotatef(tail->angle, 0, 1, 0);
+    tail->draw();
+    glPopMatrix();
+
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
+}

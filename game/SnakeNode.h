@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CSGNode.h"
+#include "Snake.h"
+
+// The snake's place in the scene tree (type NODE_SNAKE). It is never written
+// to a file and reads nothing.
+class SnakeNode : public CSGNode {
+public:
+    Snake snake;
+
+    // The snake at (x, y, z) with the given heading, turning angle, length and speed.
+    SnakeNode(float x, float y, float z, float orientationDeg, float turningAngleDeg, float length, float velocity);
+
+    int GetNodeType() const override { return NODE_SNAKE; }
+    void Prepare() override {}
+    // Draws the snake; the time is not used.
+    void Render(float) override { snake.draw(); }
+    void Write(std::FILE*) override {}
+    void Read(const XmlElement&, SceneLoader&) override {}
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Mesh.h"
+#include "Vec3.h"
+
+// A piece of the snake's body between the head and the tail: a straight piece
+// or a circular arc. Its front end lies on the body's centre line at floor
+// level; the piece extends backwards from there.
+class SnakeSegment {
+public:
+    Mesh mesh;
+    // Heading at the front end, degrees.
+    float angle;
+    float radius;
+    float textureFactor;
+    Vec3 frontPosition;
+    int sides = 10;
+    // Length along the centre line.
+    float length;
+
+    SnakeSegment(const Vec3& front, float angleDeg, float tubeRadius, float texFactor, float pieceLength);
+    virtual ~SnakeSegment() = default;
+
+    // Draws the piece at its place, one radius above the floor. Needs a current GL context.
+    virtual void draw() const = 0;
+    // Makes the mesh once, at construction.
+    virtual void build() = 0;
+    virtual bool isCurve() const = 0;
+    // Brings the mesh up to date after the length or the front end changed.
+    virtual void rebuild() = 0;
+    // Sets the length (a curve also derives its turned angle from it).
+    virtual void setLength(float newLength) = 0;
+
+protected:
+    // Pushes attributes and matrix and moves to the front end, turned by angle.
+    void beginPlacement() const;
+    // Pops what beginPlacement pushed.
+    void endPlacement() const;
+};
