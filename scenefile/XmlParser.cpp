@@ -1,0 +1,289 @@
+#include "XmlParser.h"
+
+#include <vector>
+
+namespace {
+
+// The state stack of the table-driven parser this one stands in for could not
+// grow past this many entries.
+constexpr int maxStackDepth = 10000;
+
+} // namespace
+
+XmlParser::XmlParser(std::string_view input, std::FILE* skipped, std::FILE* diagnostics)
+    : scanner_(input, skipped), diagnostics_(diagnostics)
+{
+}
+
+void XmlParser::fail(const char* message)
+{
+    errorMessage_ = message;
+    errorLine_ = scanner_.line();
+    if (diagnostics_)
+        std::fprintf(diagnostics_, "%s at line %d\n", message, errorLine_);
+}
+
+std::unique_ptr<XmlElement> XmlParser::syntaxError()
+{
+    fail("parse error");
+    return nullptr;
+}
+
+bool XmlParser::push()
+{
+    if (++depth_ >= maxStackDepth) {
+        fail("parser stack overflow");
+        return false;
+    }
+    return true;
+}
+
+bool XmlParser::shiftSequence(std::initializer_list<XmlToken> expected)
+{
+    if (!push())
+        return false;
+    for (XmlToken token : expected) {
+        if (next() != token) {
+            syntaxError();
+            return false;
+        }
+        if (!push())
+            return false;
+    }
+    return true;
+}
+
+// The stack depth is tracked through every shift and reduction: a shift adds
+// one entry, a reduction replaces the entries of its right-hand side by one.
+// Only the empty attribute list and the empty content are reduced without
+// reading a lookahead token, as in the tables; everything else reads one.
+std::unique_ptr<XmlElement> XmlParser::parse()
+{
+    depth_ = 1;
+    if (next() != XmlToken::Lt)
+        return syntaxError();
+    if (!push())
+        return nullptr;
+    int line = scanner_.line();
+    next();
+    if (token_ == XmlToken::Question) {
+        using T = XmlToken;
+        if (!shiftSequence({T::Name, T::Name, T::Equals, T::Quote, T::Text, T::Quote, T::Question, T::Gt}))
+            return nullptr;
+        depth_ = 2;
+        if (next() != XmlToken::Lt)
+            return syntaxError();
+        if (!push())
+            return nullptr;
+        line = scanner_.line();
+        next();
+        if (token_ == XmlToken::Bang) {
+            if (!shiftSequence({T::Name, T::Name, T::Name, T::Quote, T::Text, T::Quote, T::Gt}))
+                return nullptr;
+            depth_ = 3;
+            if (next() != XmlToken::Lt)
+                return syntaxError();
+            if (!push())
+                return nullptr;
+            line = scanner_.line();
+            next();
+        }
+    }
+    if (token_ != XmlToken::Name)
+        return syntaxError();
+    std::unique_ptr<XmlElement> root = parseElements(line);
+    if (!root)
+        return nullptr;
+    if (next() != XmlToken::End)
+        return syntaxError();
+    return root;
+}
+
+std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
+{
+    // Elements whose start tag has been read, outermost first.
+    std::vector<XmlElement> open;
+    int startLine = rootLine;
+    Step step = Step::StartTag;
+    for (;;) {
+        switch (step) {
+        case Step::StartTag: {
+            // "<" is shifted and the element's name is the lookahead.
+            if (!push())
+                return nullptr;
+            XmlElement& element = open.emplace_back();
+            element.name = scanner_.text();
+            element.line = startLine;
+            if (!push()) // the empty attribute list
+                return nullptr;
+            next();
+            while (token_ == XmlToken::Name)
+                if (!readAttribute(element))
+                    return nullptr;
+            if (token_ == XmlToken::Slash) {
+                if (!push())
+                    return nullptr;
+                if (next() != XmlToken::Gt)
+                    return syntaxError();
+                if (!push())
+                    return nullptr;
+                depth_ -= 4;
+                step = Step::ElementDone;
+            } else if (token_ == XmlToken::Gt) {
+                if (!push() || !push()) // ">" and the empty content
+                    return nullptr;
+                next();
+                step = Step::Content;
+            } else {
+                return syntaxError();
+            }
+            break;
+        }
+        case Step::Content:
+            if (token_ == XmlToken::Lt) {
+                if (!push())
+                    return nullptr;
+                startLine = scanner_.line();
+                next();
+                if (token_ == XmlToken::Name) {
+                    step = Step::StartTag;
+                } else if (token_ == XmlToken::Slash) {
+                    if (!readEndTag(open.back()))
+                        return nullptr;
+                    step = Step::ElementDone;
+                } else {
+                    return syntaxError();
+                }
+            } else if (token_ == XmlToken::Text || token_ == XmlToken::SectionOpen) {
+                if (!readTextRun(open.back()))
+                    return nullptr;
+            } else {
+                return syntaxError();
+            }
+            break;
+        case Step::ElementDone:
+            if (open.size() == 1)
+                return std::make_unique<XmlElement>(std::move(open.back()));
+            open[open.size() - 2].children.push_back(std::move(open.back()));
+            open.pop_back();
+            depth_ -= 1; // content, element -> content
+            next();
+            step = Step::Content;
+            break;
+        }
+    }
+}
+
+bool XmlParser::readAttribute(XmlElement& element)
+{
+    if (!push())
+        return false;
+    std::string_view name = scanner_.text();
+    if (next() != XmlToken::Equals) {
+        // A bare name: the value is empty and the token read stays the lookahead.
+        element.attributes.set(std::string(name), std::string());
+        depth_ -= 1;
+        return true;
+    }
+    if (!push())
+        return false;
+    if (next() != XmlToken::Quote) {
+        syntaxError();
+        return false;
+    }
+    if (!push())
+        return false;
+    std::string_view value;
+    next();
+    if (token_ == XmlToken::Quote) {
+        if (!push())
+            return false;
+        depth_ -= 4;
+    } else if (token_ == XmlToken::Text) {
+        if (!push())
+            return false;
+        value = scanner_.text();
+        if (next() != XmlToken::Quote) {
+            syntaxError();
+            return false;
+        }
+        if (!push())
+            return false;
+        depth_ -= 5;
+    } else {
+        syntaxError();
+        return false;
+    }
+    element.attributes.set(std::string(name), std::string(value));
+    next();
+    return true;
+}
+
+bool XmlParser::readEndTag(const XmlElement& element)
+{
+    // "<" is shifted and "/" is the lookahead.
+    if (!push())
+        return false;
+    if (next() != XmlToken::Name) {
+        syntaxError();
+        return false;
+    }
+    if (!push())
+        return false;
+    std::string_view name = scanner_.text();
+    int nameLine = scanner_.line();
+    if (next() != XmlToken::Gt) {
+        syntaxError();
+        return false;
+    }
+    if (!push())
+        return false;
+    if (name != element.name) {
+        errorMessage_ = "end tag '" + std::string(name) + "' does not match start tag '" + element.name + "'";
+        errorLine_ = nameLine;
+        return false;
+    }
+    depth_ -= 8;
+    return true;
+}
+
+bool XmlParser::readTextPiece(XmlElement& element)
+{
+    if (!push())
+        return false;
+    if (token_ == XmlToken::Text) {
+        element.text += scanner_.text();
+        return true;
+    }
+    if (next() != XmlToken::SectionText) {
+        syntaxError();
+        return false;
+    }
+    if (!push())
+        return false;
+    std::string_view text = scanner_.text();
+    if (next() != XmlToken::SectionClose) {
+        syntaxError();
+        return false;
+    }
+    if (!push())
+        return false;
+    element.text += text;
+    depth_ -= 2;
+    return true;
+}
+
+bool XmlParser::readTextRun(XmlElement& element)
+{
+    // The first piece is the lookahead; the run goes on while pieces follow,
+    // and the token that ends it stays the lookahead.
+    if (!readTextPiece(element))
+        return false;
+    while (next() == XmlToken::Text || token_ == XmlToken::SectionOpen) {
+        if (!readTextPiece(element))
+            return false;
+        depth_ -= 1;
+    }
+    depth_ -= 1;
+    return true;
+}

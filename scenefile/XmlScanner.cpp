@@ -1,0 +1,256 @@
+#include "XmlScanner.h"
+
+#include <cstring>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The characters with a rule of their own in a tag, line feed included.
+bool isTagSymbol(char c)
+{
+    return c == '\n' || c == '?' || c == '!' || c == '=' || c == '/' || c == '"' || c == '>';
+}
+
+bool startsWith(const char* p, const char* end, std::string_view prefix)
+{
+    return static_cast<std::size_t>(end - p) >= prefix.size() && std::memcmp(p, prefix.data(), prefix.size()) == 0;
+}
+
+} // namespace
+
+XmlScanner::XmlScanner(std::string_view input, std::FILE* skipped)
+    : pos_(input.data()), end_(input.data() + input.size()), skipped_(skipped)
+{
+}
+
+void XmlScanner::copySkipped(const char* from, const char* to)
+{
+    if (skipped_ && to > from)
+        std::fwrite(from, 1, static_cast<std::size_t>(to - from), skipped_);
+}
+
+XmlToken XmlScanner::next()
+{
+    for (;;) {
+        switch (state_) {
+        case State::Content:
+            return scanContent();
+        case State::Tag:
+            return scanTag();
+        case State::Value:
+            return scanValue();
+        case State::Section:
+            return scanSection();
+        case State::Comment:
+            if (!skipComment())
+                return XmlToken::End;
+            state_ = State::Content;
+            break;
+        }
+    }
+}
+
+XmlToken XmlScanner::scanContent()
+{
+    while (pos_ != end_) {
+        char c = *pos_;
+        if (c == '\n') {
+            ++line_;
+            ++pos_;
+            continue;
+        }
+        if (c == '<') {
+            if (startsWith(pos_, end_, "<!--")) {
+                pos_ += 4;
+                if (!skipComment())
+                    return XmlToken::End;
+                continue;
+            }
+            if (startsWith(pos_, end_, "<[CDATA[")) {
+                pos_ += 8;
+                state_ = State::Section;
+                return XmlToken::SectionOpen;
+            }
+            ++pos_;
+            state_ = State::Tag;
+            return XmlToken::Lt;
+        }
+        // White space that runs up to a "<", a line feed or the end is as long
+        // as the text match and loses to it; otherwise the text is longer.
+        const char* p = pos_;
+        while (p != end_ && isBlank(*p))
+            ++p;
+        if (p == end_ || *p == '<' || *p == '\n') {
+            pos_ = p;
+            continue;
+        }
+        while (p != end_ && *p != '<' && *p != '\n')
+            ++p;
+        text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
+        pos_ = p;
+        return XmlToken::Text;
+    }
+    return XmlToken::End;
+}
+
+XmlToken XmlScanner::scanTag()
+{
+    while (pos_ != end_) {
+        char c = *pos_;
+        switch (c) {
+        case '\n':
+            ++line_;
+            ++pos_;
+            continue;
+        case '?':
+            ++pos_;
+            return XmlToken::Question;
+        case '!':
+            ++pos_;
+            return XmlToken::Bang;
+        case '=':
+            ++pos_;
+            return XmlToken::Equals;
+        case '/':
+            ++pos_;
+            return XmlToken::Slash;
+        case '"':
+            ++pos_;
+            state_ = State::Value;
+            return XmlToken::Quote;
+        case '>':
+            ++pos_;
+            state_ = State::Content;
+            return XmlToken::Gt;
+        default:
+            break;
+        }
+        const char* p = pos_;
+        if (isNameChar(c)) {
+            while (p != end_ && isNameChar(*p))
+                ++p;
+            text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
+            pos_ = p;
+            return XmlToken::Name;
+        }
+        while (p != end_ && !isNameChar(*p) && !isTagSymbol(*p))
+            ++p;
+        copySkipped(pos_, p);
+        pos_ = p;
+    }
+    return XmlToken::End;
+}
+
+XmlToken XmlScanner::scanValue()
+{
+    while (pos_ != end_) {
+        if (*pos_ == '"') {
+            ++pos_;
+            state_ = State::Tag;
+            return XmlToken::Quote;
+        }
+        // A lone line feed ties with the value run and goes to the line-feed rule.
+        if (*pos_ == '\n' && (pos_ + 1 == end_ || pos_[1] == '"')) {
+            ++line_;
+            ++pos_;
+            continue;
+        }
+        const void* quote = std::memchr(pos_, '"', static_cast<std::size_t>(end_ - pos_));
+        const char* p = quote ? static_cast<const char*>(quote) : end_;
+        text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
+        pos_ = p;
+        return XmlToken::Text;
+    }
+    return XmlToken::End;
+}
+
+bool XmlScanner::skipComment()
+{
+    state_ = State::Comment;
+    while (pos_ != end_) {
+        char c = *pos_;
+        if (c == '\n') {
+            ++line_;
+            ++pos_;
+            continue;
+        }
+        if (c != '-') {
+            while (pos_ != end_ && *pos_ != '-' && *pos_ != '\n')
+                ++pos_;
+            continue;
+        }
+        char next = pos_ + 1 != end_ ? pos_[1] : '\n';
+        if (next != '-' && next != '\n') {
+            // "-" and a run without dashes.
+            ++pos_;
+            while (pos_ != end_ && *pos_ != '-' && *pos_ != '\n')
+                ++pos_;
+            continue;
+        }
+        if (next == '-') {
+            char third = pos_ + 2 < end_ ? pos_[2] : '\n';
+            if (third == '>') {
+                pos_ += 3;
+                state_ = State::Content;
+                return true;
+            }
+            if (third != '\n') {
+                // "--" not closing: it swallows the line up to a ">".
+                pos_ += 2;
+                while (pos_ != end_ && *pos_ != '>' && *pos_ != '\n')
+                    ++pos_;
+                continue;
+            }
+        }
+        // A dash right before a line feed or the end matches no rule.
+        copySkipped(pos_, pos_ + 1);
+        ++pos_;
+    }
+    return false;
+}
+
+XmlToken XmlScanner::scanSection()
+{
+    while (pos_ != end_) {
+        char c = *pos_;
+        if (c == '\n') {
+            ++line_;
+            ++pos_;
+            continue;
+        }
+        const char* p = pos_;
+        if (c != ']') {
+            while (p != end_ && *p != ']' && *p != '\n')
+                ++p;
+            text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
+            pos_ = p;
+            return XmlToken::SectionText;
+        }
+        if (p + 1 != end_ && p[1] == ']') {
+            if (p + 2 != end_ && p[2] == '>') {
+                pos_ += 3;
+                state_ = State::Content;
+                return XmlToken::SectionClose;
+            }
+            // "]]" and everything up to a ">" or a line feed, skipped.
+            p += 2;
+            while (p != end_ && *p != '>' && *p != '\n')
+                ++p;
+        } else {
+            ++p;
+            while (p != end_ && *p != ']' && *p != '\n')
+                ++p;
+        }
+        pos_ = p;
+    }
+    return XmlToken::End;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+enum class XmlToken {
+    End,
+    Lt,
+    Gt,
+    Slash,
+    Question,
+    Bang,
+    Equals,
+    Quote,
+    Name,
+    Text,
+    SectionOpen,
+    SectionText,
+    SectionClose,
+};
+
+// Cuts scene-file bytes into tokens. Five lexical states (content, tag, value,
+// comment, section); in each, the longest match wins and equal lengths go to
+// the rule listed first. Nothing is a lexical error: characters no rule covers
+// are copied to the skipped-output stream and dropped. Line feeds are counted
+// only where they are matched on their own, never inside a token.
+class XmlScanner {
+public:
+    // Scans input, which must outlive the scanner; skipped characters go to
+    // skipped (null: discarded).
+    XmlScanner(std::string_view input, std::FILE* skipped);
+
+    // The next token, or End once the input is used up (and on every later call).
+    XmlToken next();
+    // The characters of the last Name, Text or SectionText token; a view into the input.
+    std::string_view text() const { return text_; }
+    // The line counter: 1 plus the line feeds counted so far.
+    int line() const { return line_; }
+
+private:
+    enum class State { Content, Tag, Value, Comment, Section };
+
+    XmlToken scanContent();
+    XmlToken scanTag();
+    XmlToken scanValue();
+    XmlToken scanSection();
+    // Skips a comment body; returns whether its closer was found before the end.
+    bool skipComment();
+    void copySkipped(const char* from, const char* to);
+
+    const char* pos_;
+    const char* end_;
+    std::FILE* skipped_;
+    std::string_view text_;
+    State state_ = State::Content;
+    int line_ = 1;
+};

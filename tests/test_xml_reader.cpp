@@ -1,0 +1,304 @@
+#include "TestFiles.h"
+#include "XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A compact picture of a tree: name[attr=value ...]'text'{child,child}.
+std::string compact(const XmlElement& e)
+{
+    std::string out = e.name;
+    if (!e.attributes.empty()) {
+        out += '[';
+        bool first = true;
+        for (const auto& [name, value] : e.attributes) {
+            if (!first)
+                out += ' ';
+            first = false;
+            out += name + "=" + value;
+        }
+        out += ']';
+    }
+    if (!e.text.empty())
+        out += "'" + e.text + "'";
+    if (!e.children.empty()) {
+        out += '{';
+        for (std::size_t i = 0; i < e.children.size(); ++i)
+            out += (i ? "," : "") + compact(e.children[i]);
+        out += '}';
+    }
+    return out;
+}
+
+struct Outcome {
+    int result = 0;
+    std::string tree;        // compact tree on success
+    std::string diagnostics; // what went to the diagnostics stream
+    std::string skipped;     // what went to the skipped-output stream
+    std::string error;
+    int line = 0;
+};
+
+Outcome parseWith(XmlDocument& doc, std::string_view input)
+{
+    Outcome o;
+    o.diagnostics = captureWrite([&](std::FILE* diag) {
+        o.skipped = captureWrite([&](std::FILE* skipped) {
+            doc.diagnostics = diag;
+            doc.skippedOutput = skipped;
+            o.result = doc.parse(input);
+        });
+    });
+    if (o.result && doc.root)
+        o.tree = compact(*doc.root);
+    o.error = doc.errorMessage;
+    o.line = doc.errorLine;
+    return o;
+}
+
+Outcome parse(std::string_view input)
+{
+    XmlDocument doc;
+    return parseWith(doc, input);
+}
+
+std::string nested(int depth, const std::string& inner = "")
+{
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+        s += "<a>";
+    s += inner;
+    for (int i = 0; i < depth; ++i)
+        s += "</a>";
+    return s;
+}
+
+// A literal with its embedded NUL bytes.
+template <std::size_t N>
+std::string bytes(const char (&literal)[N])
+{
+    return std::string(literal, N - 1);
+}
+
+struct TreeCase {
+    const char* what;
+    std::string input;
+    std::string tree;
+};
+
+class Accepted : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(Accepted, BuildsTheTree)
+{
+    Outcome o = parse(GetParam().input);
+    EXPECT_EQ(o.result, 1) << o.diagnostics;
+    EXPECT_EQ(o.tree, GetParam().tree);
+    EXPECT_EQ(o.diagnostics, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, Accepted,
+    testing::Values(
+        TreeCase{"empty root", "<a/>", "a"},
+        TreeCase{"root with empty content", "<a></a>", "a"},
+        TreeCase{"blanks, line feeds and comments around and between elements",
+                 "\n \t<!-- first\n comment -->\n<a>\n  <b/>  <!-- x -->\n\t<c></c>\n</a>\n\n<!-- end -->\n",
+                 "a{b,c}"},
+        TreeCase{"children in order, text joined around them", "<a>x<b/>y<c/>z</a>", "a'xyz'{b,c}"},
+        TreeCase{"attribute without equals sign is empty, later duplicate wins",
+                 "<a x y=\"1\" x=\"2\" z=\"\"/>", "a[x=2 y=1 z=]"},
+        TreeCase{"attributes ordered by name byte-wise", "<a b=\"2\" B=\"1\" _=\"3\" a1=\"4\"/>",
+                 "a[B=1 _=3 a1=4 b=2]"},
+        TreeCase{"values kept exactly: line feeds, markup characters, no entity decoding",
+                 "<a v=\"1\n<&amp;>\n2\">&lt;</a>", "a[v=1\n<&amp;>\n2]'&lt;'"},
+        TreeCase{"a value of one line feed is empty", "<a v=\"\n\"/>", "a[v=]"},
+        TreeCase{"a value of two line feeds is kept", "<a v=\"\n\n\"/>", "a[v=\n\n]"},
+        TreeCase{"indented lines joined without separator, blank lines add nothing",
+                 "<a>\n  one\n  two \n\t \n  three\n</a>", "a'  one  two   three'"},
+        TreeCase{"hyphen in a start tag splits the name", "<a-b/>", "a[b=]"},
+        TreeCase{"blanks after <, around = and before / and > are skipped",
+                 "< a  x = \"1\" / >", "a[x=1]"},
+        TreeCase{"declaration", "<?xml version=\"1.0\"?>\n<a/>", "a"},
+        TreeCase{"declaration and document type",
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"a.dtd\">\n<a/>", "a"},
+        TreeCase{"comment left open after the root", "<a/>\n<!-- open\n", "a"},
+        TreeCase{"a -- not followed by > keeps the comment open", "<a/><!-- x -- y --> <b/> -->", "a"},
+        TreeCase{"--- before > does not close a comment", "<a/><!-- x ---> <b/> -->", "a"},
+        TreeCase{"one-line section adds its content", "<a>x<[CDATA[ <y> & ]]>z</a>", "a'x <y> & z'"},
+        TreeCase{"a single ] inside a section cuts the rest up to the next ]",
+                 "<a><[CDATA[ab]cd]]></a>", "a'ab'"},
+        TreeCase{"a section right after a start tag", "<a><[CDATA[s]]><b/></a>", "a's'{b}"},
+        TreeCase{"bytes above 0x7f and NUL are ordinary characters",
+                 bytes("<a v=\"\xe9\">\xff\0x</a>"), bytes("a[v=\xe9]'\xff\0x'")},
+        TreeCase{"lone carriage returns are white space outside text",
+                 "<a>\r\n\r<b/>x\ry \r</a>\r", "a'x\ry \r'{b}"},
+        TreeCase{"a carriage return before a line feed is dropped everywhere",
+                 "<a v=\"1\r\n2\">\r\n text \r\n</a>\r\n", "a[v=1\n2]' text '"}),
+    [](const testing::TestParamInfo<TreeCase>& info) { return "case" + std::to_string(info.index); });
+
+struct ErrorCase {
+    const char* what;
+    std::string input;
+    int line;
+};
+
+class ParseError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ParseError, ReportsTheLine)
+{
+    Outcome o = parse(GetParam().input);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.error, "parse error");
+    EXPECT_EQ(o.line, GetParam().line);
+    EXPECT_EQ(o.diagnostics, "parse error at line " + std::to_string(GetParam().line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ParseError,
+    testing::Values(
+        ErrorCase{"empty input", "", 1},
+        ErrorCase{"only blank lines", "\n \n", 3},
+        ErrorCase{"text before the root", "\nhi <a/>", 2},
+        ErrorCase{"text after the root", "<a/>\n\n x", 3},
+        ErrorCase{"second root", "<a>\n</a>\n<b/>", 3},
+        ErrorCase{"end of input inside an element", "<a>\n<b>\n", 3},
+        ErrorCase{"end of input inside a value", "<a v=\"\n\n", 1},
+        ErrorCase{"single quotes", "<a\n x='1'/>", 2},
+        ErrorCase{"declaration with two pseudo-attributes",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>", 1},
+        ErrorCase{"declaration with an empty value", "<?xml version=\"\"?><a/>", 1},
+        ErrorCase{"document type without declaration", "<!DOCTYPE a SYSTEM \"a\">\n<a/>", 1},
+        ErrorCase{"declaration after the root", "<a/>\n<?xml version=\"1\"?>", 2},
+        ErrorCase{"section over two lines", "<a><[CDATA[one\ntwo]]></a>", 2},
+        ErrorCase{"empty section", "<a>\n<[CDATA[]]></a>", 2},
+        ErrorCase{"section starting with ]", "<a><[CDATA[]x]]></a>", 1},
+        ErrorCase{"section outside the root", "<[CDATA[x]]><a/>", 1},
+        ErrorCase{"line feeds inside a value are not counted", "<a v=\"1\n2\n3\">\n\nx</a>\n</b>", 4},
+        ErrorCase{"error on the seventh line", "<a>\n<b/>\n<c>\n</c>\n\n<!-- -->\n<d x=\"1\" = />\n</a>", 7},
+        ErrorCase{"name-less tag", "<a><>", 1},
+        ErrorCase{"end tag without name", "<a></>", 1}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(Reader, DeepNestingWithinTheStackLimitParses)
+{
+    Outcome o = parse(nested(1998, "<b/>x"));
+    ASSERT_EQ(o.result, 1) << o.diagnostics;
+    XmlDocument doc;
+    ASSERT_EQ(doc.parse(nested(1990)), 1);
+    const XmlElement* e = doc.root.get();
+    int depth = 1;
+    while (!e->children.empty()) {
+        e = &e->children[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 1990);
+}
+
+TEST(Reader, NestingTooDeepOverflowsTheParserStack)
+{
+    // 1999 open elements with content need exactly the stack's last entry.
+    Outcome o = parse("<r>\n" + nested(1998) + "\n</r>");
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.error, "parser stack overflow");
+    EXPECT_EQ(o.diagnostics, "parser stack overflow at line 2\n");
+
+    Outcome deep = parse(nested(100000));
+    EXPECT_EQ(deep.result, 0);
+    EXPECT_EQ(deep.diagnostics, "parser stack overflow at line 1\n");
+}
+
+TEST(Reader, MismatchedEndTagFailsSilently)
+{
+    Outcome o = parse("<a>\n<b>\n</c>\n</a>");
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.diagnostics, "");
+    EXPECT_EQ(o.error, "end tag 'c' does not match start tag 'b'");
+    EXPECT_EQ(o.line, 3);
+}
+
+TEST(Reader, SkippedCharactersAreCopiedByteForByte)
+{
+    EXPECT_EQ(parse("< a  x = \"1\"\t/\r>").skipped, "     \t\r");
+    EXPECT_EQ(parse("<a-b.c:d/>").skipped, "-.:");
+    // Dashes right before a line feed (or the end) inside a comment.
+    Outcome o = parse("<!-- x -\n--\n- -->\n<a/><!-- --");
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.skipped, "-----");
+    // Text, values and sections are not skipped characters.
+    EXPECT_EQ(parse("<a\nv=\" \"> t <[CDATA[ s ]]></a>").skipped, "");
+}
+
+TEST(Reader, RecordsTheStartTagLine)
+{
+    XmlDocument doc;
+    ASSERT_EQ(doc.parse("<a v=\"\n\n\">\n<b/>\n\n<c\n/></a>"), 1);
+    EXPECT_EQ(doc.root->line, 1);
+    EXPECT_EQ(doc.root->children[0].line, 2);
+    EXPECT_EQ(doc.root->children[1].line, 4);
+}
+
+TEST(Reader, EveryReadStartsAfresh)
+{
+    XmlDocument doc;
+    ASSERT_EQ(parseWith(doc, "<keep/>").result, 1);
+    std::string bad = "<a>\n<b/>\n<c>\n</c>\n\n\n<d x=\"1\" = />\n</a>";
+    Outcome first = parseWith(doc, bad);
+    Outcome second = parseWith(doc, "<x>\n\n\n\n\n\n\n\n\n\n</x>");
+    Outcome third = parseWith(doc, bad);
+    EXPECT_EQ(first.diagnostics, "parse error at line 7\n");
+    EXPECT_EQ(second.result, 1);
+    EXPECT_EQ(third.diagnostics, "parse error at line 7\n");
+    ASSERT_TRUE(doc.root);
+    EXPECT_EQ(doc.root->name, "x") << "a failed read keeps the previous root";
+}
+
+TEST(Reader, TokensLongerThanTheOldBufferAreAccepted)
+{
+    std::string value(100000, 'v');
+    std::string name(20000, 'n');
+    std::string text(50000, 't');
+    XmlDocument doc;
+    ASSERT_EQ(doc.parse("<" + name + " a=\"" + value + "\">" + text + "</" + name + ">"), 1);
+    EXPECT_EQ(doc.root->name, name);
+    EXPECT_EQ(doc.root->attribute("a"), value);
+    EXPECT_EQ(doc.root->text, text);
+}
+
+TEST(Reader, ReadsFilesInTextMode)
+{
+    TempFile file("<a v=\"1\r\n2\">\r\n<b/>\r\n\r\nx\r\n</a>\r\n");
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    ASSERT_EQ(doc.read(file.path()), 1);
+    EXPECT_EQ(compact(*doc.root), "a[v=1\n2]'x'{b}");
+
+    TempFile broken("<a>\r\n\r\n<b>\r\n</a>\r\n");
+    std::string diagnostics = captureWrite([&](std::FILE* diag) {
+        doc.diagnostics = diag;
+        EXPECT_EQ(doc.read(broken.path()), 0);
+    });
+    EXPECT_EQ(diagnostics, "") << "a mismatched end tag prints nothing";
+    EXPECT_EQ(doc.errorLine, 4);
+    EXPECT_EQ(doc.root->name, "a");
+}
+
+TEST(Reader, MissingFileOrDirectoryIsNotOpened)
+{
+    XmlDocument doc;
+    std::string diagnostics = captureWrite([&](std::FILE* diag) {
+        doc.diagnostics = diag;
+        EXPECT_EQ(doc.read("/nonexistent/level.xml"), 0);
+        EXPECT_EQ(doc.errorMessage, "cannot open file");
+        EXPECT_EQ(doc.read(COILRUN_TEST_DATA), 0);
+        EXPECT_EQ(doc.errorMessage, "cannot open file");
+    });
+    EXPECT_EQ(diagnostics, "");
+    EXPECT_EQ(doc.errorLine, 0);
+    EXPECT_FALSE(doc.root);
+}
+
+} // namespace
