@@ -5,6 +5,7 @@
 #include "Matrix4.h"
 
 #include <IL/il.h>
+#include <IL/ilu.h>
 
 #include <cstdio>
 
@@ -31,14 +32,17 @@ bool cubeMapSupported()
     return false;
 }
 
-// Uploads the face image at level 0 of target as tightly packed RGB bytes. A
-// file that cannot be loaded uploads nothing: the target keeps what it had.
+// Uploads the face image at level 0 of target as tightly packed RGB bytes, top
+// row first whatever the file format keeps. A file that cannot be loaded
+// uploads nothing: the target keeps what it had.
 void loadFace(GLenum target, const std::string& file)
 {
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
     if (ilLoad(IL_TYPE_UNKNOWN, file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+        if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT)
+            iluFlipImage();
         GLint alignment = 4;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -232,15 +232,19 @@ namespace {
 
 using Colour = std::array<float, 3>;
 
-// Writes a uniform image with DevIL; RGBA when alpha is asked, so that loaders
-// have to convert it.
-void saveImage(const fs::path& file, ILenum type, const Colour& colour, int width, int height, bool alpha = false)
+// Writes an image with DevIL, uniform or with its upper half in a second
+// colour; RGBA when alpha is asked, so that loaders have to convert it.
+void saveImage(const fs::path& file, ILenum type, const Colour& colour, int width, int height, bool alpha = false,
+               const Colour* upperHalf = nullptr)
 {
     int channels = alpha ? 4 : 3;
     std::vector<ILubyte> pixels(static_cast<std::size_t>(width * height * channels));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         int channel = static_cast<int>(i % channels);
-        pixels[i] = channel == 3 ? 255 : static_cast<ILubyte>(std::lround(colour[channel] * 255));
+        // DevIL keeps the bottom row first.
+        bool upper = upperHalf && static_cast<int>(i / channels) / width >= height / 2;
+        const Colour& c = upper ? *upperHalf : colour;
+        pixels[i] = channel == 3 ? 255 : static_cast<ILubyte>(std::lround(c[channel] * 255));
     }
     ILuint image = 0;
     ilGenImages(1, &image);
@@ -522,6 +526,29 @@ TEST_P(CubeMapTest, MissingFacesDrawWithoutCrashing)
     if (!cubeMapPath) {
         EXPECT_TRUE(isColour(centre(), kFaceColours[1])) << "the faces that loaded still show";
     }
+}
+
+TEST_P(CubeMapTest, FacesDrawTheSameFromAnyFileFormat)
+{
+    // Straight ahead from a TGA (rows bottom first) and from a PNG (top first).
+    const Colour upper = {1, 1, 1};
+    const char* ahead = cubeMapPath ? "negz" : "posz";
+    std::array<float, 4> seen[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* ext = i == 0 ? ".tga" : ".png";
+        for (const char* face : {"negx", "posx", "negy", "posy", "negz", "posz"})
+            saveImage(root / "data/CubeMaps" / (std::string("two_") + face + ext), i == 0 ? IL_TGA : IL_PNG,
+                      kFaceColours[4], 8, 8, false, std::string(face) == ahead ? &upper : nullptr);
+        CubeMap sky;
+        ::testing::internal::CaptureStdout();
+        sky.load(std::string("../data/CubeMaps/two") + ext);
+        clear();
+        sky.draw(kIdentity);
+        ::testing::internal::GetCapturedStdout();
+        seen[i] = pixel(kSize / 2, kSize * 3 / 4);
+    }
+    EXPECT_TRUE(colourNear(seen[0], seen[1][0], seen[1][1], seen[1][2]));
+    EXPECT_TRUE(isColour(seen[0], upper) || isColour(seen[0], kFaceColours[4]));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, CubeMapTest, ::testing::Values(true, false),
