@@ -1,3 +1,2 @@
 #include "Generators.h"
-bool writeSkyBoxes(const std::filesystem::path&) { return true; }
 bool writeLevels(const std::filesystem::path&) { return true; }
