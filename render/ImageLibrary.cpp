@@ -18,7 +18,13 @@ bool initImageLibrary()
         return false;
     ilInit();
     iluInit();
+    // ILUT's start-up turns 2D texturing on and changes the unpack alignment in
+    // whatever context is current; it handles alignment on its own uploads.
+    glPushAttrib(GL_ENABLE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     ilutRenderer(ILUT_OPENGL);
+    glPopClientAttrib();
+    glPopAttrib();
     started = true;
     return true;
 }

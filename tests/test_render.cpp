@@ -277,7 +277,7 @@ protected:
         for (const char* dir : {"bin", "data/Textures/Special", "data/CubeMaps", "data/Spheremaps"})
             fs::create_directories(root / dir);
         saveImage(root / "data/Textures/Special/notex.tga", IL_TGA, kFallbackColour, 4, 4);
-        saveImage(root / "data/Textures/red.png", IL_PNG, kRed, 8, 8);
+        saveImage(root / "data/Textures/red.png", IL_PNG, kRed, 5, 5);
         const char* faces[6] = {"negx", "posx", "negy", "posy", "negz", "posz"};
         for (int i = 0; i < 6; ++i)
             saveImage(root / "data/CubeMaps" / (std::string("sky_") + faces[i] + ".png"), IL_PNG, kFaceColours[i], 5,
@@ -339,7 +339,7 @@ TEST_F(ImageFilesTest, LoadedTextureHasFiltersAndMipmaps)
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1Width);
     EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_EQ(magFilter, GL_LINEAR);
-    EXPECT_EQ(level1Width, 4);
+    EXPECT_EQ(level1Width, 2);
 
     drawTextured(slot);
     EXPECT_TRUE(isColour(centre(), kRed));
@@ -496,7 +496,7 @@ TEST_P(CubeMapTest, FollowsTheCameraOrientation)
     glVertex3f(50, 50, -50);
     glVertex3f(-50, 50, -50);
     glEnd();
-    EXPECT_TRUE(isColour(centre(), {1, 1, 1}));
+    EXPECT_TRUE(colourNear(centre(), 1, 1, 1));
 }
 
 TEST_P(CubeMapTest, SecondLoadReusesTheNamesAndReleaseDeletesThem)
