@@ -1,0 +1,434 @@
+#include "CurveSegment.h"
+#include "GameLevel.h"
+#include "GameSettingsNode.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelLoader.h"
+#include "RandomGenerator.h"
+#include "Snake.h"
+#include "SnakeNode.h"
+#include "StraightSegment.h"
+#include "TestFiles.h"
+#include "Wall.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string settings(int items, float length = 8, float velocity = 2, float heading = 0)
+{
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "<GameSettingsNode NormalItemsNumber=\"%d\" SnakeInitialPosX=\"0\" SnakeInitialPosY=\"0\" "
+                  "SnakeInitialPosZ=\"0\" SnakeInitialOrientationAngle=\"%f\" SnakeTurningAngle=\"90\" "
+                  "SnakeInitialLength=\"%f\" SnakeInitialVelocity=\"%f\" />\n",
+                  items, double(heading), double(length), double(velocity));
+    return text;
+}
+
+std::string levelText(const std::string& settingsNode, const std::string& objects, int width = 20, int depth = 16)
+{
+    return "<CSGGroup>\n" + settingsNode + "<TexturesNode NumTextures=\"0\" />\n<LevelGroupNode>\n"
+        + "<LevelFloor Width=\"" + std::to_string(width) + "\" Heigth=\"" + std::to_string(depth) + "\" />\n"
+        + objects + "</LevelGroupNode>\n</CSGGroup>\n";
+}
+
+std::string wall(float x, float z, float width, float depth, float angle = 0)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "<Wall CenterX=\"%f\" CenterZ=\"%f\" Width=\"%f\" Depth=\"%f\" OrientationAngle=\"%f\" />\n",
+                  double(x), double(z), double(width), double(depth), double(angle));
+    return text;
+}
+
+std::string item(int type, float x, float z, float respawn, float ttl, float amount)
+{
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "<Item ItemTypeID=\"%d\" PosX=\"%f\" PosY=\"0\" PosZ=\"%f\" RespawnTime=\"%f\" "
+                  "TTLBeforePicked=\"%f\" Amount=\"%f\" />\n",
+                  type, double(x), double(z), double(respawn), double(ttl), double(amount));
+    return text;
+}
+
+// A headless game on a level written to a temporary file, with a clock the test moves.
+class Game {
+public:
+    explicit Game(const std::string& text)
+        : file(text), level(false)
+    {
+        level.clock = [this] { return clockMs; };
+        loaded = level.loadLevel(file.path());
+    }
+
+    std::vector<Item*> items(int type) const
+    {
+        std::vector<Item*> found;
+        for (auto& child : level.loader->levelGroup->children)
+            if (child->GetNodeType() == type)
+                found.push_back(static_cast<Item*>(child.get()));
+        return found;
+    }
+
+    // Puts an item right in front of the head.
+    void underHead(Item& it) const
+    {
+        it.x = level.snake()->headCircles[2].centre.x;
+        it.z = level.snake()->headCircles[2].centre.z;
+    }
+
+    TempFile file;
+    int clockMs = 0;
+    GameLevel level;
+    bool loaded = false;
+};
+
+TEST(GameLevelLoading, FailsWithTheGameMessageOnAMissingFileOrNode)
+{
+    GameLevel level(false);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(level.loadLevel("/nonexistent/level.xml"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Il file della scena '/nonexistent/level.xml' non e' stato trovato, l'applicazione verra' chiusa");
+    EXPECT_EQ(level.loader, nullptr);
+
+    const std::string withoutFloor = "<CSGGroup>\n" + settings(1) + "<TexturesNode NumTextures=\"0\" />\n"
+        + "<LevelGroupNode>\n</LevelGroupNode>\n</CSGGroup>\n";
+    const std::string withoutSettings = "<CSGGroup>\n<TexturesNode NumTextures=\"0\" />\n<LevelGroupNode>\n"
+                                        "<LevelFloor Width=\"20\" Heigth=\"16\" />\n</LevelGroupNode>\n</CSGGroup>\n";
+    for (const std::string& text : {withoutFloor, withoutSettings}) {
+        TempFile file(text);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(level.loadLevel(file.path()));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("non e' stato trovato"), std::string::npos);
+        EXPECT_EQ(level.loader, nullptr);
+        EXPECT_EQ(level.snake(), nullptr);
+    }
+    level.update(100); // nothing loaded: nothing happens
+    level.newGame();
+    EXPECT_FALSE(level.started);
+}
+
+TEST(GameLevelLoading, AppendsTheSnakeThenTheNormalItemsToTheLevelGroup)
+{
+    Game game(levelText(settings(2), wall(5, 5, 1, 1) + item(18, -5, -5, 20, 5, 10)));
+    ASSERT_TRUE(game.loaded);
+    const auto& children = game.level.loader->levelGroup->children;
+    std::vector<int> types;
+    for (const auto& child : children)
+        types.push_back(child->GetNodeType());
+    EXPECT_EQ(types, (std::vector<int>{LEVEL_FLOOR, WALL, ITEM_NO_GROWTH, NODE_SNAKE, ITEM_NORMAL, ITEM_NORMAL}));
+    EXPECT_FALSE(game.level.started);
+    EXPECT_NEAR(game.level.minLength, 3.5f + 3.14159265f, 1e-5);
+    // The special item starts hidden, due between half and all of its respawn time.
+    Item& special = *game.items(ITEM_NO_GROWTH).front();
+    EXPECT_FALSE(special.visible);
+    EXPECT_LE(special.hiddenAt, 0);
+    EXPECT_GE(special.hiddenAt, -10);
+    // Normal items lie on the floor, clear of each other.
+    auto normal = game.items(ITEM_NORMAL);
+    EXPECT_FALSE(GameLevel::itemsOverlap(*normal[0], *normal[1]));
+    for (Item* it : normal) {
+        EXPECT_LE(std::fabs(it->x), 10);
+        EXPECT_LE(std::fabs(it->z), 8);
+        EXPECT_TRUE(it->visible);
+    }
+    // Loading again replaces everything.
+    ASSERT_TRUE(game.level.loadLevel(game.file.path()));
+    EXPECT_EQ(game.level.loader->levelGroup->children.size(), 6u);
+}
+
+TEST(GameLevelLoading, MakesUnusableSnakeValuesSoundWithAWarning)
+{
+    TempFile file(levelText(settings(0, 2, 0), ""));
+    GameLevel level(false);
+    TempFile warnings;
+    std::FILE* out = std::fopen(warnings.path().c_str(), "w");
+    level.warnings = out;
+    ASSERT_TRUE(level.loadLevel(file.path()));
+    std::fclose(out);
+    EXPECT_FLOAT_EQ(level.snake()->velocity, 1);
+    EXPECT_NEAR(level.snake()->length, level.minLength, 1e-6);
+    std::string text = readFile(warnings.path());
+    EXPECT_NE(text.find("SnakeInitialVelocity"), std::string::npos);
+    EXPECT_NE(text.find("SnakeInitialLength"), std::string::npos);
+    level.newGame();
+    level.onKey(' ');
+    level.update(5000);
+    EXPECT_FLOAT_EQ(level.snake()->velocity, 1);
+}
+
+TEST(GameState, NewGamePausesWithTheStartMessage)
+{
+    Game game(levelText(settings(1), ""));
+    game.level.newGame();
+    EXPECT_TRUE(game.level.started);
+    EXPECT_TRUE(game.level.paused);
+    EXPECT_EQ(game.level.message, "Press [SPACE] to start!");
+    EXPECT_EQ(game.level.lives, 5);
+    EXPECT_EQ(game.level.score, 0);
+    Vec3 before = game.level.snake()->position;
+    game.level.onSpecialKey(GameLevel::KEY_LEFT); // ignored while paused
+    game.level.update(500);
+    EXPECT_FALSE(game.level.snake()->turningLeft);
+    EXPECT_FLOAT_EQ(game.level.snake()->position.z, before.z);
+    game.level.onKey(' ');
+    game.level.update(500);
+    EXPECT_FLOAT_EQ(game.level.snake()->position.z, -1);
+}
+
+TEST(GameState, SixthFatalContactEndsTheGame)
+{
+    Game game(levelText(settings(0), wall(0, -6, 4, 1)));
+    bool menuShown = false;
+    game.level.showMenu = [&] { menuShown = true; };
+    game.level.newGame();
+    for (int life = 4; life >= -1; --life) {
+        game.level.onKey(' ');
+        int steps = 0;
+        while (!game.level.paused && steps++ < 1000)
+            game.level.update(50);
+        ASSERT_TRUE(game.level.paused);
+        EXPECT_EQ(game.level.lives, life);
+        EXPECT_TRUE(game.level.collidedLastUpdate);
+        EXPECT_EQ(game.level.message, life < 0 ? "...GAME OVER" : "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME");
+        // Frozen where it hit until Space; the step after Space starts from the start state.
+        float hitZ = game.level.snake()->position.z;
+        EXPECT_LT(hitZ, -3);
+        game.level.update(50);
+        EXPECT_FLOAT_EQ(game.level.snake()->position.z, hitZ);
+        if (life >= 0) {
+            game.level.onKey(' ');
+            game.level.update(50);
+            EXPECT_FLOAT_EQ(game.level.snake()->position.z, -0.1f);
+            EXPECT_FALSE(game.level.collidedLastUpdate);
+        }
+    }
+    EXPECT_FALSE(menuShown);
+    game.level.onKey(' ');
+    game.level.update(50);
+    EXPECT_FALSE(game.level.started);
+    EXPECT_TRUE(menuShown);
+}
+
+TEST(ContactPass, EatingANormalItemEndsThePass)
+{
+    Game game(levelText(settings(2), ""));
+    game.level.newGame();
+    auto normal = game.items(ITEM_NORMAL);
+    game.underHead(*normal[0]);
+    game.underHead(*normal[1]);
+    EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
+    EXPECT_EQ(game.level.score, 10);
+    EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f);
+    EXPECT_TRUE(game.level.headTouchesItem(*normal[1])) << "the second item waits for the next step";
+    EXPECT_FALSE(game.level.headTouchesItem(*normal[0])) << "the eaten item moved away";
+    game.level.noGrowthTime = 2;
+    game.level.detectContacts(*game.level.loader->levelGroup);
+    EXPECT_EQ(game.level.score, 20);
+    EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f) << "no growth while the no-growth time runs";
+}
+
+struct EffectCase {
+    int type;
+    float amount;
+    float startLength, startVelocity, startNoGrowth;
+    float length, velocity, noGrowth;
+    int lives;
+};
+
+TEST(ContactPass, SpecialItemEffects)
+{
+    const float minLength = 3.5f + 3.14159265f;
+    const EffectCase cases[] = {
+        {ITEM_LIFE_EXTRA, 1, 8, 2, 0, 8, 2, 0, 6},
+        {ITEM_NO_GROWTH, 10, 8, 2, 3, 8, 2, 10, 5},      // replaces, does not add
+        {ITEM_DECREASE_LENGTH, 1, 10, 2, 0, 9, 2, 0, 5},
+        {ITEM_DECREASE_LENGTH, 5, 8, 2, 0, minLength, 2, 0, 5},
+        {ITEM_INCREASE_SPEED, 1, 8, 2, 0, 8, 3, 0, 5},
+        {ITEM_INCREASE_SPEED, 3, 8, 6, 0, 8, 7, 0, 5},
+        {ITEM_DECREASE_SPEED, 1, 8, 3, 0, 8, 2, 0, 5},
+        {ITEM_DECREASE_SPEED, 3, 8, 2, 0, 8, 1, 0, 5},
+    };
+    for (const EffectCase& c : cases) {
+        Game game(levelText(settings(0), item(c.type, 5, 5, 20, 5, c.amount)));
+        game.level.newGame();
+        Snake& s = *game.level.snake();
+        s.length = c.startLength;
+        s.velocity = c.startVelocity;
+        game.level.noGrowthTime = c.startNoGrowth;
+        Item& it = *game.items(c.type).front();
+        it.Show(0);
+        game.underHead(it);
+        game.clockMs = 1000;
+        EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
+        EXPECT_FALSE(it.visible) << c.type;
+        EXPECT_FLOAT_EQ(it.hiddenAt, 1) << c.type;
+        EXPECT_NEAR(s.length, c.length, 1e-5) << c.type;
+        EXPECT_FLOAT_EQ(s.velocity, c.velocity) << c.type;
+        EXPECT_FLOAT_EQ(game.level.noGrowthTime, c.noGrowth) << c.type;
+        EXPECT_EQ(game.level.lives, c.lives) << c.type;
+    }
+}
+
+TEST(SpecialItems, ShowUpExpireAndComeBackOnTheirTimers)
+{
+    Game game(levelText(settings(0), item(ITEM_LIFE_EXTRA, 6, 6, 20, 5, 1)));
+    game.level.newGame();
+    game.level.onKey(' ');
+    Item& it = *game.items(ITEM_LIFE_EXTRA).front();
+    ASSERT_FALSE(it.visible);
+    it.hiddenAt = 0;
+    auto step = [&](int ms) {
+        game.clockMs = ms;
+        game.level.detectContacts(*game.level.loader->levelGroup);
+    };
+    step(19999);
+    EXPECT_FALSE(it.visible);
+    step(20001);
+    EXPECT_TRUE(it.visible);
+    EXPECT_FLOAT_EQ(it.shownAt, 20.001f);
+    step(25000);
+    EXPECT_TRUE(it.visible);
+    step(25002);
+    EXPECT_FALSE(it.visible);
+    step(45001);
+    EXPECT_FALSE(it.visible);
+    step(45004);
+    EXPECT_TRUE(it.visible);
+    EXPECT_FLOAT_EQ(it.x, 6);
+    EXPECT_EQ(game.level.lives, 5);
+}
+
+TEST(SpecialItems, DueUnderTheSnakeWaitsAFullRespawnTimeAgain)
+{
+    Game game(levelText(settings(0), item(ITEM_NO_GROWTH, 0, 0, 20, 5, 4)));
+    game.level.newGame();
+    game.level.onKey(' ');
+    game.level.update(2000); // the body now runs from z = 0 to z = -4
+    Item& it = *game.items(ITEM_NO_GROWTH).front();
+    it.x = 0;
+    it.z = -1;
+    it.hiddenAt = 0;
+    ASSERT_TRUE(game.level.itemHitsBody(it));
+    game.clockMs = 30000;
+    game.level.detectContacts(*game.level.loader->levelGroup);
+    EXPECT_FALSE(it.visible);
+    EXPECT_FLOAT_EQ(it.hiddenAt, 30);
+}
+
+TEST(Placement, ItemsAvoidWallsHiddenItemsAndTheSnake)
+{
+    Game game(levelText(settings(0), wall(-2, 0, 2, 6) + item(ITEM_LIFE_EXTRA, 2, 0, 100, 5, 1), 8, 6));
+    game.level.newGame();
+    Item& hidden = *game.items(ITEM_LIFE_EXTRA).front();
+    ASSERT_FALSE(hidden.visible);
+    const Wall& w = static_cast<const Wall&>(*game.level.loader->levelGroup->children[1]);
+    Item probe(0, 0, 0, ITEM_NORMAL, true);
+    for (int i = 0; i < 200; ++i) {
+        game.level.placeItem(probe);
+        EXPECT_FALSE(GameLevel::itemsOverlap(probe, hidden));
+        EXPECT_FALSE(GameLevel::itemHitsWall(probe, w));
+        EXPECT_FALSE(game.level.headTouchesItem(probe));
+        EXPECT_FALSE(game.level.itemHitsBody(probe));
+        EXPECT_LE(std::fabs(probe.x), 4);
+        EXPECT_LE(std::fabs(probe.z), 3);
+    }
+}
+
+TEST(Placement, GivesUpOnAFloorWithNoRoomAndLeavesTheItem)
+{
+    Game game(levelText(settings(0), wall(0, 0, 30, 30)));
+    Item probe(1.5f, 0, 2.5f, ITEM_NORMAL, true);
+    game.level.placeItem(probe);
+    EXPECT_FLOAT_EQ(probe.x, 1.5f);
+    EXPECT_FLOAT_EQ(probe.z, 2.5f);
+}
+
+TEST(Contacts, CapsulesCountTheirBoundaryAndCirclesDoNot)
+{
+    Game game(levelText(settings(0), ""));
+    Item a(0, 0, 0, ITEM_NORMAL, true);
+    Item b(1, 0, 0, ITEM_NORMAL, true);
+    EXPECT_FALSE(GameLevel::itemsOverlap(a, b));
+    b.x = 0.999f;
+    EXPECT_TRUE(GameLevel::itemsOverlap(a, b));
+
+    Wall w(0, 0, 2, 10); // long axis along Z, one unit to either side
+    Item side(1.5f, 0, 0, ITEM_NORMAL, true);
+    EXPECT_TRUE(GameLevel::itemHitsWall(side, w));
+    side.x = 1.501f;
+    EXPECT_FALSE(GameLevel::itemHitsWall(side, w));
+    Item end(0, 0, 5.5f, ITEM_NORMAL, true);
+    EXPECT_TRUE(GameLevel::itemHitsWall(end, w));
+    end.z = 5.502f;
+    EXPECT_FALSE(GameLevel::itemHitsWall(end, w));
+
+    // Turned by 90 degrees the wall lies along X.
+    w.OrientationAngle = 90;
+    Item alongX(4, 0, 1.4f, ITEM_NORMAL, true);
+    EXPECT_TRUE(GameLevel::itemHitsWall(alongX, w));
+    Item alongZ(1.4f, 0, 4, ITEM_NORMAL, true);
+    EXPECT_FALSE(GameLevel::itemHitsWall(alongZ, w));
+
+    // Body pieces: a straight one is a capsule, a curve a circle.
+    StraightSegment straight(2, {0, 0, 0}, 0, 0.5f, 0.3f); // from z = 0 back to z = 2
+    Item onEdge(1, 0, 1, ITEM_NORMAL, true);
+    EXPECT_TRUE(GameLevel::itemHitsStraight(onEdge, straight));
+    onEdge.x = 1.001f;
+    EXPECT_FALSE(GameLevel::itemHitsStraight(onEdge, straight));
+    CurveSegment curve({0, 0, 0}, 0, 0.5f, 0.3f, 180, 0);
+    curve.setLength(0.5f * 3.14159265f); // half a turn: circle centred 0.5 behind the front
+    Item nearCurve(0, 0, 1.5f, ITEM_NORMAL, true);
+    EXPECT_FALSE(GameLevel::itemHitsCurve(nearCurve, curve));
+    nearCurve.z = 1.499f;
+    EXPECT_TRUE(GameLevel::itemHitsCurve(nearCurve, curve));
+}
+
+TEST(Contacts, HeadNeedsItsRearOrTipNotOnlyItsBoundingCircle)
+{
+    Game game(levelText(settings(0), ""));
+    // Heading 0 at the origin: c0 (0, -1) r 1, c1 (0, -0.8) r 0.5, c2 (0, -1.7) r 0.3.
+    Wall w(1.9f, -1, 2, 10);
+    EXPECT_FALSE(game.level.headHitsWall(w));
+    w.x = 1.4f;
+    EXPECT_TRUE(game.level.headHitsWall(w));
+
+    Item it(0, 0, 0, ITEM_NORMAL, true);
+    it.x = 1.4f; // within reach of c0 only
+    it.z = -1;
+    EXPECT_FALSE(game.level.headTouchesItem(it));
+    it.x = 0.9f;
+    EXPECT_TRUE(game.level.headTouchesItem(it));
+}
+
+TEST(RandomGenerator, FollowsTheClassicSequence)
+{
+    RandomGenerator fresh;
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int value : expected)
+        EXPECT_EQ(fresh.next(), value);
+    for (int i = 0; i < 100000; ++i) {
+        int r = fresh.next();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, RandomGenerator::maxValue);
+    }
+}
+
+TEST(NoGrowth, CountsDownByTheClockToZero)
+{
+    GameLevel level(false);
+    level.noGrowthTime = 1;
+    level.countDownNoGrowth(400);
+    EXPECT_FLOAT_EQ(level.noGrowthTime, 0.6f);
+    level.countDownNoGrowth(1500);
+    EXPECT_EQ(level.noGrowthTime, 0);
+}
+
+} // namespace
