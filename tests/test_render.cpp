@@ -4,6 +4,7 @@
 #include "ImageLibrary.h"
 #include "Matrix4.h"
 #include "SphereMap.h"
+#include "TestImages.h"
 #include "TextureLoader.h"
 
 #include <IL/il.h>
@@ -230,39 +231,12 @@ TEST_F(GlTest, ExtensionsFromTheDriver)
 
 namespace {
 
-using Colour = std::array<float, 3>;
-
-// Writes an image with DevIL, uniform or with its upper half in a second
-// colour; RGBA when alpha is asked, so that loaders have to convert it.
-void saveImage(const fs::path& file, ILenum type, const Colour& colour, int width, int height, bool alpha = false,
-               const Colour* upperHalf = nullptr)
-{
-    int channels = alpha ? 4 : 3;
-    std::vector<ILubyte> pixels(static_cast<std::size_t>(width * height * channels));
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        int channel = static_cast<int>(i % channels);
-        // DevIL keeps the bottom row first.
-        bool upper = upperHalf && static_cast<int>(i / channels) / width >= height / 2;
-        const Colour& c = upper ? *upperHalf : colour;
-        pixels[i] = channel == 3 ? 255 : static_cast<ILubyte>(std::lround(c[channel] * 255));
-    }
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(width, height, 1, static_cast<ILubyte>(channels), alpha ? IL_RGBA : IL_RGB, IL_UNSIGNED_BYTE,
-               pixels.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    ASSERT_TRUE(ilSave(type, file.c_str())) << file;
-    ilDeleteImages(1, &image);
-}
-
 const Colour kFallbackColour = {1, 0.5f, 0};
 const Colour kRed = {1, 0, 0};
 // Face colours, negx posx negy posy negz posz.
 const Colour kFaceColours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
 
-// A data tree of known images in a temporary directory, with the working
-// directory in its bin/, so that the programs' ../data paths resolve to it.
+// A data tree of known images, with the working directory in its bin/.
 class ImageFilesTest : public GlTest {
 protected:
     void SetUp() override
@@ -270,27 +244,13 @@ protected:
         GlTest::SetUp();
         ASSERT_TRUE(initImageLibrary());
         initGLExtensions();
-        previousDir = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "coilrun-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        for (const char* dir : {"bin", "data/Textures/Special", "data/CubeMaps", "data/Spheremaps"})
-            fs::create_directories(root / dir);
-        saveImage(root / "data/Textures/Special/notex.tga", IL_TGA, kFallbackColour, 4, 4);
-        saveImage(root / "data/Textures/red.png", IL_PNG, kRed, 5, 5);
+        ASSERT_TRUE(tree.valid());
+        ASSERT_TRUE(saveTestImage(tree.data("Textures/Special/notex.tga"), IL_TGA, kFallbackColour, 4, 4));
+        ASSERT_TRUE(saveTestImage(tree.data("Textures/red.png"), IL_PNG, kRed, 5, 5));
         const char* faces[6] = {"negx", "posx", "negy", "posy", "negz", "posz"};
         for (int i = 0; i < 6; ++i)
-            saveImage(root / "data/CubeMaps" / (std::string("sky_") + faces[i] + ".png"), IL_PNG, kFaceColours[i], 5,
-                      5, true);
-        fs::current_path(root / "bin");
-    }
-
-    void TearDown() override
-    {
-        if (!previousDir.empty())
-            fs::current_path(previousDir);
-        if (!root.empty())
-            fs::remove_all(root);
+            ASSERT_TRUE(saveTestImage(tree.data(std::string("CubeMaps/sky_") + faces[i] + ".png"), IL_PNG,
+                                      kFaceColours[i], 5, 5, true));
     }
 
     // Draws texture over the whole viewport, unlit and unmodulated.
@@ -314,8 +274,7 @@ protected:
         glDisable(GL_TEXTURE_2D);
     }
 
-    fs::path previousDir;
-    fs::path root;
+    TempDataTree tree;
 };
 
 bool isColour(const std::array<float, 4>& pixel, const Colour& c)
@@ -380,7 +339,7 @@ TEST_F(ImageFilesTest, MissingFilesShareOneFallback)
 
 TEST_F(ImageFilesTest, MissingFallbackLeavesTheSlotEmpty)
 {
-    fs::remove(root / "data/Textures/Special/notex.tga");
+    fs::remove(tree.data("Textures/Special/notex.tga"));
     GLuint fallback = 0, slot = 99;
     loadTexture(slot, "../data/Textures/missing.png", fallback, GL_LINEAR_MIPMAP_NEAREST);
     EXPECT_EQ(slot, 0u);
@@ -390,7 +349,7 @@ TEST_F(ImageFilesTest, MissingFallbackLeavesTheSlotEmpty)
 TEST_F(ImageFilesTest, SphereMapLoadsOnceAndCleansUpItsState)
 {
     GLuint fallback = 0, sphereMap = 0;
-    saveImage(root / "data/Spheremaps/envmapblue.jpg", IL_JPG, {0, 0, 1}, 8, 8);
+    ASSERT_TRUE(saveTestImage(tree.data("Spheremaps/envmapblue.jpg"), IL_JPG, {0, 0, 1}, 8, 8));
     loadSphereMap(sphereMap, fallback, GL_LINEAR_MIPMAP_NEAREST);
     ASSERT_TRUE(glIsTexture(sphereMap));
     EXPECT_EQ(fallback, 0u);
@@ -518,8 +477,8 @@ TEST_P(CubeMapTest, SecondLoadReusesTheNamesAndReleaseDeletesThem)
 
 TEST_P(CubeMapTest, MissingFacesDrawWithoutCrashing)
 {
-    fs::remove(root / "data/CubeMaps/sky_negz.png");
-    fs::remove(root / "data/CubeMaps/sky_posz.png");
+    fs::remove(tree.data("CubeMaps/sky_negz.png"));
+    fs::remove(tree.data("CubeMaps/sky_posz.png"));
     CubeMap sky;
     loadAndDraw(sky, kTurned);
     EXPECT_TRUE(glGetError() == GL_NO_ERROR);
@@ -537,8 +496,8 @@ TEST_P(CubeMapTest, FacesDrawTheSameFromAnyFileFormat)
     for (int i = 0; i < 2; ++i) {
         const char* ext = i == 0 ? ".tga" : ".png";
         for (const char* face : {"negx", "posx", "negy", "posy", "negz", "posz"})
-            saveImage(root / "data/CubeMaps" / (std::string("two_") + face + ext), i == 0 ? IL_TGA : IL_PNG,
-                      kFaceColours[4], 8, 8, false, std::string(face) == ahead ? &upper : nullptr);
+            ASSERT_TRUE(saveTestImage(tree.data(std::string("CubeMaps/two_") + face + ext), i == 0 ? IL_TGA : IL_PNG,
+                                      kFaceColours[4], 8, 8, false, std::string(face) == ahead ? &upper : nullptr));
         CubeMap sky;
         ::testing::internal::CaptureStdout();
         sky.load(std::string("../data/CubeMaps/two") + ext);
