@@ -18,14 +18,19 @@ public:
     // Deletes each of its seven names that GL reports as a texture.
     ~CubeMap();
 
-    // Loads the six faces named after baseName (faceFileName); reuses its
-    // texture names on a second load. Always returns true.
+    // Loads the six faces named after baseName (faceFileName) as 8-bit RGB,
+    // converting other layouts; reuses its texture names on a second load. A face
+    // file that cannot be loaded uploads nothing (the face keeps its previous
+    // image, or none). Without GL_ARB_texture_cube_map it writes the six-texture
+    // warning to standard output. Always returns true.
     bool load(const std::string& baseName);
     // Draws the sky cube around the eye for the camera orientation (4x4, row by
-    // row, translation and scale removed), with depth writes off during the draw.
+    // row, translation and scale removed), with depth writes off during the draw
+    // and on after it, and the texture environment left at GL_REPLACE. Without
+    // GL_ARB_texture_cube_map it writes the warning at every call.
     void draw(const float orientation[16]);
 
     // The file name of face (0..5): the face suffix ("_negx" ... "_posz")
-    // inserted before the last "." of baseName.
+    // inserted before the last "." of baseName, or appended when it has none.
     static std::string faceFileName(const std::string& baseName, int face);
 };
