@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# coilrun-level simulate: scripted games against their recorded output,
+# repeatability, standard input, and the exit statuses of failures.
+set -u
+bin=$1
+data=$2
+tool="$bin/coilrun-level"
+cases="$data/simulate"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+"$tool" simulate >/dev/null 2>"$work/probe"
+if grep -q "unknown command 'simulate'" "$work/probe"; then
+  echo "SKIP: this coilrun-level has no simulate command"
+  exit 0
+fi
+
+# Levels loaded by scripts are found from the working directory.
+cd "$cases"
+for script in *.script; do
+  name=${script%.script}
+  level=$(sed -n '1s/^# level: //p' "$script")
+  "$tool" simulate "$level" "$script" > "$work/$name.1" 2> "$work/$name.err"; status=$?
+  [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$work/$name.err")"
+  diff -u "$name.out" "$work/$name.1" > "$work/$name.diff" || { fail "$name: output differs"; cat "$work/$name.diff"; }
+  "$tool" simulate "$level" < "$script" > "$work/$name.2" 2>/dev/null
+  cmp -s "$work/$name.1" "$work/$name.2" || fail "$name: a second run, from standard input, differs"
+done
+grep -q "SnakeInitialVelocity" "$work/unsound.err" || fail "unsound: no warning about the speed on standard error"
+
+# Errors: an unknown or malformed command stops with status 2 and its line number.
+printf 'new\n\n# comment\n  state  \nbogus\nstate\n' | "$tool" simulate open.xml > "$work/out" 2> "$work/err"; status=$?
+[ $status -eq 2 ] || fail "unknown command: exit status $status"
+[ "$(cat "$work/err")" = "line 5: unknown command" ] || fail "unknown command: stderr was '$(cat "$work/err")'"
+[ "$(wc -l < "$work/out")" -eq 4 ] || fail "unknown command: the state before it should stay on stdout alone"
+for bad in 'frame' 'frame -5' 'frame 1.5' 'wait x' 'new now' 'load'; do
+  printf '%s\n' "$bad" | "$tool" simulate open.xml > /dev/null 2> "$work/err"; status=$?
+  [ $status -eq 2 ] || fail "'$bad': exit status $status"
+  [ "$(cat "$work/err")" = "line 1: unknown command" ] || fail "'$bad': stderr was '$(cat "$work/err")'"
+done
+
+# A level the game cannot load ends the run with the game's message and status 1.
+message="Il file della scena 'missing.xml' non e' stato trovato, l'applicazione verra' chiusa"
+"$tool" simulate missing.xml < /dev/null > "$work/out" 2>/dev/null; status=$?
+[ $status -eq 1 ] || fail "missing level: exit status $status"
+[ "$(cat "$work/out")" = "$message" ] || fail "missing level: stdout was '$(cat "$work/out")'"
+printf 'new\nload missing.xml\nstate\n' | "$tool" simulate open.xml > "$work/out" 2>/dev/null; status=$?
+[ $status -eq 1 ] || fail "load of a missing level: exit status $status"
+[ "$(cat "$work/out")" = "$message" ] || fail "load of a missing level: stdout was '$(cat "$work/out")'"
+printf '<CSGGroup>\n<GameSettingsNode />\n<TexturesNode />\n<LevelGroupNode>\n</LevelGroupNode>\n</CSGGroup>\n' > "$work/nofloor.xml"
+"$tool" simulate "$work/nofloor.xml" < /dev/null > /dev/null 2>&1; status=$?
+[ $status -eq 1 ] || fail "level without a floor: exit status $status"
+"$tool" simulate open.xml "$work/no-such-script" > /dev/null 2>&1; status=$?
+[ $status -eq 2 ] || fail "missing script: exit status $status"
+
+echo "$failures failures"
+[ $failures -eq 0 ]
