@@ -115,7 +115,7 @@ bool GameLevel::loadLevel(const std::string& path)
         unloadLevel();
     loader = std::make_unique<LevelLoader>();
     XmlDocument document;
-    document.skippedOutput = warnings;
+    document.skippedOutput = skippedText;
     if (!loader->Load(path, document))
         return failLoad(path);
     if (!loader->gameSettings || !loader->textures || !loader->levelGroup || !loader->levelFloor)

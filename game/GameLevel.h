@@ -64,6 +64,8 @@ public:
     std::function<void()> showMenu;
     // Where warnings about unsound level values go.
     std::FILE* warnings = stdout;
+    // Where the scene reader copies the characters it skips (null: nowhere).
+    std::FILE* skippedText = stdout;
 
     // All fields zero or empty; no level is loaded yet (the program loads firstLevelPath).
     explicit GameLevel(bool withGraphics);

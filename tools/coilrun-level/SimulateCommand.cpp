@@ -100,6 +100,7 @@ int runSimulate(const std::vector<std::string>& args)
     game.clock = [&clockMs] { return clockMs; };
     // Standard output carries the state lines only.
     game.warnings = stderr;
+    game.skippedText = nullptr;
     if (!game.loadLevel(args[0]))
         return 1;
 
