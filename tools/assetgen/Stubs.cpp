@@ -1,2 +1,0 @@
-#include "Generators.h"
-bool writeLevels(const std::filesystem::path&) { return true; }
