@@ -124,8 +124,9 @@ bool GameLevel::loadLevel(const std::string& path)
     std::vector<std::string>& list = loader->textures->textures;
     std::size_t count = list.size();
     if (count > std::size_t(maxTextures)) {
-        std::fprintf(warnings, "Warning: the level lists %zu textures; only the first %d are loaded\n", count,
-                     maxTextures);
+        if (warnings)
+            std::fprintf(warnings, "Warning: the level lists %zu textures; only the first %d are loaded\n", count,
+                         maxTextures);
         count = maxTextures;
     }
     textureCount = unsigned(count);
@@ -178,13 +179,13 @@ GameLevel::SnakeStart GameLevel::snakeStart(bool warn) const
     const float r = Snake::tubeRadius;
     const float shortest = 4 * r + 3 * r + 2 * std::numbers::pi_v<float> * r;
     if (!(start.velocity > 0)) {
-        if (warn)
+        if (warn && warnings)
             std::fprintf(warnings, "Warning: SnakeInitialVelocity %f is not above 0; using 1\n",
                          double(start.velocity));
         start.velocity = 1;
     }
     if (!(start.length > 4 * r + 3 * r)) {
-        if (warn)
+        if (warn && warnings)
             std::fprintf(warnings, "Warning: SnakeInitialLength %f leaves no room for the body; using %f\n",
                          double(start.length), double(shortest));
         start.length = shortest;

@@ -62,7 +62,7 @@ public:
     std::function<int()> clock;
     // Called by the step that follows an acknowledged game over (the menu's toggle).
     std::function<void()> showMenu;
-    // Where warnings about unsound level values go.
+    // Where warnings about unsound level values go (null: nowhere).
     std::FILE* warnings = stdout;
     // Where the scene reader copies the characters it skips (null: nowhere).
     std::FILE* skippedText = stdout;
