@@ -1,0 +1,103 @@
+#include "GameLevel.h"
+#include "GlContext.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelLoader.h"
+#include "Snake.h"
+#include "TestFiles.h"
+#include "Wall.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Texture paths are relative to the working directory, build/bin, whose parent holds data/.
+const char* levelWithTextures = R"(<CSGGroup>
+<GameSettingsNode NormalItemsNumber="3" SnakeInitialPosX="0" SnakeInitialPosY="0" SnakeInitialPosZ="0"
+  SnakeInitialOrientationAngle="0" SnakeTurningAngle="90" SnakeInitialLength="8" SnakeInitialVelocity="2" />
+<TexturesNode NumTextures="2" 1="../data/Textures/Ground/grass.jpg" 2="../data/Textures/none-such.png" />
+<LevelGroupNode>
+<LevelFloor Width="20" Heigth="16" TextureID="1" />
+<Wall CenterX="5" CenterZ="5" Width="1" Depth="1" TextureID="2" />
+<Wall CenterX="-5" CenterZ="5" Width="1" Depth="1" TextureID="7" />
+<Item ItemTypeID="20" PosX="3" PosY="0" PosZ="3" RespawnTime="20" TTLBeforePicked="5" Amount="1" />
+</LevelGroupNode>
+</CSGGroup>
+)";
+
+class GameGraphics : public GlTest {};
+
+TEST_F(GameGraphics, LevelTexturesFallbackAndSharedItemResources)
+{
+    TempFile file(levelWithTextures);
+    GameLevel level(true);
+    ASSERT_TRUE(level.loadLevel(file.path()));
+    ASSERT_EQ(level.textureCount, 2u);
+    EXPECT_TRUE(glIsTexture(level.textures[1]));
+    EXPECT_TRUE(glIsTexture(level.textures[0]));
+    EXPECT_EQ(level.textures[2], level.textures[0]) << "a missing file shows the fallback";
+    EXPECT_NE(level.textures[1], level.textures[0]);
+    EXPECT_TRUE(glIsTexture(level.sphereMapTexture));
+
+    auto& children = level.loader->levelGroup->children;
+    EXPECT_EQ(level.loader->levelFloor->GetTextureName(), level.textures[1]);
+    EXPECT_EQ(static_cast<Wall&>(*children[1]).GetTextureName(), level.textures[0]);
+    EXPECT_EQ(static_cast<Wall&>(*children[2]).GetTextureName(), level.textures[0])
+        << "an id beyond the list draws with the fallback";
+    EXPECT_TRUE(glIsList(level.itemSphereList));
+    EXPECT_TRUE(glIsList(level.itemCubeList));
+    for (auto& child : children) {
+        int type = child->GetNodeType();
+        if (type < ITEM_NORMAL || type > ITEM_DECREASE_SPEED)
+            continue;
+        const Item& item = static_cast<const Item&>(*child);
+        EXPECT_FALSE(item.listsPending);
+        EXPECT_EQ(item.sphereList, level.itemSphereList);
+        EXPECT_EQ(item.cubeList, level.itemCubeList);
+        EXPECT_EQ(item.sphereMapTexture, level.sphereMapTexture);
+    }
+
+    const GLuint grass = level.textures[1];
+    const GLuint fallback = level.textures[0];
+    const GLuint sphere = level.sphereMapTexture;
+    const GLuint lists = level.itemSphereList;
+    level.unloadLevel();
+    EXPECT_FALSE(glIsTexture(grass));
+    EXPECT_FALSE(glIsTexture(fallback));
+    EXPECT_TRUE(glIsTexture(sphere)) << "the sphere map stays for the next level";
+    EXPECT_TRUE(glIsList(lists));
+
+    ASSERT_TRUE(level.loadLevel(file.path()));
+    EXPECT_EQ(level.sphereMapTexture, sphere);
+    EXPECT_EQ(level.itemSphereList, lists);
+}
+
+TEST_F(GameGraphics, TheSnakeIsDrawnWhereItLies)
+{
+    TempFile file(levelWithTextures);
+    GameLevel level(true);
+    ASSERT_TRUE(level.loadLevel(file.path()));
+    Snake& snake = *level.snake();
+    snake.update(2000); // body from z = 0 to -4, head to -6
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-8, 8, -8, 8, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 1, 0, 0); // looking down: world -Z is up on the screen, X to the right
+    snake.draw();
+
+    auto at = [&](float x, float z) { return pixel(int((x + 8) / 16 * kSize), int((-z + 8) / 16 * kSize)); };
+    EXPECT_TRUE(colourNear(at(0, -2), 1, 1, 1)) << "body";
+    EXPECT_TRUE(colourNear(at(0, -5), 1, 1, 1)) << "head";
+    EXPECT_TRUE(colourNear(at(0, 1), 1, 1, 1)) << "tail, behind the start point";
+    EXPECT_TRUE(colourNear(at(2, -2), 0, 0, 0));
+    EXPECT_TRUE(colourNear(at(0, -7.5f), 0, 0, 0));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+} // namespace
