@@ -13,7 +13,7 @@ const char* const fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.t
 // The game draws every glyph as a 16-pixel square, so the sheet has 16-pixel
 // cells and shows 1:1 on screen.
 constexpr int cell = 16;
-constexpr int pixelSize = 13;
+constexpr int pixelSize = 14;
 // Baseline, in pixels from the top of the cell.
 constexpr int baseline = 12;
 
@@ -35,7 +35,6 @@ bool writeFontSheet(const std::filesystem::path& root)
         FT_Done_FreeType(library);
         return false;
     }
-    FT_Set_Pixel_Sizes(face, 0, pixelSize);
 
     Image sheet(cell * 16, cell * 16);
     for (int y = 0; y < sheet.height(); ++y)
@@ -46,15 +45,23 @@ bool writeFontSheet(const std::filesystem::path& root)
     for (unsigned code = 0; code < 256; ++code) {
         if (!printable(code) || FT_Get_Char_Index(face, code) == 0)
             continue;
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT))
+        // Glyphs taller or wider than a cell (accented capitals) are drawn a
+        // little smaller, so that they fit whole.
+        bool loaded = false;
+        for (int size = pixelSize; size >= pixelSize - 4; --size) {
+            FT_Set_Pixel_Sizes(face, 0, size);
+            loaded = !FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+            if (!loaded || (face->glyph->bitmap.rows <= cell && face->glyph->bitmap.width <= cell))
+                break;
+        }
+        if (!loaded)
             continue;
         const FT_GlyphSlot glyph = face->glyph;
         const FT_Bitmap& bitmap = glyph->bitmap;
         // Centred on its advance, so that the fixed 16-pixel pitch looks even.
         int advance = static_cast<int>(glyph->advance.x >> 6);
         int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
-        // Glyphs stay inside their cell, so nothing bleeds into a neighbour: the
-        // few taller than the cell (accented capitals) move down a little.
+        // Glyphs stay inside their cell, so nothing bleeds into a neighbour.
         int left = std::clamp((cell - advance) / 2 + glyph->bitmap_left, 0, std::max(0, cell - width));
         int top = std::clamp(baseline - glyph->bitmap_top, 0, std::max(0, cell - rows));
         int cellX = static_cast<int>(code % 16) * cell, cellY = static_cast<int>(code / 16) * cell;
