@@ -1,5 +1,6 @@
 #include "Item.h"
 
+#include "SphereMap.h"
 #include "XmlElement.h"
 
 #include <GL/glu.h>
@@ -125,20 +126,9 @@ void Item::Render(float time)
             glPopMatrix();
         }
         glPopMatrix();
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        beginSphereMap(sphereMapTexture);
         glCallList(sphereList);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
+        endSphereMap();
     }
     glPopMatrix();
     glPopAttrib();
