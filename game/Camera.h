@@ -1,0 +1,13 @@
+#pragma once
+
+// The game's one viewpoint: above the floor's far side, looking down at its
+// centre at 45 degrees, turned by the player's two angles.
+struct CameraEye {
+    float x, y, z;
+};
+
+// The eye for a floor of the given size: (0, M, M) with M the larger side.
+CameraEye cameraEye(int floorWidth, int floorHeigth);
+// Loads the modelview matrix: look-at from the eye, then the tilt about X by
+// angleX and the turn about Y by angleY (degrees). Needs the GL context.
+void setUpCamera(int floorWidth, int floorHeigth, float angleX, float angleY);

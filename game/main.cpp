@@ -1,0 +1,255 @@
+// Coilrun Player: the GLUT shell around the game level and its menu.
+#include "BitmapFont.h"
+#include "Camera.h"
+#include "GLExtensions.h"
+#include "GameLevel.h"
+#include "GameMenu.h"
+#include "Hud.h"
+#include "ImageLibrary.h"
+#include "LevelFloor.h"
+#include "LevelLoader.h"
+#include "Snake.h"
+
+#define ILUT_USE_OPENGL
+#include <GL/freeglut.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#ifndef COILRUN_VERSION
+#define COILRUN_VERSION "0"
+#endif
+
+namespace {
+
+int windowWidth = 0;
+int windowHeight = 0;
+float aspectRatio = 0;
+bool fullScreen = true;
+bool wireframe = false;
+int lastFrameTime = 0;
+GLuint fontTexture = 0;
+GLuint skinTexture = 0;
+GLuint headTexture = 0;
+BitmapFont hudFont;
+std::unique_ptr<GameLevel> gameLevel;
+std::unique_ptr<GameMenu> menu;
+
+class GlutMenuHost : public MenuHost {
+public:
+    bool gameStarted() const override { return gameLevel->started; }
+    void newGame() override { gameLevel->newGame(); }
+    void loadLevel(const std::string& path) override
+    {
+        if (!gameLevel->loadLevel(path)) {
+            std::fflush(stdout);
+            std::exit(1);
+        }
+    }
+    void quit() override
+    {
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    void setCursor(int cursor) override { glutSetCursor(cursor); }
+    void warpPointer(int x, int y) override { glutWarpPointer(x, y); }
+    int elapsedMilliseconds() const override { return glutGet(GLUT_ELAPSED_TIME); }
+    int windowWidth() const override { return ::windowWidth; }
+    int windowHeight() const override { return ::windowHeight; }
+};
+
+GlutMenuHost menuHost;
+
+// Loads an image file into a new mipmapped texture; 0 when it cannot be read.
+GLuint loadImageTexture(const char* path, GLint minFilter)
+{
+    std::string name = path;
+    GLuint texture = ilutGLLoadImage(name.data());
+    if (texture != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        ilutGLBuildMipmaps();
+    }
+    return texture;
+}
+
+void reshape(int width, int height)
+{
+    windowWidth = width;
+    windowHeight = height;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    aspectRatio = float(width) / float(height);
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void idle()
+{
+    glutPostRedisplay();
+}
+
+void visibility(int state)
+{
+    glutIdleFunc(state == GLUT_VISIBLE ? idle : nullptr);
+}
+
+void display()
+{
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, aspectRatio, 0.5, 1000);
+    glMatrixMode(GL_MODELVIEW);
+
+    int elapsed = glutGet(GLUT_ELAPSED_TIME) - lastFrameTime;
+    lastFrameTime = glutGet(GLUT_ELAPSED_TIME);
+
+    glColor3f(1, 1, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+    if (!menu->visible)
+        gameLevel->update(elapsed);
+
+    const LevelFloor* floor = gameLevel->loader ? gameLevel->loader->levelFloor : nullptr;
+    setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, gameLevel->cameraAngleX, gameLevel->cameraAngleY);
+    gameLevel->render();
+    drawHud(*gameLevel, hudFont, windowWidth, windowHeight, stdout);
+
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (menu->visible)
+        menu->draw(hudFont);
+    glutSwapBuffers();
+}
+
+void keyboard(unsigned char key, int, int)
+{
+    if (key == 'q') {
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    if (key == 27)
+        menu->toggle();
+    if (menu->visible)
+        menu->onKey(key);
+    else
+        gameLevel->onKey(key);
+}
+
+void special(int key, int, int)
+{
+    if (key == GLUT_KEY_F1) {
+        wireframe = !wireframe;
+    } else if (key == GLUT_KEY_F4) {
+        fullScreen = !fullScreen;
+        if (fullScreen) {
+            glutFullScreen();
+        } else {
+            glutPositionWindow(100, 100);
+            glutReshapeWindow(800, 600);
+        }
+    }
+    if (menu->visible)
+        menu->onSpecialKey(key);
+    else
+        gameLevel->onSpecialKey(key);
+}
+
+void mouse(int button, int state, int x, int y)
+{
+    if (menu->visible)
+        menu->onMouseButton(button, state, x, y);
+}
+
+void motion(int x, int y)
+{
+    if (menu->visible)
+        menu->onMouseMove(x, y);
+}
+
+void startUp()
+{
+    initGLExtensions();
+    initImageLibrary();
+    fontTexture = loadImageTexture("../data/Fonts/hudchars.tga", GL_LINEAR);
+    hudFont.build(fontTexture, 16);
+    skinTexture = loadImageTexture("../data/snake_skin/skin_1.jpg", GL_LINEAR);
+    headTexture = loadImageTexture("../data/snake_skin/snake_head.jpg", GL_LINEAR_MIPMAP_NEAREST);
+    Snake::skinTexture = skinTexture;
+    Snake::headTexture = headTexture;
+
+    gameLevel = std::make_unique<GameLevel>(true);
+    gameLevel->clock = [] { return glutGet(GLUT_ELAPSED_TIME); };
+    if (!gameLevel->loadLevel(GameLevel::firstLevelPath)) {
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    menu = std::make_unique<GameMenu>(menuHost);
+    gameLevel->showMenu = [] { menu->toggle(); };
+    menu->lineHeight = 16;
+    menu->showMainMenu();
+    menu->toggle();
+}
+
+void printHelp()
+{
+    std::printf("usage: coilrun [GLUT options]\n"
+                "Coilrun, a 3D snake game. Run it from a directory whose parent holds data/ and Levels/.\n"
+                "\n"
+                "  Arrow Left/Right  turn the snake        Space   start / resume\n"
+                "  W S A D           tilt and turn the view Escape  menu\n"
+                "  F1                outlines               F4      full screen on/off\n"
+                "  q                 quit at once\n"
+                "\n"
+                "  --help     this text\n"
+                "  --version  the version\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            printHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("coilrun %s\n", COILRUN_VERSION);
+            return 0;
+        }
+    }
+    glutInit(&argc, argv);
+    glutInitWindowSize(800, 600);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Coilrun");
+    if (fullScreen)
+        glutFullScreen();
+    glutReshapeFunc(reshape);
+    glutIdleFunc(idle);
+    glutVisibilityFunc(visibility);
+    glutDisplayFunc(display);
+    glutKeyboardFunc(keyboard);
+    glutSpecialFunc(special);
+    glutMouseFunc(mouse);
+    glutMotionFunc(motion);
+    glutPassiveMotionFunc(motion);
+    startUp();
+    glutMainLoop();
+    return 0;
+}
