@@ -10,6 +10,7 @@
 #include "SnakeNode.h"
 #include "StraightSegment.h"
 #include "TestFiles.h"
+#include "TexturesNode.h"
 #include "Wall.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,22 @@ TEST(GameLevelLoading, MakesUnusableSnakeValuesSoundWithAWarning)
     level.onKey(' ');
     level.update(5000);
     EXPECT_FLOAT_EQ(level.snake()->velocity, 1);
+}
+
+TEST(GameLevelLoading, LoadsAtMost999Textures)
+{
+    std::string text = levelText(settings(0), "");
+    text.replace(text.find("NumTextures=\"0\""), 16, "NumTextures=\"1200\"");
+    TempFile file(text);
+    GameLevel level(false);
+    TempFile warnings;
+    std::FILE* out = std::fopen(warnings.path().c_str(), "w");
+    level.warnings = out;
+    ASSERT_TRUE(level.loadLevel(file.path()));
+    std::fclose(out);
+    EXPECT_EQ(level.textureCount, 999u);
+    EXPECT_TRUE(level.loader->textures->textures.empty());
+    EXPECT_NE(readFile(warnings.path()).find("999"), std::string::npos);
 }
 
 TEST(GameState, NewGamePausesWithTheStartMessage)
