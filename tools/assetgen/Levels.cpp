@@ -140,8 +140,8 @@ std::unique_ptr<CSGGroup> courtyard()
     auto fountainLight = group(nodes(translation(0, 3, -2), animRotation(0, 1, 0, 60), translation(4, 0, 0),
                                      light(0.35f, 0.5f, 0.9f, 0, 0, 0, 0, 1)),
                                false);
-    auto crystal = group(nodes(translation(0, 2.5f, -2), precession(25, 70), animRotation(0, 1, 0, 90),
-                               centredBlock(1.2f, 1.2f, marble)));
+    auto crystal = group(nodes(translation(0, 3.5f, -2), precession(25, 70), animRotation(0, 1, 0, 90),
+                               centredBlock(1.8f, 1.8f, brick)));
     return group(nodes(
         cubeMap(daySky),
         settings(5, 0, 8, 90, 90, 10, 3),
@@ -230,7 +230,7 @@ std::unique_ptr<CSGGroup> volcano()
 {
     const TexturePlacement lava{1, 0.5f, 0.5f}, rock{2, 1, 2}, hot{1, 1, 1};
     auto meteor = [&](float radius, float speed, float start, float size) {
-        return group(nodes(translation(0, 5, 0), animRotation(0, 1, 0, speed, start), translation(radius, 0, 0),
+        return group(nodes(translation(0, 7, 0), animRotation(0, 1, 0, speed, start), translation(radius, 0, 0),
                            precession(35, 90), animRotation(1, 0, 0, 200), centredBlock(size, size, rock)));
     };
     std::vector<NodePtr> cone;

@@ -78,6 +78,34 @@ Colour glow(Vec d, Vec sun, float sharp, float sharpGain, float soft, float soft
     return Colour{g, g * 0.95f, g * 0.8f, 0};
 }
 
+// Fields, hedges and woods on the ground below the horizon, seen from some
+// height, fading into haze towards the horizon.
+Colour fields(const Noise& noise, Vec d)
+{
+    float k = 1.0f / std::max(-d.y, 0.02f);
+    float x = d.x * k * 0.3f, z = d.z * k * 0.3f;
+    Noise::Cells cell = noise.cellular(x - std::floor(x), z - std::floor(z), 24, 0.9f);
+    static const Colour crops[] = {rgb(86, 130, 52), rgb(120, 150, 60), rgb(70, 110, 44), rgb(170, 160, 80),
+                                   rgb(100, 140, 70), rgb(60, 92, 40)};
+    // Muted, so that the level in front stays what catches the eye.
+    Colour c = mix(rgb(84, 122, 58), crops[cell.id % 6], 0.4f);
+    c = c.shade(0.9f + 0.2f * noise.fractal3(d.x * k * 2, 0.5f, d.z * k * 2, 2));
+    // Hedges between the fields.
+    c = mix(c, rgb(56, 86, 42), 0.5f * (1 - smoothstep(0.02f, 0.07f, cell.f2 - cell.f1)));
+    float haze = std::pow(1 - smoothstep(0.0f, 0.45f, -d.y), 2.0f);
+    return mix(c, rgb(150, 176, 190), haze * 0.85f);
+}
+
+// A sea below the horizon reflecting the sky above it, rippled by waves.
+Colour sea(const Noise& noise, Vec d, Colour (*sky)(const Noise&, Vec), const Colour& deep)
+{
+    float k = 1.0f / std::max(-d.y, 0.02f);
+    float wave = noise.fractal3(d.x * k * 1.5f, 7.1f, d.z * k * 6.0f, 4);
+    Vec reflected = normalise({d.x, std::max(0.01f, -d.y + wave * 0.08f), d.z});
+    float fresnel = 0.08f + 0.92f * std::pow(1 - std::min(1.0f, -d.y), 5.0f);
+    return mix(deep, sky(noise, reflected), std::clamp(fresnel * 1.6f, 0.0f, 1.0f));
+}
+
 Colour daySky(const Noise& noise, Vec d)
 {
     const Vec sun = normalise({0.55f, 0.5f, -0.67f});
@@ -86,11 +114,9 @@ Colour daySky(const Noise& noise, Vec d)
     float hill = hills(noise, d, 0.1f);
     if (e < hill) {
         // Blue far hills above a hazy green plain that darkens towards the viewer.
-        float depth = smoothstep(0.0f, -0.5f, e);
-        Colour land = e > 0 ? mix(rgb(112, 142, 160), rgb(92, 124, 130), e / 0.1f)
-                            : mix(rgb(108, 140, 112), rgb(52, 84, 44), depth);
-        float shade = 0.9f + 0.1f * noise.fractal3(d.x * 9, d.y * 9, d.z * 9, 3);
-        return land.shade(shade);
+        if (e > 0)
+            return mix(rgb(112, 142, 160), rgb(92, 124, 130), e / 0.1f);
+        return fields(noise, d);
     }
     Colour c = mix(horizon, zenith, std::pow(std::max(e, 0.0f), 0.5f));
     float cover = clouds(noise, d, 0.9f, -0.02f);
@@ -99,13 +125,10 @@ Colour daySky(const Noise& noise, Vec d)
     return c + glow(d, sun, 900, 1.5f, 12, 0.3f);
 }
 
-Colour sunsetSky(const Noise& noise, Vec d)
+Colour sunsetAbove(const Noise& noise, Vec d)
 {
     const Vec sun = normalise({-0.8f, 0.06f, 0.6f});
     float e = d.y;
-    float hill = hills(noise, d, 0.05f);
-    if (e < hill)
-        return mix(rgb(46, 26, 50), rgb(14, 8, 20), smoothstep(0.0f, -0.4f, e));
     float toSun = std::max(0.0f, dot(d, sun));
     Colour c;
     float up = std::pow(std::max(e, 0.0f), 0.45f);
@@ -120,14 +143,18 @@ Colour sunsetSky(const Noise& noise, Vec d)
     return c + glow(d, sun, 1500, 1.6f, 30, 0.5f);
 }
 
-Colour nightSky(const Noise& noise, Vec d)
+Colour sunsetSky(const Noise& noise, Vec d)
+{
+    if (d.y >= 0)
+        return sunsetAbove(noise, d);
+    return sea(noise, d, sunsetAbove, rgb(40, 26, 64));
+}
+
+Colour nightAbove(const Noise& noise, Vec d)
 {
     const Vec moon = normalise({0.3f, 0.55f, 0.78f});
     const Vec galaxy = normalise({0.35f, 0.6f, -0.72f}); // normal of the milky way's plane
     float e = d.y;
-    float hill = hills(noise, d, 0.07f);
-    if (e < hill)
-        return mix(rgb(14, 18, 30), rgb(4, 5, 10), smoothstep(0.0f, -0.3f, e));
     Colour c = mix(rgb(24, 34, 66), rgb(4, 6, 20), std::pow(std::max(e, 0.0f), 0.4f));
     float band = std::exp(-std::pow(dot(d, galaxy) / 0.2f, 2.0f));
     float dust = 0.5f + 0.5f * noise.fractal3(d.x * 5, d.y * 5, d.z * 5, 4);
@@ -161,6 +188,13 @@ Colour nightSky(const Noise& noise, Vec d)
         return mix(surface, c, smoothstep(0.064f, 0.07f, angle));
     }
     return c + Colour{0.3f, 0.32f, 0.4f, 0} * std::exp(-angle * 9);
+}
+
+Colour nightSky(const Noise& noise, Vec d)
+{
+    if (d.y >= 0)
+        return nightAbove(noise, d);
+    return sea(noise, d, nightAbove, rgb(8, 12, 28));
 }
 
 struct Sky {
