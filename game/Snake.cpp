@@ -73,8 +73,8 @@ void Snake::computeHeadCircles()
 {
     const float h = headLength();
     Vec3 d = forwardOf(heading);
-    Vec3 c0 = position + d * (h * 0.5f);
-    Vec3 c1 = position + d * (h * 0.4f);
+    Vec3 c0 = position + d * h * 0.5f;
+    Vec3 c1 = position + d * h * 0.4f;
     Vec3 c2 = position + d * (h - 0.6f * radius);
     headCircles[0] = {{c0.x, c0.z}, h * 0.5f};
     headCircles[1] = {{c1.x, c1.z}, radius};
@@ -113,7 +113,7 @@ void Snake::update(int elapsedMs)
     bool covered = false;
     if (!turningLeft && !turningRight) {
         velocityVector = forwardOf(heading) * velocity;
-        position += velocityVector * (float(t) * 0.001f);
+        position += velocityVector * float(t) * 0.001f;
         const float room = length - headLength() - tailLength();
         float straight;
         if (!lastCurve) {
