@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The real game under its own Xvfb, played as a player would: keys through
+# xdotool, screenshots of the X screen, the status line on standard output.
+set -u
+bin=$1
+if [ -z "${COILRUN_E2E_INNER:-}" ]; then
+  export COILRUN_E2E_INNER=1
+  exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$0" "$@"
+fi
+
+cd "$bin"
+work=$(mktemp -d)
+convert=/usr/bin/convert-im6.q16
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Fraction of the pixels in a WxH+X+Y box of the screenshot whose colour passes the test.
+fraction() { # file box fx-test
+  "$convert" "$1" -crop "$2" +repage -fx "$3" -format '%[fx:mean]' info:
+}
+isRed='r>0.55&&g<0.2&&b<0.2?1:0'
+isYellow='r>0.7&&g>0.7&&b<0.3?1:0'
+atLeast() { awk -v v="$1" -v min="$2" 'BEGIN { exit !(v >= min) }'; }
+shot() { import -window root "$work/$1.png"; }
+press() { xdotool key --delay 50 "$@"; }
+
+./coilrun > "$work/out.txt" 2> "$work/err.txt" &
+game=$!
+wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
+[ -n "$wid" ] || { fail "no window titled Coilrun"; kill $game; echo "$failures failed"; exit 1; }
+xdotool windowfocus --sync "$wid"
+sleep 2
+
+# The main menu, four red entries below the title at the top centre.
+shot menu
+v=$(fraction "$work/menu.png" 260x80+452+36 "$isRed")
+atLeast "$v" 0.02 || fail "main menu entries not drawn in red (red fraction $v)"
+v=$(fraction "$work/menu.png" 260x60+452+150 "$isRed")
+atLeast "$v" 0.001 && fail "main menu shows more than four entries"
+
+# New Game: the yellow start message at (80, 100) from the lower-left corner.
+press Return
+sleep 2
+shot start
+v=$(fraction "$work/start.png" 380x20+80+652 "$isYellow")
+atLeast "$v" 0.02 || fail "no yellow 'Press [SPACE] to start!' after New Game (yellow fraction $v)"
+
+# Space starts the snake; Left turns it.
+press space
+sleep 1
+shot playing
+v=$(fraction "$work/playing.png" 380x20+80+652 "$isYellow")
+atLeast "$v" 0.005 && fail "the start message is still shown after Space"
+press Left
+sleep 1
+
+# Escape opens the menu over the running game; the level list has more rows.
+press Escape
+sleep 1
+press Down Return
+sleep 2
+shot levels
+v=$(fraction "$work/levels.png" 260x60+452+150 "$isRed")
+atLeast "$v" 0.01 || fail "the level list shows no entries beyond the fourth row (red fraction $v)"
+
+# q ends the game at once with status 0.
+press q
+for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+if kill -0 $game 2>/dev/null; then
+  fail "q did not end the game"
+  kill $game
+fi
+wait $game
+status=$?
+[ $status -eq 0 ] || fail "the game exited with status $status"
+
+# The status line: one per frame while playing, the snake moving and turning.
+lines=$(grep -c '^Length: ' "$work/out.txt")
+atLeast "$lines" 2 || fail "no status lines on standard output"
+first=$(grep '^Length: ' "$work/out.txt" | head -1)
+last=$(grep '^Length: ' "$work/out.txt" | tail -1)
+[ "$first" != "$last" ] || fail "the snake did not move: $first"
+echo "$last" | grep -q 'Angle: 90.00' || fail "the Left key did not turn the snake: $last"
+
+if [ $failures -ne 0 ]; then
+  cp "$work"/*.png /tmp/ 2>/dev/null
+  echo "screenshots kept in /tmp (menu.png start.png playing.png levels.png)"
+fi
+rm -rf "$work"
+[ $failures -eq 0 ] && echo "game end-to-end: all checks passed"
+[ $failures -eq 0 ]
