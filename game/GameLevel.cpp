@@ -148,7 +148,16 @@ bool GameLevel::loadLevel(const std::string& path)
     const Snake& s = snakeNode->snake;
     minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
 
-    for (int i = 0; i < settings.NormalItemsNumber; ++i) {
+    // A hostile count would make loading run for ever (each placement tests every
+    // item placed before it); no floor holds more than this many items anyway.
+    int normalItems = settings.NormalItemsNumber;
+    if (normalItems > maxNormalItems) {
+        if (warnings)
+            std::fprintf(warnings, "Warning: NormalItemsNumber %d is too large; using %d\n", normalItems,
+                         maxNormalItems);
+        normalItems = maxNormalItems;
+    }
+    for (int i = 0; i < normalItems; ++i) {
         auto item = std::make_unique<Item>(0.0f, 0.0f, 0.0f, ITEM_NORMAL, true);
         placeItem(*item);
         Item& placed = *item;

@@ -23,6 +23,8 @@ class Wall;
 class GameLevel {
 public:
     static constexpr int maxTextures = 999;
+    // The most normal items a level gets, whatever its settings ask for.
+    static constexpr int maxNormalItems = 100;
     // The toolkit's codes of the arrow keys that steer.
     static constexpr int KEY_LEFT = 100;
     static constexpr int KEY_RIGHT = 102;

@@ -1,13 +1,10 @@
 // Coilrun Player: the GLUT shell around the game level and its menu.
 #include "BitmapFont.h"
-#include "Camera.h"
+#include "GameFrame.h"
 #include "GLExtensions.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
-#include "Hud.h"
 #include "ImageLibrary.h"
-#include "LevelFloor.h"
-#include "LevelLoader.h"
 #include "Snake.h"
 
 #define ILUT_USE_OPENGL
@@ -30,7 +27,6 @@ namespace {
 
 int windowWidth = 0;
 int windowHeight = 0;
-float aspectRatio = 0;
 bool fullScreen = true;
 bool wireframe = false;
 int lastFrameTime = 0;
@@ -85,7 +81,6 @@ void reshape(int width, int height)
     windowHeight = height;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    aspectRatio = float(width) / float(height);
     glViewport(0, 0, width, height);
     glMatrixMode(GL_MODELVIEW);
 }
@@ -104,36 +99,9 @@ void display()
 {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, aspectRatio, 0.5, 1000);
-    glMatrixMode(GL_MODELVIEW);
-
     int elapsed = glutGet(GLUT_ELAPSED_TIME) - lastFrameTime;
     lastFrameTime = glutGet(GLUT_ELAPSED_TIME);
-
-    glColor3f(1, 1, 1);
-    glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
-    if (!menu->visible)
-        gameLevel->update(elapsed);
-
-    const LevelFloor* floor = gameLevel->loader ? gameLevel->loader->levelFloor : nullptr;
-    setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, gameLevel->cameraAngleX, gameLevel->cameraAngleY);
-    gameLevel->render();
-    drawHud(*gameLevel, hudFont, windowWidth, windowHeight, stdout);
-
-    if (wireframe)
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (menu->visible)
-        menu->draw(hudFont);
+    drawGameFrame(*gameLevel, menu.get(), hudFont, FrameView{windowWidth, windowHeight, wireframe}, elapsed, stdout);
     glutSwapBuffers();
 }
 

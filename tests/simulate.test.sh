@@ -11,12 +11,6 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-"$tool" simulate >/dev/null 2>"$work/probe"
-if grep -q "unknown command 'simulate'" "$work/probe"; then
-  echo "SKIP: this coilrun-level has no simulate command"
-  exit 0
-fi
-
 # Levels loaded by scripts are found from the working directory.
 cd "$cases"
 for script in *.script; do

@@ -9,6 +9,7 @@
 int runDump(const std::vector<std::string>& args);
 int runRewrite(const std::vector<std::string>& args);
 int runCheck(const std::vector<std::string>& args);
+int runSimulate(const std::vector<std::string>& args);
 
 // Writes the usage text to out.
 void printUsage(std::FILE* out);

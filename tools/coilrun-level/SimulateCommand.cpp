@@ -2,8 +2,6 @@
 // virtual clock driven by a script, for tests and replays.
 #include "Commands.h"
 
-#ifdef COILRUN_HAVE_GAME_RULES
-
 #include "GameLevel.h"
 #include "Item.h"
 #include "LevelGroupNode.h"
@@ -151,5 +149,3 @@ int runSimulate(const std::vector<std::string>& args)
     printState(game, clockMs);
     return 0;
 }
-
-#endif

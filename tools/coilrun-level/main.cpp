@@ -7,6 +7,7 @@ void printUsage(std::FILE* out)
     std::fputs("usage: coilrun-level dump FILE\n"
                "       coilrun-level rewrite FILE\n"
                "       coilrun-level check FILE...\n"
+               "       coilrun-level simulate LEVEL [SCRIPT]\n"
                "       coilrun-level --help\n",
                out);
 }
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         return runRewrite(args);
     if (command == "check")
         return runCheck(args);
+    if (command == "simulate")
+        return runSimulate(args);
     std::fprintf(stderr, "coilrun-level: unknown command '%s'\n", command.c_str());
     printUsage(stderr);
     return 2;

@@ -1,0 +1,102 @@
+// The game's frame on Mesa's software renderer at 800 x 600, and the load of the
+// default level with its textures.
+#include "BitmapFont.h"
+#include "GLExtensions.h"
+#include "GameFrame.h"
+#include "GameLevel.h"
+#include "GlContext.h"
+#include "ImageLibrary.h"
+#include "Snake.h"
+#include "TextureLoader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int width = 800;
+constexpr int height = 600;
+
+struct Game {
+    GlContext gl{width, height};
+    BitmapFont font;
+    GLuint fontTexture = 0, skin = 0, head = 0;
+
+    Game()
+    {
+        if (chdir(COILRUN_BIN_DIR) != 0)
+            std::perror("chdir");
+        initGLExtensions();
+        initImageLibrary();
+        GLuint none = 0;
+        loadTexture(fontTexture, "../data/Fonts/hudchars.tga", none, GL_LINEAR);
+        font.build(fontTexture, 16);
+        loadTexture(skin, "../data/snake_skin/skin_1.jpg", none, GL_LINEAR);
+        loadTexture(head, "../data/snake_skin/snake_head.jpg", none, GL_LINEAR_MIPMAP_NEAREST);
+        Snake::skinTexture = skin;
+        Snake::headTexture = head;
+        glViewport(0, 0, width, height);
+    }
+};
+
+Game& game()
+{
+    static Game g;
+    return g;
+}
+
+void BM_Frame(benchmark::State& state)
+{
+    Game& g = game();
+    if (!g.gl.valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GameLevel level(true);
+    level.warnings = nullptr;
+    level.skippedText = nullptr;
+    if (!level.loadLevel(GameLevel::firstLevelPath)) {
+        state.SkipWithError("cannot load the default level");
+        return;
+    }
+    level.newGame();
+    level.paused = false;
+    std::FILE* status = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawGameFrame(level, nullptr, g.font, FrameView{width, height, false}, 16, status);
+        glFinish();
+        if (level.paused) // a fatal contact: play on, the frame's work stays the same
+            level.paused = false;
+    }
+    std::fclose(status);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3);
+
+void BM_LoadDefaultLevel(benchmark::State& state)
+{
+    Game& g = game();
+    if (!g.gl.valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GameLevel level(true);
+    level.warnings = nullptr;
+    level.skippedText = nullptr;
+    for (auto _ : state) {
+        if (!level.loadLevel(GameLevel::firstLevelPath)) {
+            state.SkipWithError("cannot load the default level");
+            return;
+        }
+        glFinish();
+    }
+}
+BENCHMARK(BM_LoadDefaultLevel)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+#include "GameFrame.h"
+
+#include "Camera.h"
+#include "GameLevel.h"
+#include "GameMenu.h"
+#include "Hud.h"
+#include "LevelFloor.h"
+#include "LevelLoader.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
+                   std::FILE* status)
+{
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, float(view.width) / float(view.height), 0.5, 1000);
+    glMatrixMode(GL_MODELVIEW);
+
+    glColor3f(1, 1, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
+    bool menuShown = menu && menu->visible;
+    if (!menuShown)
+        level.update(elapsedMs);
+
+    const LevelFloor* floor = level.loader ? level.loader->levelFloor : nullptr;
+    setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, level.cameraAngleX, level.cameraAngleY);
+    level.render();
+    drawHud(level, font, view.width, view.height, status);
+
+    if (view.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (menu && menu->visible)
+        menu->draw(font);
+}
