@@ -106,19 +106,25 @@ Colour metalPlate(const Noise& n, float u, float v, int x, int y)
     float lx = fract(u * cells) - 0.5f, ly = fract(v * cells) - 0.5f;
     float s = ((cx + cy) % 2) ? 1.0f : -1.0f;
     float a = (lx + s * ly) * 0.7071f, b = (-s * lx + ly) * 0.7071f;
-    float lozenge = std::hypot(a / 0.36f, b / 0.08f);
+    // The corner cells hold the rivets instead.
+    bool corner = (cx == 0 || cx == cells - 1) && (cy == 0 || cy == cells - 1);
+    float lozenge = corner ? 2.0f : std::hypot(a / 0.36f, b / 0.08f);
     if (lozenge < 1) {
         float slope = (a * 0.5f + b) / 0.1f; // lit from the upper left
         c = rgb(170, 176, 182).shade(1 - 0.25f * std::clamp(slope, -1.0f, 1.0f));
     } else if (lozenge < 1.25f) {
         c = c.shade(0.75f);
     }
-    // The plate's seam and rivets.
+    // The seam between plates straddles the image's edges, so that it tiles;
+    // a bevel catches the light on one side of it.
     int px = x, py = y;
-    if (px < 2 || py < 2)
+    const int last = textureSize - 1;
+    if (px == 0 || py == 0 || px == last || py == last)
         return rgb(40, 42, 46);
-    if (px < 4 || py < 4)
+    if (px <= 2 || py <= 2)
         c = c.shade(1.25f);
+    else if (px >= last - 2 || py >= last - 2)
+        c = c.shade(0.8f);
     for (int ry : {12, textureSize - 10})
         for (int rx : {12, textureSize - 10}) {
             float d = std::hypot(static_cast<float>(px - rx), static_cast<float>(py - ry));
