@@ -131,7 +131,8 @@ std::unique_ptr<CSGGroup> desert()
 // block spins and wobbles, lit by a blue light circling it.
 std::unique_ptr<CSGGroup> courtyard()
 {
-    const TexturePlacement marble{1, 0.25f, 0.25f}, cobble{2, 1, 2}, brick{3, 1, 2};
+    // Shifted by half a repeat so that the pillars, on even coordinates, stand in the middle of their tiles.
+    const TexturePlacement marble{1, 0.25f, 0.25f, 0, 0.5f, 0.5f}, cobble{2, 1, 2}, brick{3, 1, 2};
     std::vector<NodePtr> pillars;
     for (float x : {-10.0f, -6.0f, -2.0f, 2.0f, 6.0f, 10.0f})
         pillars.push_back(wall(x, -8, 1, 1, 0, cobble));
@@ -202,7 +203,7 @@ std::unique_ptr<CSGGroup> foundry()
 // wobbling high above the sanctum. Turns are 45 degrees.
 std::unique_ptr<CSGGroup> temple()
 {
-    const TexturePlacement cobble{1, 0.5f, 0.5f}, marble{2, 0.5f, 1}, brick{3, 1, 2};
+    const TexturePlacement cobble{1, 0.5f, 0.5f}, marble{2, 0.5f, 1, 0, 0.25f, 0.1f}, brick{3, 1, 2};
     auto crystal = group(nodes(translation(0, 4.5f, 0), precession(20, 45), animRotation(0, 1, 0, 120),
                                centredBlock(1.4f, 1.4f, marble)));
     return group(nodes(
