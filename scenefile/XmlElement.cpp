@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -38,8 +40,74 @@ void XmlAttributeMap::set(std::string name, std::string value)
         entries_.emplace(it, std::move(name), std::move(value));
 }
 
+void XmlAttributeMap::assign(std::span<const std::pair<std::string_view, std::string_view>> pairs)
+{
+    entries_.clear();
+    const std::size_t count = pairs.size();
+    if (count == 0)
+        return;
+    // Sort positions by name, stably, so that the last of equal names is known.
+    constexpr std::size_t smallCount = 32;
+    std::uint32_t smallOrder[smallCount];
+    std::vector<std::uint32_t> largeOrder;
+    std::uint32_t* order = smallOrder;
+    if (count > smallCount) {
+        largeOrder.resize(count);
+        order = largeOrder.data();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // Names compare by their first eight bytes as one big-endian number, and
+    // byte-wise only when those are equal.
+    std::uint64_t smallKeys[smallCount];
+    std::vector<std::uint64_t> largeKeys;
+    std::uint64_t* keys = smallKeys;
+    if (count > smallCount) {
+        largeKeys.resize(count);
+        keys = largeKeys.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view name = pairs[i].first;
+        std::uint64_t key = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            key = (key << 8) | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+        keys[i] = key;
+    }
+    auto less = [&](std::uint32_t a, std::uint32_t b) {
+        if (keys[a] != keys[b])
+            return keys[a] < keys[b];
+        return pairs[a].first < pairs[b].first;
+    };
+    if (count <= smallCount) {
+        for (std::size_t i = 1; i < count; ++i) {
+            std::uint32_t moving = order[i];
+            std::size_t j = i;
+            for (; j > 0 && less(moving, order[j - 1]); --j)
+                order[j] = order[j - 1];
+            order[j] = moving;
+        }
+    } else {
+        std::stable_sort(order, order + count, less);
+    }
+    entries_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& pair = pairs[order[i]];
+        if (i + 1 < count && pairs[order[i + 1]].first == pair.first)
+            continue;
+        entries_.emplace_back(std::string(pair.first), std::string(pair.second));
+    }
+}
+
 const std::string* XmlAttributeMap::find(std::string_view name) const
 {
+    // Elements carry a handful of attributes: comparing lengths first is
+    // cheaper than a binary search of byte-wise comparisons.
+    if (entries_.size() <= 16) {
+        for (const Entry& entry : entries_)
+            if (entry.first.size() == name.size() && std::memcmp(entry.first.data(), name.data(), name.size()) == 0)
+                return &entry.second;
+        return nullptr;
+    }
     auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
                                [](const Entry& e, std::string_view n) { return std::string_view(e.first) < n; });
     if (it != entries_.end() && it->first == name)
@@ -68,15 +136,22 @@ double xmlToDouble(std::string_view text)
     }
     std::size_t numberStart = i;
     std::size_t digits = 0;
+    std::size_t fractionDigits = 0;
+    std::uint64_t mantissa = 0;
     while (i < text.size() && isDigit(text[i])) {
+        if (digits < 19)
+            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
         ++i;
         ++digits;
     }
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && isDigit(text[i])) {
+            if (digits < 19)
+                mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
             ++i;
             ++digits;
+            ++fractionDigits;
         }
     }
     bool plain = digits > 0;
@@ -84,6 +159,15 @@ double xmlToDouble(std::string_view text)
         char next = text[i];
         if (next == 'e' || next == 'E' || next == 'x' || next == 'X')
             plain = false;
+    }
+    if (plain && digits <= 15 && fractionDigits <= 22) {
+        // Both the digits (below 2^53) and the power of ten are exact doubles,
+        // so one correctly rounded division gives the correctly rounded value.
+        static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double value = static_cast<double>(mantissa) / powersOfTen[fractionDigits];
+        return negative ? -value : value;
     }
     if (plain) {
         double value = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,9 @@ public:
 
     // Stores value under name; a name already present has its value replaced.
     void set(std::string name, std::string value);
+    // Replaces the whole map by name/value pairs given in any order; of equal
+    // names the later pair wins. One allocation for the lot, as the reader needs.
+    void assign(std::span<const std::pair<std::string_view, std::string_view>> pairs);
     // The value of name, or nullptr when absent.
     const std::string* find(std::string_view name) const;
     // The value of name, or the empty text when absent.

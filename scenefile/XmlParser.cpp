@@ -117,9 +117,11 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             if (!push()) // the empty attribute list
                 return nullptr;
             next();
+            attributes_.clear();
             while (token_ == XmlToken::Name)
-                if (!readAttribute(element))
+                if (!readAttribute())
                     return nullptr;
+            element.attributes.assign(attributes_);
             if (token_ == XmlToken::Slash) {
                 if (!push())
                     return nullptr;
@@ -174,14 +176,14 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
     }
 }
 
-bool XmlParser::readAttribute(XmlElement& element)
+bool XmlParser::readAttribute()
 {
     if (!push())
         return false;
     std::string_view name = scanner_.text();
     if (next() != XmlToken::Equals) {
         // A bare name: the value is empty and the token read stays the lookahead.
-        element.attributes.set(std::string(name), std::string());
+        attributes_.emplace_back(name, std::string_view());
         depth_ -= 1;
         return true;
     }
@@ -214,7 +216,7 @@ bool XmlParser::readAttribute(XmlElement& element)
         syntaxError();
         return false;
     }
-    element.attributes.set(std::string(name), std::string(value));
+    attributes_.emplace_back(name, value);
     next();
     return true;
 }

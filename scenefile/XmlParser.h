@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The LR parser of scene files, written out by hand. It accepts exactly the
 // document grammar (optional declaration and document-type line, one root
@@ -42,7 +44,7 @@ private:
     std::unique_ptr<XmlElement> syntaxError();
     void fail(const char* message);
     std::unique_ptr<XmlElement> parseElements(int rootLine);
-    bool readAttribute(XmlElement& element);
+    bool readAttribute();
     bool readEndTag(const XmlElement& element);
     bool readTextRun(XmlElement& element);
     bool readTextPiece(XmlElement& element);
@@ -53,4 +55,6 @@ private:
     int depth_ = 1;
     std::string errorMessage_;
     int errorLine_ = 0;
+    // The attributes of the tag being read, as views into the input, in document order.
+    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
 };

@@ -1,23 +1,41 @@
 #include "XmlScanner.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
 
+enum CharClass : unsigned char {
+    blankChar = 1,     // white space other than the line feed
+    nameChar = 2,      // letters, digits, underscore
+    tagSymbolChar = 4, // characters with a rule of their own in a tag, line feed included
+};
+
+constexpr auto charClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {' ', '\t', '\v', '\f', '\r'})
+        classes[c] = blankChar;
+    for (int c = 0; c < 256; ++c)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+            classes[c] = nameChar;
+    for (unsigned char c : {'\n', '?', '!', '=', '/', '"', '>'})
+        classes[c] = tagSymbolChar;
+    return classes;
+}();
+
+inline unsigned char charClass(char c)
+{
+    return charClasses[static_cast<unsigned char>(c)];
+}
+
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+    return charClass(c) == blankChar;
 }
 
 bool isNameChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The characters with a rule of their own in a tag, line feed included.
-bool isTagSymbol(char c)
-{
-    return c == '\n' || c == '?' || c == '!' || c == '=' || c == '/' || c == '"' || c == '>';
+    return charClass(c) == nameChar;
 }
 
 bool startsWith(const char* p, const char* end, std::string_view prefix)
@@ -142,7 +160,7 @@ XmlToken XmlScanner::scanTag()
             pos_ = p;
             return XmlToken::Name;
         }
-        while (p != end_ && !isNameChar(*p) && !isTagSymbol(*p))
+        while (p != end_ && !(charClass(*p) & (nameChar | tagSymbolChar)))
             ++p;
         copySkipped(pos_, p);
         pos_ = p;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace {
@@ -230,6 +233,34 @@ TEST(Reader, SkippedCharactersAreCopiedByteForByte)
     EXPECT_EQ(o.skipped, "-----");
     // Text, values and sections are not skipped characters.
     EXPECT_EQ(parse("<a\nv=\" \"> t <[CDATA[ s ]]></a>").skipped, "");
+}
+
+TEST(Reader, ManyAttributesKeepTheLastOfEachName)
+{
+    std::string tag = "<a";
+    for (int i = 0; i < 300; ++i)
+        tag += " n" + std::to_string(i % 40) + "=\"" + std::to_string(i) + "\"";
+    XmlDocument doc;
+    ASSERT_EQ(doc.parse(tag + " m/>"), 1);
+    ASSERT_EQ(doc.root->attributes.size(), 41u);
+    EXPECT_EQ(doc.root->attribute("n0"), "280");
+    EXPECT_EQ(doc.root->attribute("n39"), "279");
+    EXPECT_EQ(doc.root->attributes.begin()->first, "m");
+    EXPECT_TRUE(std::is_sorted(doc.root->attributes.begin(), doc.root->attributes.end()));
+}
+
+TEST(Reader, NumbersConvertAsTheCLibraryDoes)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> magnitude(-12, 12);
+    for (int i = 0; i < 20000; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", i % 2 ? 6 : i % 19, std::pow(10.0, magnitude(random)) * (i % 3 ? 1 : -1));
+        ASSERT_EQ(xmlToDouble(text), std::strtod(text, nullptr)) << text;
+    }
+    for (const char* text : {"-0.000000", "  12abc", "999999999999999.9", "0.1234567890123456789", ".5", "5.", "-", "1e3"})
+        EXPECT_EQ(xmlToDouble(text), std::strtod(text, nullptr)) << text;
+    EXPECT_TRUE(std::signbit(xmlToDouble("-0.000000")));
 }
 
 TEST(Reader, RecordsTheStartTagLine)

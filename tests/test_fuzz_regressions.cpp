@@ -1,0 +1,50 @@
+// Inputs that once broke the reader or the scene build under the fuzzer, run
+// again through the same path as fuzz/fuzz_read.cpp in the ordinary build.
+#include "LevelLoader.h"
+#include "TestFiles.h"
+#include "XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+void readScene(const std::string& bytes)
+{
+    static std::FILE* sink = std::fopen("/dev/null", "w");
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    doc.diagnostics = nullptr;
+    if (!doc.parse(bytes))
+        return;
+    LevelLoader loader;
+    loader.diagnostics = nullptr;
+    loader.root.Read(*doc.root, loader);
+    loader.root.Write(sink);
+}
+
+std::vector<std::filesystem::path> regressionFiles()
+{
+    std::vector<std::filesystem::path> files;
+    std::filesystem::path dir = std::filesystem::path(COILRUN_TEST_DATA) / "fuzz-regressions";
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(FuzzRegressions, EveryKeptInputReadsWithoutHarm)
+{
+    std::vector<std::filesystem::path> files = regressionFiles();
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        readScene(readFile(file.string()));
+    }
+}
+
+} // namespace
