@@ -333,4 +333,57 @@ TEST_F(ShippedLevels, TheSnakeRunsStraightFromItsStartForTenSecondsUnharmed)
     }
 }
 
+TEST_F(ShippedLevels, EveryPlaceForAnItemCanBeReachedFromTheStart)
+{
+    // Places are sampled on a grid over the floor; one is free when an item there
+    // clears every wall, which also lets the snake's body (as wide as an item) pass.
+    // The free places reached from the start, across the wrapping edges, must be all of them.
+    const float step = 0.25f;
+    for (const fs::path& file : levelFiles()) {
+        SCOPED_TRACE(file.string());
+        ASSERT_TRUE(game.loadLevel(file.string()));
+        std::vector<const Wall*> walls;
+        std::vector<const Item*> items;
+        collect(*game.loader->levelGroup, walls, items);
+        const LevelFloor& floor = *game.loader->levelFloor;
+        const int columns = int(floor.Width / step), rows = int(floor.Heigth / step);
+        auto place = [&](int column, int row) {
+            Item probe;
+            probe.x = -floor.Width / 2.0f + (column + 0.5f) * step;
+            probe.z = -floor.Heigth / 2.0f + (row + 0.5f) * step;
+            return probe;
+        };
+        std::vector<char> free(std::size_t(columns) * rows), reached(free.size());
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                Item probe = place(column, row);
+                free[std::size_t(row) * columns + column] = std::none_of(
+                    walls.begin(), walls.end(), [&](const Wall* wall) { return GameLevel::itemHitsWall(probe, *wall); });
+            }
+        const GameSettingsNode& start = *game.loader->gameSettings;
+        int startColumn = int((start.SnakeInitialPosX + floor.Width / 2.0f) / step);
+        int startRow = int((start.SnakeInitialPosZ + floor.Heigth / 2.0f) / step);
+        ASSERT_TRUE(free[std::size_t(startRow) * columns + startColumn]);
+        std::vector<std::pair<int, int>> todo{{startColumn, startRow}};
+        reached[std::size_t(startRow) * columns + startColumn] = 1;
+        while (!todo.empty()) {
+            auto [column, row] = todo.back();
+            todo.pop_back();
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int c = (column + dx + columns) % columns, r = (row + dz + rows) % rows;
+                    std::size_t k = std::size_t(r) * columns + c;
+                    if (free[k] && !reached[k]) {
+                        reached[k] = 1;
+                        todo.push_back({c, r});
+                    }
+                }
+        }
+        int unreachable = 0;
+        for (std::size_t k = 0; k < free.size(); ++k)
+            unreachable += free[k] && !reached[k];
+        EXPECT_EQ(unreachable, 0);
+    }
+}
+
 } // namespace

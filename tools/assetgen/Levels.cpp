@@ -151,9 +151,11 @@ std::unique_ptr<CSGGroup> courtyard()
         std::move(fountainLight), std::move(crystal),
         levelGroup(nodes(
             floorPlate(28, 22, marble),
-            // The fountain's basin.
+            // The fountain: a brick rim around a raised bed that leaves no room
+            // inside for an item the snake could never reach.
             group(nodes(wall(0, -4.5f, 5, 0.6f, 0, brick), wall(0, 0.5f, 5, 0.6f, 0, brick),
-                        wall(-2.2f, -2, 0.6f, 4.4f, 0, brick), wall(2.2f, -2, 0.6f, 4.4f, 0, brick))),
+                        wall(-2.2f, -2, 0.6f, 4.4f, 0, brick), wall(2.2f, -2, 0.6f, 4.4f, 0, brick),
+                        wall(0, -2, 3.8f, 4.4f, 0, cobble))),
             group(std::move(pillars)),
             wall(-12, -2, 0.8f, 8, 0, cobble),
             wall(12, -2, 0.8f, 8, 0, cobble),
