@@ -83,8 +83,11 @@ Colour marble(const Noise& n, float u, float v, int, int)
     float lu = fract(u * tiles), lv = fract(v * tiles);
     bool dark = (tx + ty) % 2 == 1;
     float turbulence = n.fractal(u, v, 3, 5);
-    float vein = 1 - std::abs(std::sin(2 * pi * (2 * u + v) + 7 * turbulence));
-    vein = std::pow(vein, 10.0f);
+    // Veins along the zero lines of warped noise, a few strong and many faint.
+    float warpU = 0.12f * n.fractal(u, v, 2, 3), warpV = 0.12f * n.fractal(u + 0.37f, v + 0.61f, 2, 3);
+    float strong = std::pow(1 - std::abs(n.fractal(u + warpU, v + warpV, 3, 4)), 16.0f);
+    float faint = std::pow(1 - std::abs(n.fractal(u - warpV, v + warpU, 6, 3)), 24.0f);
+    float vein = std::min(1.0f, strong + 0.5f * faint);
     Colour base = dark ? mix(rgb(24, 70, 56), rgb(40, 100, 80), 0.5f + 0.5f * turbulence)
                        : mix(rgb(226, 222, 214), rgb(246, 244, 238), 0.5f + 0.5f * turbulence);
     Colour veinColour = dark ? rgb(190, 220, 200) : rgb(120, 116, 110);
