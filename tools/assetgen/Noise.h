@@ -17,9 +17,9 @@ public:
 
     // Gradient noise, roughly in [-1, 1], periodic over periodX by periodY cells.
     float gradient(float x, float y, int periodX, int periodY) const;
-    // Octaves of gradient noise from period cells upwards, each twice as fine and
-    // gain times as strong; normalised to roughly [-1, 1]. Still periodic over 1 unit
-    // when x and y are given in units of the whole image (0..1).
+    // Octaves of gradient noise over the unit square (u, v from 0 to 1), the first
+    // with period by period cells, each next one twice as fine and gain times as
+    // strong; normalised to roughly [-1, 1]. Repeats every whole unit in u and v.
     float fractal(float u, float v, int period, int octaves, float gain = 0.5f) const;
 
     // Nearest and second-nearest jittered feature points of a periodic grid of

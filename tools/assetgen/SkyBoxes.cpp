@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 
 struct Vec {
     float x, y, z;
@@ -113,7 +112,7 @@ Colour daySky(const Noise& noise, Vec d)
     float e = d.y;
     float hill = hills(noise, d, 0.1f);
     if (e < hill) {
-        // Blue far hills above a hazy green plain that darkens towards the viewer.
+        // Blue far hills above farmland.
         if (e > 0)
             return mix(rgb(112, 142, 160), rgb(92, 124, 130), e / 0.1f);
         return fields(noise, d);
