@@ -217,7 +217,7 @@ std::unique_ptr<CSGGroup> temple()
         levelGroup(nodes(
             floorPlate(26, 26, cobble),
             octagonRing(0, 0, 4, 0.6f, {90, 270}, marble),
-            octagonRing(0, 0, 9.5f, 0.6f, {0, 90, 180, 270}, marble),
+            octagonRing(0, 0, 9.5f, 0.6f, {90, 270}, marble),
             group(nodes(wall(-11, -11, 1.5f, 1.5f, 0, brick), wall(11, -11, 1.5f, 1.5f, 0, brick),
                         wall(-11, 11, 1.5f, 1.5f, 0, brick), wall(11, 11, 1.5f, 1.5f, 0, brick))),
             item(17, 4.77f, 4.77f, 100, 6, 0),
