@@ -24,7 +24,9 @@ atLeast() { awk -v v="$1" -v min="$2" 'BEGIN { exit !(v >= min) }'; }
 shot() { import -window root "$work/$1.png"; }
 press() { xdotool key --delay 50 "$@"; }
 
-./coilrun > "$work/out.txt" 2> "$work/err.txt" &
+# Under the sanitizers the leak check is left to the unit tests: at exit Mesa's
+# driver is already unloaded, so its lifetime allocations cannot be told apart.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./coilrun > "$work/out.txt" 2> "$work/err.txt" &
 game=$!
 wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 [ -n "$wid" ] || { fail "no window titled Coilrun"; kill $game; echo "$failures failed"; exit 1; }
