@@ -25,7 +25,7 @@
 namespace {
 
 // About 10 MB: 100 groups, each placed by a translation and a rotation and
-// holding 240 walls, 150 items and a nested group with 10 more walls.
+// holding 270 walls, 150 items and a nested group with 10 more walls.
 std::unique_ptr<CSGGroup> makeLevel()
 {
     std::mt19937 random(12345);
@@ -64,7 +64,7 @@ std::unique_ptr<CSGGroup> makeLevel()
         rotation->AxisY = 1;
         rotation->AngleDeg = angle(random);
         group->AddChild(std::move(rotation));
-        addWalls(*group, 240);
+        addWalls(*group, 270);
         for (int i = 0; i < 150; ++i)
             group->AddChild(std::make_unique<Item>(coordinate(random), 0.5f, coordinate(random), 16 + i % 6, true));
         auto inner = std::make_unique<CSGGroup>();

@@ -1,6 +1,7 @@
 #include "XmlElement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -69,8 +70,13 @@ void XmlAttributeMap::assign(std::span<const std::pair<std::string_view, std::st
     for (std::size_t i = 0; i < count; ++i) {
         std::string_view name = pairs[i].first;
         std::uint64_t key = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            key = (key << 8) | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+        if (name.size() >= 8 && std::endian::native == std::endian::little) {
+            std::memcpy(&key, name.data(), 8);
+            key = __builtin_bswap64(key);
+        } else {
+            for (std::size_t b = 0; b < 8; ++b)
+                key = (key << 8) | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+        }
         keys[i] = key;
     }
     auto less = [&](std::uint32_t a, std::uint32_t b) {
@@ -104,7 +110,8 @@ const std::string* XmlAttributeMap::find(std::string_view name) const
     // cheaper than a binary search of byte-wise comparisons.
     if (entries_.size() <= 16) {
         for (const Entry& entry : entries_)
-            if (entry.first.size() == name.size() && std::memcmp(entry.first.data(), name.data(), name.size()) == 0)
+            if (entry.first.size() == name.size() && (name.empty() || entry.first[0] == name[0]) &&
+                std::memcmp(entry.first.data(), name.data(), name.size()) == 0)
                 return &entry.second;
         return nullptr;
     }

@@ -181,6 +181,14 @@ bool XmlParser::readAttribute()
     if (!push())
         return false;
     std::string_view name = scanner_.text();
+    // Name, equals, quote, text and quote: five entries, reduced to one attribute
+    // and merged into the list, which leaves the depth as it was before the name.
+    if (depth_ + 4 < maxStackDepth && scanner_.scanWholeValue()) {
+        attributes_.emplace_back(name, scanner_.text());
+        depth_ -= 1;
+        next();
+        return true;
+    }
     if (next() != XmlToken::Equals) {
         // A bare name: the value is empty and the token read stays the lookahead.
         attributes_.emplace_back(name, std::string_view());

@@ -124,48 +124,73 @@ XmlToken XmlScanner::scanTag()
 {
     while (pos_ != end_) {
         char c = *pos_;
-        switch (c) {
-        case '\n':
-            ++line_;
-            ++pos_;
-            continue;
-        case '?':
-            ++pos_;
-            return XmlToken::Question;
-        case '!':
-            ++pos_;
-            return XmlToken::Bang;
-        case '=':
-            ++pos_;
-            return XmlToken::Equals;
-        case '/':
-            ++pos_;
-            return XmlToken::Slash;
-        case '"':
-            ++pos_;
-            state_ = State::Value;
-            return XmlToken::Quote;
-        case '>':
-            ++pos_;
-            state_ = State::Content;
-            return XmlToken::Gt;
-        default:
-            break;
-        }
-        const char* p = pos_;
-        if (isNameChar(c)) {
+        unsigned char cls = charClass(c);
+        if (cls == nameChar) {
+            const char* p = pos_ + 1;
             while (p != end_ && isNameChar(*p))
                 ++p;
             text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
             pos_ = p;
             return XmlToken::Name;
         }
-        while (p != end_ && !(charClass(*p) & (nameChar | tagSymbolChar)))
-            ++p;
-        copySkipped(pos_, p);
-        pos_ = p;
+        if (cls != tagSymbolChar) {
+            const char* p = pos_ + 1;
+            while (p != end_ && !(charClass(*p) & (nameChar | tagSymbolChar)))
+                ++p;
+            copySkipped(pos_, p);
+            pos_ = p;
+            continue;
+        }
+        ++pos_;
+        switch (c) {
+        case '\n':
+            ++line_;
+            continue;
+        case '?':
+            return XmlToken::Question;
+        case '!':
+            return XmlToken::Bang;
+        case '=':
+            return XmlToken::Equals;
+        case '/':
+            return XmlToken::Slash;
+        case '"':
+            state_ = State::Value;
+            return XmlToken::Quote;
+        default: // '>'
+            state_ = State::Content;
+            return XmlToken::Gt;
+        }
     }
     return XmlToken::End;
+}
+
+bool XmlScanner::scanWholeValue()
+{
+    if (state_ != State::Tag)
+        return false;
+    const char* p = pos_;
+    while (p != end_ && isBlank(*p))
+        ++p;
+    const char* equals = p;
+    if (p == end_ || *p != '=')
+        return false;
+    ++p;
+    while (p != end_ && isBlank(*p))
+        ++p;
+    const char* quote = p;
+    if (p == end_ || *p != '"')
+        return false;
+    const char* value = p + 1;
+    const void* closing = std::memchr(value, '"', static_cast<std::size_t>(end_ - value));
+    if (!closing || closing == value || (closing == value + 1 && *value == '\n'))
+        return false;
+    copySkipped(pos_, equals);
+    copySkipped(equals + 1, quote);
+    const char* close = static_cast<const char*>(closing);
+    text_ = std::string_view(value, static_cast<std::size_t>(close - value));
+    pos_ = close + 1;
+    return true;
 }
 
 XmlToken XmlScanner::scanValue()

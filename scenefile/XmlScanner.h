@@ -32,6 +32,12 @@ public:
 
     // The next token, or End once the input is used up (and on every later call).
     XmlToken next();
+    // Right after a name in a tag, the common case of a whole value: blanks, "=",
+    // blanks, the quote mark, a non-empty value that is not a lone line feed, and
+    // the closing quote mark. Takes all of it (copying the blanks as skipped) and
+    // returns true with the value in text(), exactly as the five tokens would;
+    // otherwise consumes nothing and returns false.
+    bool scanWholeValue();
     // The characters of the last Name, Text or SectionText token; a view into the input.
     std::string_view text() const { return text_; }
     // The line counter: 1 plus the line feeds counted so far.
