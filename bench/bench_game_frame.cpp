@@ -73,9 +73,9 @@ void BM_Frame(benchmark::State& state)
             level.paused = false;
     }
     std::fclose(status);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3);
+// Wall time is the figure: the rasteriser runs in its own threads, which CPU time misses.
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->UseRealTime();
 
 void BM_LoadDefaultLevel(benchmark::State& state)
 {
