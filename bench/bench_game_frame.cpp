@@ -30,11 +30,10 @@ struct Game {
             std::perror("chdir");
         initGLExtensions();
         initImageLibrary();
-        GLuint none = 0;
-        loadTexture(fontTexture, "../data/Fonts/hudchars.tga", none, GL_LINEAR);
+        fontTexture = loadImageTexture("../data/Fonts/hudchars.tga", GL_LINEAR);
         font.build(fontTexture, 16);
-        loadTexture(skin, "../data/snake_skin/skin_1.jpg", none, GL_LINEAR);
-        loadTexture(head, "../data/snake_skin/snake_head.jpg", none, GL_LINEAR_MIPMAP_NEAREST);
+        skin = loadImageTexture("../data/snake_skin/skin_1.jpg", GL_LINEAR);
+        head = loadImageTexture("../data/snake_skin/snake_head.jpg", GL_LINEAR_MIPMAP_NEAREST);
         Snake::skinTexture = skin;
         Snake::headTexture = head;
         glViewport(0, 0, width, height);

@@ -6,12 +6,9 @@
 #include "GameMenu.h"
 #include "ImageLibrary.h"
 #include "Snake.h"
+#include "TextureLoader.h"
 
-#define ILUT_USE_OPENGL
 #include <GL/freeglut.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,19 +58,6 @@ public:
 };
 
 GlutMenuHost menuHost;
-
-// Loads an image file into a new mipmapped texture; 0 when it cannot be read.
-GLuint loadImageTexture(const char* path, GLint minFilter)
-{
-    std::string name = path;
-    GLuint texture = ilutGLLoadImage(name.data());
-    if (texture != 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        ilutGLBuildMipmaps();
-    }
-    return texture;
-}
 
 void reshape(int width, int height)
 {

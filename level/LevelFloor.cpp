@@ -64,10 +64,5 @@ void LevelFloor::Read(const XmlElement& element, SceneLoader&)
 {
     Width = element.intAttribute("Width");
     Heigth = element.intAttribute("Heigth");
-    TextureID = element.intAttribute("TextureID");
-    TexTX = element.floatAttribute("TexTX");
-    TexTY = element.floatAttribute("TexTY");
-    TexScaleX = element.floatAttribute("TexScaleX");
-    TexScaleY = element.floatAttribute("TexScaleY");
-    TexRotationAngleDeg = element.floatAttribute("TexRotationAngleDeg");
+    ReadTexturePlacement(element);
 }

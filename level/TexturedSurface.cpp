@@ -1,6 +1,7 @@
 #include "TexturedSurface.h"
 
 #include "CSGNode.h"
+#include "XmlElement.h"
 
 #include <cmath>
 
@@ -9,6 +10,16 @@ void TexturedSurface::SetTexRotationAngleDeg(float degrees)
     // Whole turns as (int)a / 360, computed in double so that huge angles cannot overflow.
     double turns = std::trunc(std::trunc(double(degrees)) / 360.0);
     TexRotationAngleDeg = static_cast<float>(double(degrees) - 360.0 * turns);
+}
+
+void TexturedSurface::ReadTexturePlacement(const XmlElement& element)
+{
+    TextureID = element.intAttribute("TextureID");
+    TexTX = element.floatAttribute("TexTX");
+    TexTY = element.floatAttribute("TexTY");
+    TexScaleX = element.floatAttribute("TexScaleX");
+    TexScaleY = element.floatAttribute("TexScaleY");
+    TexRotationAngleDeg = element.floatAttribute("TexRotationAngleDeg");
 }
 
 bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+struct XmlElement;
+
 // The texture placement shared by floors and walls. A texture coordinate is
 // shifted by (TexTX, TexTY), rotated about (0.5, 0.5), then scaled.
 class TexturedSurface {
@@ -38,6 +40,8 @@ public:
     virtual void SetTexturePending(bool pending) { texturePending = pending; }
 
 protected:
+    // Reads TextureID and the five placement attributes (absent ones give 0).
+    void ReadTexturePlacement(const XmlElement& element);
     // Sets up colour and texture for drawing the surface at time; returns whether
     // it is textured. planColour is used in the plan view, red when selected.
     bool BeginSurface(float time, bool selected, const float planColour[3]) const;

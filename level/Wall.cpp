@@ -88,10 +88,5 @@ void Wall::Read(const XmlElement& element, SceneLoader&)
     Width = element.floatAttribute("Width");
     Depth = element.floatAttribute("Depth");
     OrientationAngle = element.floatAttribute("OrientationAngle");
-    TextureID = element.intAttribute("TextureID");
-    TexTX = element.floatAttribute("TexTX");
-    TexTY = element.floatAttribute("TexTY");
-    TexScaleX = element.floatAttribute("TexScaleX");
-    TexScaleY = element.floatAttribute("TexScaleY");
-    TexRotationAngleDeg = element.floatAttribute("TexRotationAngleDeg");
+    ReadTexturePlacement(element);
 }

@@ -8,11 +8,10 @@
 
 #include <vector>
 
-namespace {
-
-// ILUT takes a writable string.
-GLuint loadImage(const std::string& path, GLint minFilter)
+GLuint loadImageTexture(const std::string& path, GLint minFilter)
 {
+    initImageLibrary();
+    // ILUT takes a writable string.
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     GLuint texture = ilutGLLoadImage(name.data());
@@ -24,16 +23,13 @@ GLuint loadImage(const std::string& path, GLint minFilter)
     return texture;
 }
 
-} // namespace
-
 void loadTexture(GLuint& slot, const std::string& path, GLuint& fallbackSlot, GLint minFilter)
 {
-    initImageLibrary();
-    slot = loadImage(path, minFilter);
+    slot = loadImageTexture(path, minFilter);
     if (slot != 0)
         return;
     if (!glIsTexture(fallbackSlot))
-        fallbackSlot = loadImage(kFallbackTexturePath, minFilter);
+        fallbackSlot = loadImageTexture(kFallbackTexturePath, minFilter);
     slot = fallbackSlot;
 }
 

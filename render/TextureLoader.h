@@ -8,6 +8,12 @@
 inline constexpr const char* kFallbackTexturePath = "../data/Textures/Special/notex.tga";
 
 // Loads the image file at path into a new 2D texture (magnification GL_LINEAR,
+// the given minification filter, mipmaps built) and returns its name, or 0 when
+// the file cannot be loaded. Starts the image library if needed; needs a current
+// GL context. Leaves the texture bound.
+GLuint loadImageTexture(const std::string& path, GLint minFilter);
+
+// Loads the image file at path into a new 2D texture (magnification GL_LINEAR,
 // the given minification filter, mipmaps built) and stores its name in slot.
 // When the file cannot be loaded, slot gets the fallback texture instead:
 // fallbackSlot is filled from kFallbackTexturePath the first time it is needed
