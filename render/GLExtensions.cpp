@@ -391,7 +391,7 @@ const char* const version_1_4[] = {
     "glWindowPos3sv", "glBlendColor", "glBlendEquation",
 };
 
-const EntryGroup kExtensionGroups[] = {
+constexpr EntryGroup kExtensionGroups[] = {
     {"GL_ARB_fragment_program", ARB_fragment_program, std::size(ARB_fragment_program)},
     {"GL_ARB_imaging", ARB_imaging, std::size(ARB_imaging)},
     {"GL_ARB_matrix_palette", ARB_matrix_palette, std::size(ARB_matrix_palette)},
@@ -432,7 +432,7 @@ const EntryGroup kExtensionGroups[] = {
     {"GL_NV_vertex_program", NV_vertex_program, std::size(NV_vertex_program)},
 };
 
-const EntryGroup kVersionGroups[] = {
+constexpr EntryGroup kVersionGroups[] = {
     {"1.2", version_1_2, std::size(version_1_2)},
     {"1.3", version_1_3, std::size(version_1_3)},
     {"1.4", version_1_4, std::size(version_1_4)},

@@ -93,6 +93,12 @@ struct TreeCase {
     std::string tree;
 };
 
+// Test listings name a case by its description, not by its bytes.
+void PrintTo(const TreeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class Accepted : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(Accepted, BuildsTheTree)
@@ -148,6 +154,11 @@ struct ErrorCase {
     std::string input;
     int line;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ParseError : public testing::TestWithParam<ErrorCase> {};
 
