@@ -1,13 +1,10 @@
 // The game's frame on Mesa's software renderer at 800 x 600, and the load of the
 // default level with its textures.
 #include "BitmapFont.h"
-#include "GLExtensions.h"
+#include "GameArt.h"
 #include "GameFrame.h"
 #include "GameLevel.h"
 #include "GlContext.h"
-#include "ImageLibrary.h"
-#include "Snake.h"
-#include "TextureLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,20 +19,12 @@ constexpr int height = 600;
 struct Game {
     GlContext gl{width, height};
     BitmapFont font;
-    GLuint fontTexture = 0, skin = 0, head = 0;
 
     Game()
     {
         if (chdir(COILRUN_BIN_DIR) != 0)
             std::perror("chdir");
-        initGLExtensions();
-        initImageLibrary();
-        fontTexture = loadImageTexture("../data/Fonts/hudchars.tga", GL_LINEAR);
-        font.build(fontTexture, 16);
-        skin = loadImageTexture("../data/snake_skin/skin_1.jpg", GL_LINEAR);
-        head = loadImageTexture("../data/snake_skin/snake_head.jpg", GL_LINEAR_MIPMAP_NEAREST);
-        Snake::skinTexture = skin;
-        Snake::headTexture = head;
+        loadGameArt(font);
         glViewport(0, 0, width, height);
     }
 };

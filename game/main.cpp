@@ -1,12 +1,9 @@
 // Coilrun Player: the GLUT shell around the game level and its menu.
 #include "BitmapFont.h"
+#include "GameArt.h"
 #include "GameFrame.h"
-#include "GLExtensions.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
-#include "ImageLibrary.h"
-#include "Snake.h"
-#include "TextureLoader.h"
 
 #include <GL/freeglut.h>
 
@@ -27,9 +24,7 @@ int windowHeight = 0;
 bool fullScreen = true;
 bool wireframe = false;
 int lastFrameTime = 0;
-GLuint fontTexture = 0;
-GLuint skinTexture = 0;
-GLuint headTexture = 0;
+GameArt art;
 BitmapFont hudFont;
 std::unique_ptr<GameLevel> gameLevel;
 std::unique_ptr<GameMenu> menu;
@@ -136,14 +131,7 @@ void motion(int x, int y)
 
 void startUp()
 {
-    initGLExtensions();
-    initImageLibrary();
-    fontTexture = loadImageTexture("../data/Fonts/hudchars.tga", GL_LINEAR);
-    hudFont.build(fontTexture, 16);
-    skinTexture = loadImageTexture("../data/snake_skin/skin_1.jpg", GL_LINEAR);
-    headTexture = loadImageTexture("../data/snake_skin/snake_head.jpg", GL_LINEAR_MIPMAP_NEAREST);
-    Snake::skinTexture = skinTexture;
-    Snake::headTexture = headTexture;
+    art = loadGameArt(hudFont);
 
     gameLevel = std::make_unique<GameLevel>(true);
     gameLevel->clock = [] { return glutGet(GLUT_ELAPSED_TIME); };
