@@ -35,20 +35,29 @@ Game& game()
     return g;
 }
 
-void BM_Frame(benchmark::State& state)
+// The shared context and a quiet game level loaded from the default level;
+// false (the benchmark skipped) when either cannot be had.
+bool loadDefaultLevel(benchmark::State& state, GameLevel& level)
 {
-    Game& g = game();
-    if (!g.gl.valid()) {
+    if (!game().gl.valid()) {
         state.SkipWithError("no GL context");
-        return;
+        return false;
     }
-    GameLevel level(true);
     level.warnings = nullptr;
     level.skippedText = nullptr;
     if (!level.loadLevel(GameLevel::firstLevelPath)) {
         state.SkipWithError("cannot load the default level");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_Frame(benchmark::State& state)
+{
+    GameLevel level(true);
+    if (!loadDefaultLevel(state, level))
+        return;
+    Game& g = game();
     level.newGame();
     level.paused = false;
     std::FILE* status = std::fopen("/dev/null", "w");
@@ -67,14 +76,9 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions
 
 void BM_LoadDefaultLevel(benchmark::State& state)
 {
-    Game& g = game();
-    if (!g.gl.valid()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
     GameLevel level(true);
-    level.warnings = nullptr;
-    level.skippedText = nullptr;
+    if (!loadDefaultLevel(state, level))
+        return;
     for (auto _ : state) {
         if (!level.loadLevel(GameLevel::firstLevelPath)) {
             state.SkipWithError("cannot load the default level");
