@@ -3,9 +3,10 @@
 #include "XmlParser.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,41 +26,40 @@ std::string dropCarriageReturns(std::string_view bytes)
     return result;
 }
 
-[[noreturn]] void readFailed(const std::string& path, int error)
-{
-    std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), std::strerror(error));
-    std::exit(2);
-}
-
 } // namespace
 
 int XmlDocument::read(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    struct stat info {};
-    // A directory opens on this platform but is no file to read.
-    if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        file = nullptr;
+    errorLine = 0;
+    // Non-blocking open: a FIFO named as a level must not wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        errorMessage = std::string("cannot open file: ") + std::strerror(errno);
+        return 0;
     }
-    if (!file) {
-        errorMessage = "cannot open file";
-        errorLine = 0;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errorMessage = "cannot open file: not a regular file";
         return 0;
     }
     std::string bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
+    if (info.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    if (std::ferror(file)) {
-        int error = errno;
-        std::fclose(file);
-        readFailed(path, error);
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            errorMessage = std::string("cannot read file: ") + std::strerror(errno);
+            ::close(fd);
+            return 0;
+        }
     }
-    std::fclose(file);
+    ::close(fd);
     return parse(bytes);
 }
 

@@ -23,14 +23,16 @@ public:
     std::FILE* diagnostics = stderr;
 
     // After a failed read: what went wrong ("parse error", "parser stack
-    // overflow", a mismatched end tag, "cannot open file") and the line
-    // counter at that point (0 when no line applies).
+    // overflow", a mismatched end tag, "cannot open file: REASON", "cannot
+    // read file: REASON") and the line counter at that point (0 when no line
+    // applies).
     std::string errorMessage;
     int errorLine = 0;
 
-    // Reads and parses the file at path. Returns 1 and replaces root on
-    // success; returns 0 and keeps root when the file cannot be opened or
-    // does not parse. A read error on an open file ends the process (status 2).
+    // Reads and parses the regular file at path. Returns 1 and replaces root
+    // on success; returns 0 and keeps root when the file cannot be opened, is
+    // not a regular file (a directory, a FIFO, a device), fails to read or
+    // does not parse. Never ends the process.
     int read(const std::string& path);
     // Parses bytes already in memory, with the same rules and results as read.
     int parse(std::string_view bytes);

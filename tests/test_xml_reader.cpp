@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -328,16 +331,29 @@ TEST(Reader, ReadsFilesInTextMode)
     EXPECT_EQ(doc.root->name, "a");
 }
 
-TEST(Reader, MissingFileOrDirectoryIsNotOpened)
+TEST(Reader, OnlyRegularFilesAreRead)
 {
+    std::string fifo = ::testing::TempDir() + "reader_fifo";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent/level.xml", "cannot open file: No such file or directory"},
+        {COILRUN_TEST_DATA, "cannot open file: not a regular file"},
+        {fifo, "cannot open file: not a regular file"}, // must not wait for a writer
+        {"/dev/zero", "cannot open file: not a regular file"}, // must not read for ever
+    };
     XmlDocument doc;
     std::string diagnostics = captureWrite([&](std::FILE* diag) {
         doc.diagnostics = diag;
-        EXPECT_EQ(doc.read("/nonexistent/level.xml"), 0);
-        EXPECT_EQ(doc.errorMessage, "cannot open file");
-        EXPECT_EQ(doc.read(COILRUN_TEST_DATA), 0);
-        EXPECT_EQ(doc.errorMessage, "cannot open file");
+        for (const auto& c : cases) {
+            EXPECT_EQ(doc.read(c.path), 0) << c.path;
+            EXPECT_EQ(doc.errorMessage, c.message) << c.path;
+        }
     });
+    ::unlink(fifo.c_str());
     EXPECT_EQ(diagnostics, "");
     EXPECT_EQ(doc.errorLine, 0);
     EXPECT_FALSE(doc.root);
