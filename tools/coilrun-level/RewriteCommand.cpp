@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "LevelLoader.h"
+#include "SceneWriter.h"
 #include "XmlDocument.h"
 
 int runRewrite(const std::vector<std::string>& args)
@@ -18,8 +19,7 @@ int runRewrite(const std::vector<std::string>& args)
             std::fprintf(stderr, "%s: %s\n", args[0].c_str(), doc.errorMessage.c_str());
         return 1;
     }
-    loader.root.Write(stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (!WriteScene(loader.root, stdout)) {
         std::fprintf(stderr, "coilrun-level: cannot write the output\n");
         return 1;
     }

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "DocumentListener.h"
+#include "LevelLoader.h"
+#include "TextureTable.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Item;
+class LevelObject;
+class SnakeStartMarker;
+class TexturedSurface;
+class Wall;
+
+// The texture placement values of a floor or wall.
+enum class TexturePlacement { TranslationX, TranslationY, ScaleX, ScaleY, RotationDeg };
+
+// The level being edited: its scene tree (in a LevelLoader), its texture
+// table, the start marker, the selection, the animation clock, the modified
+// flag and the path. Every change of the level goes through one of its edit
+// operations, which keep the texture counts, set the modified flag when what
+// Save writes changes, and notify the listeners. Needs no window and no GL
+// context; GL objects are the preview's, reached only through the GL scope.
+class CLevelMapDoc {
+public:
+    static constexpr const char* defaultCubeMapPath = "../data/CubeMaps/Special/default.png";
+
+    CLevelMapDoc();
+    ~CLevelMapDoc();
+    CLevelMapDoc(const CLevelMapDoc&) = delete;
+    CLevelMapDoc& operator=(const CLevelMapDoc&) = delete;
+
+    // --- The level -----------------------------------------------------------
+    // The open level's tree and its special nodes; always set after New or Open.
+    LevelLoader* loader() const { return loader_.get(); }
+    SnakeStartMarker* startMarker() const { return startMarker_; }
+    TextureTable& textures() { return textures_; }
+    const TextureTable& textures() const { return textures_; }
+
+    // GL names of the preview's context shared by every item of every level;
+    // kept here for the preview, never used by the document itself.
+    unsigned sphereMapTexture = 0;
+    unsigned itemCubeList = 0;
+    unsigned itemSphereList = 0;
+
+    // --- Files -----------------------------------------------------------------
+    // Replaces the level by a new one: a 20 x 16 floor, the start marker at the
+    // origin, no cube map; no path, not modified.
+    void NewLevel();
+    // Reads path into a new tree and replaces the level with it only when the
+    // file reads and has the four special nodes; otherwise returns false with
+    // error naming the file and the reason, and the current level, its path and
+    // its modified flag stay. Warnings about what the file holds but the editor
+    // will not keep go to openWarnings().
+    bool OpenLevel(const std::string& path, std::string& error);
+    // Writes the level to path everything-or-nothing. On success path becomes
+    // the document's path and the modified flag is cleared; on failure error
+    // holds the reason and nothing of the document changes.
+    bool SaveLevel(const std::string& path, std::string& error);
+    // What the last successful Open noticed (unknown elements, textures out of
+    // the table), one line each; empty after New.
+    const std::vector<std::string>& openWarnings() const { return openWarnings_; }
+
+    // The path of the last Open or Save, empty for a new level.
+    const std::string& path() const { return path_; }
+    // "Untitled" for a new level, else the path's file name.
+    std::string title() const;
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified);
+
+    // --- Listeners and the GL scope ---------------------------------------------
+    void AddListener(DocumentListener* listener);
+    void RemoveListener(DocumentListener* listener);
+    // Sends DocumentChanged to every listener.
+    void UpdateAllViews(DocChange change, CSGNode* node = nullptr);
+    // The preview's context made current around fn; nodes that own GL objects
+    // are destroyed inside it. Without a scope fn simply runs.
+    std::function<void(const std::function<void()>&)> glScope;
+
+    // --- Selection ----------------------------------------------------------------
+    LevelObject* selection() const { return selection_; }
+    // Makes node (a level object of the tree, or null) the selection, with its
+    // selected flag the only one set; notifies when it changed.
+    void Select(LevelObject* node);
+
+    // --- Edit operations --------------------------------------------------------------
+    // A special item (extra life) at (x, 0, z), appended to the level group and selected.
+    Item* InsertItem(float x, float z);
+    // A wall of size 0 at (x, z), appended and selected: the start of a wall drag.
+    Wall* BeginWall(float x, float z);
+    // Sets the wall's centre and size (during a wall drag).
+    void SetWallGeometry(Wall* wall, float centerX, float centerZ, float width, float depth);
+    // Ends a wall drag: a wall still of size 0 is removed again, any other
+    // takes its use of texture row 0. Sets the modified flag either way.
+    void EndWall(Wall* wall);
+    // Moves a wall, an item or the start marker to (x, z); the floor has no position.
+    void MoveObject(LevelObject* node, float x, float z);
+    // Deletes the selection unless it is the floor or the start marker.
+    // Returns whether something was deleted.
+    bool DeleteSelection();
+
+    // Gives surface the image at path (a row shared by exact name). Refuses,
+    // changing nothing and returning false with error, a path that a level
+    // cannot store or a table with no row left.
+    bool AssignTexture(TexturedSurface* surface, const std::string& path, std::string& error);
+    // One use less of texture row k (see TextureTable::ReleaseUse).
+    void ReleaseTextureUse(int k);
+    // Sets one texture placement value of surface.
+    void SetTexturePlacement(TexturedSurface* surface, TexturePlacement which, float value);
+
+    // Level settings.
+    void SetFloorSize(int width, int height);
+    void SetNormalItemsNumber(int number);
+    void SetSnakeTurningAngle(float degrees);
+    void SetSnakeInitialLength(float length);
+    void SetSnakeInitialVelocity(float velocity);
+    // Adds the default cube map at the front of the root (when there is none),
+    // or removes the level's cube map.
+    void SetCubeMapEnabled(bool enabled);
+    // Names the cube map's images; refuses a path a level cannot store.
+    bool SetCubeMapBaseName(const std::string& baseName, std::string& error);
+
+    // Selection properties.
+    void SetWallSize(Wall* wall, float width, float depth);
+    // The angle less its whole turns (in double, so any finite value works).
+    void SetWallAngle(Wall* wall, double degrees);
+    void SetMarkerAngle(double degrees);
+    // Sets the item's type; the amount takes the type's default (17 keeps it).
+    void SetItemType(Item* item, int type);
+    void SetItemRespawnTime(Item* item, float seconds);
+    void SetItemTTL(Item* item, float seconds);
+    void SetItemAmount(Item* item, float amount);
+
+    // --- Animation clock -----------------------------------------------------------
+    bool animate = false;
+    float animTime = 0;
+    float lastClock = 0;
+    // Advances the clock to now (seconds since start); animTime grows only while animate.
+    void AdvanceClock(float now);
+    void ToggleAnimation() { animate = !animate; }
+
+private:
+    // Empties the document (listeners told first), the GL scope around it.
+    void DeleteContents();
+    // Unlinks node from its group and destroys it, telling the listeners first.
+    void DestroyNode(CSGNode* node);
+    // Sets the modified flag when changed, then notifies.
+    void Edited(bool changed, DocChange change, CSGNode* node);
+    void InstallLevel(std::unique_ptr<LevelLoader> loader, const std::string& path);
+
+    std::unique_ptr<LevelLoader> loader_;
+    SnakeStartMarker* startMarker_ = nullptr;
+    LevelObject* selection_ = nullptr;
+    TextureTable textures_;
+    std::string path_;
+    bool modified_ = false;
+    std::vector<std::string> openWarnings_;
+    std::vector<DocumentListener*> listeners_;
+};
+
+// The selection type's name shown by the editor: "NONE", "LEVEL_FLOOR",
+// "WALL", "ITEM_LIFE_EXTRA" ... "ITEM_DECREASE_SPEED", "SNAKE_START_POSITION",
+// or "UNKNOWN" (any other node, a normal or hand-made item type included).
+// Decided by the node's C++ type first: a type code alone can lie.
+const char* SelectionTypeName(const CSGNode* node);
+// The item type of a special item (17..21) or 0 for any other node.
+int SpecialItemType(const CSGNode* node);

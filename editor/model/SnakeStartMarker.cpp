@@ -1,0 +1,33 @@
+#include "SnakeStartMarker.h"
+
+SnakeStartMarker::~SnakeStartMarker()
+{
+    if (disk_)
+        gluDeleteQuadric(disk_);
+    if (cone_)
+        gluDeleteQuadric(cone_);
+}
+
+void SnakeStartMarker::Render(float)
+{
+    glPushAttrib(GL_CURRENT_BIT);
+    glPushMatrix();
+    if (selected)
+        glColor3f(1, 0, 0);
+    else
+        glColor3f(1, 0.5f, 0.5f);
+    glTranslatef(0, 0.8f, 0);
+    glTranslatef(x, y, z);
+    glRotatef(angle, 0, 1, 0);
+    if (!disk_)
+        disk_ = gluNewQuadric();
+    if (disk_)
+        gluDisk(disk_, 0, 0.8, 12, 1);
+    glRotatef(180, 0, 1, 0);
+    if (!cone_)
+        cone_ = gluNewQuadric();
+    if (cone_)
+        gluCylinder(cone_, 0.8, 0, 2, 12, 1);
+    glPopMatrix();
+    glPopAttrib();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CLevelMapDoc.h"
+
+#include <QObject>
+
+// Turns the document's notifications into Qt signals, so that widgets connect
+// to them and are disconnected automatically when they are destroyed.
+class CDocumentSignals : public QObject, public DocumentListener {
+    Q_OBJECT
+public:
+    explicit CDocumentSignals(CLevelMapDoc& doc, QObject* parent = nullptr);
+    ~CDocumentSignals() override;
+
+    CLevelMapDoc& document() const { return doc_; }
+
+    void DocumentChanged(DocChange change, CSGNode* node) override { emit changed(change, node); }
+    void NodeAboutToBeDestroyed(CSGNode* node) override { emit nodeAboutToBeDestroyed(node); }
+    void LevelAboutToBeReplaced() override { emit levelAboutToBeReplaced(); }
+
+signals:
+    void changed(DocChange change, CSGNode* node);
+    void nodeAboutToBeDestroyed(CSGNode* node);
+    void levelAboutToBeReplaced();
+
+private:
+    CLevelMapDoc& doc_;
+};

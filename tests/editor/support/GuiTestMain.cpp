@@ -1,0 +1,14 @@
+// main() of the editor's window tests: the editor's surface format, a real
+// QApplication on the X server (Xvfb in the test run), then GoogleTest.
+#include "EditorSurfaceFormat.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    SetEditorSurfaceFormat();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
