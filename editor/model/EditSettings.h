@@ -1,0 +1,19 @@
+#pragma once
+
+// What a left click does in the plan view.
+enum EditMode : short {
+    MODE_SELECT = 1,
+    MODE_CREATE_WALL = 2,
+    MODE_INSERT_ITEM = 3,
+};
+
+// The plan view's editing settings. The main window's commands change them
+// (mode, grid size, snapping) and show them as check marks; the plan view
+// reads them and falls back to MODE_SELECT after inserting an item. None of
+// them is part of the level.
+struct EditSettings {
+    EditMode mode = MODE_SELECT;
+    // Grid spacing in units: 1, 2, 5 or 10.
+    int gridSize = 1;
+    bool snapToGrid = true;
+};
