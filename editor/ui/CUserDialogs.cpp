@@ -1,0 +1,60 @@
+#include "CUserDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+CUserDialogs* installed = nullptr;
+
+} // namespace
+
+QString CUserDialogs::openFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                   const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter, nullptr,
+                                        QFileDialog::ReadOnly | QFileDialog::DontResolveSymlinks);
+}
+
+QString CUserDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                   const QString& filter)
+{
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xml");
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+CUserDialogs::SaveAnswer CUserDialogs::askSaveChanges(QWidget* parent, const QString& title)
+{
+    QMessageBox box(QMessageBox::Warning, "Coilrun Editor", QString("Save changes to %1?").arg(title),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+void CUserDialogs::warning(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, "Coilrun Editor", text);
+}
+
+CUserDialogs& CUserDialogs::current()
+{
+    static CUserDialogs real;
+    return installed ? *installed : real;
+}
+
+void CUserDialogs::setCurrent(CUserDialogs* dialogs)
+{
+    installed = dialogs;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every question the editor puts to the user through a dialog: file choosers,
+// the save prompt and messages. The editor asks through current(); window
+// tests install their own answers with setCurrent.
+class CUserDialogs {
+public:
+    enum class SaveAnswer { Save, Discard, Cancel };
+
+    virtual ~CUserDialogs() = default;
+
+    // An existing file to open, or the empty text when the user cancels.
+    // filter is in Qt's form: "Level Map Files (*.xml)".
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter);
+    // A file to write (the user confirmed overwriting), or the empty text.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter);
+    // Whether to save the modified level named title before it is closed or replaced.
+    virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& title);
+    // A message box titled "Coilrun Editor" with the warning icon.
+    virtual void warning(QWidget* parent, const QString& text);
+
+    // The dialogs in use: the real ones unless a test installed others.
+    static CUserDialogs& current();
+    // Installs dialogs (null restores the real ones); the caller keeps ownership.
+    static void setCurrent(CUserDialogs* dialogs);
+};
