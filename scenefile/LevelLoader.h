@@ -3,6 +3,7 @@
 #include "SceneLoader.h"
 
 #include <string>
+#include <vector>
 
 class GameSettingsNode;
 class TexturesNode;
@@ -30,4 +31,16 @@ public:
     // Reads the file with doc and builds the scene from it. Returns false (and
     // builds nothing) when the read fails; doc keeps the reader's error.
     bool Load(const std::string& path, XmlDocument& doc);
+
+    // The level object under window point (x, y) (pixels of the current
+    // viewport, y downwards), found by drawing levelGroup at time in GL
+    // selection mode through a 4 x 4 pixel pick region on top of the current
+    // projection and modelview. Returns the name path of the nearest hit: 0
+    // for the level group, then the child index at each level down to the
+    // object; ties in depth go to the smaller path. Hits on nodes that are not
+    // level objects (a light, a cube map) are passed over. [-1] when nothing
+    // is hit. Needs a current GL context; leaves the matrices as it found them.
+    std::vector<int> Pick(int x, int y, float time);
+    // The node that a path of Pick names, or null.
+    CSGNode* NodeAtPath(const std::vector<int>& path) const;
 };

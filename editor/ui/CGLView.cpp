@@ -1,0 +1,113 @@
+#include "CGLView.h"
+
+#include "CLevelMapDoc.h"
+#include "CUserDialogs.h"
+#include "LevelObject.h"
+
+#include <QOpenGLContext>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+CGLView::CGLView(CLevelMapDoc& doc, float initialZoom, QWidget* parent)
+    : QOpenGLWidget(parent), zoom(initialZoom), doc_(doc)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(0, 0);
+}
+
+bool CGLView::MakeCurrent()
+{
+    makeCurrent();
+    QOpenGLContext* own = context();
+    if (own && own->isValid() && QOpenGLContext::currentContext() == own)
+        return true;
+    // The views repaint continuously: one message, not one per frame.
+    if (!makeCurrentReported_) {
+        makeCurrentReported_ = true;
+        CUserDialogs::current().warning(this, "GlMakeCurrent Error");
+    }
+    return false;
+}
+
+void CGLView::SetupGLState()
+{
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void CGLView::SetupCamera()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, aspect, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 2, 5, 0, 0, 0, 0, 1, 0);
+}
+
+void CGLView::resizeGL(int w, int h)
+{
+    // Qt hands logical pixels; GL works in device pixels.
+    qreal ratio = devicePixelRatioF();
+    pixelWidth_ = int(w * ratio);
+    pixelHeight_ = int(h * ratio);
+    if (HasArea())
+        aspect = float(pixelWidth_) / float(pixelHeight_);
+    glViewport(0, 0, pixelWidth_, pixelHeight_);
+}
+
+void CGLView::paintGL()
+{
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!HasArea())
+        return;
+    SetupGLState();
+    SetupCamera();
+}
+
+void CGLView::wheelEvent(QWheelEvent* event)
+{
+    int steps = wheel_.Add(event->angleDelta().y());
+    for (; steps > 0; --steps)
+        zoom = WheelZoomStep(zoom, +1);
+    for (; steps < 0; ++steps)
+        zoom = WheelZoomStep(zoom, -1);
+    update();
+    event->accept();
+}
+
+bool CGLView::Pick(int x, int y, float time)
+{
+    LevelLoader* loader = doc_.loader();
+    if (!loader || !HasArea() || !MakeCurrent())
+        return false;
+    // The pick draws with this view's own camera, whatever the other view or
+    // an earlier paint left current.
+    glViewport(0, 0, pixelWidth_, pixelHeight_);
+    SetupCamera();
+    qreal ratio = devicePixelRatioF();
+    std::vector<int> path = loader->Pick(int(x * ratio), int(y * ratio), time);
+    auto* node = dynamic_cast<LevelObject*>(loader->NodeAtPath(path));
+    doneCurrent();
+    if (!node) {
+        doc_.Select(nullptr);
+        return false;
+    }
+    if (node == doc_.selection())
+        return true;
+    QString text = "Path of picked object = ";
+    for (int name : path)
+        text += QString::asprintf("%i -> ", name);
+    doc_.Select(node);
+    emit statusText(text);
+    return false;
+}
