@@ -13,6 +13,8 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -60,11 +62,20 @@ int SpecialItemType(const CSGNode* node)
     return item && isSpecialItemType(item->ItemTypeID) ? item->ItemTypeID : 0;
 }
 
-CLevelMapDoc::CLevelMapDoc() = default;
+CLevelMapDoc::CLevelMapDoc()
+{
+    undo_.releaseScope = [this](const std::function<void()>& fn) {
+        if (glScope)
+            glScope(fn);
+        else
+            fn();
+    };
+}
 
 CLevelMapDoc::~CLevelMapDoc()
 {
     listeners_.clear();
+    undo_.Clear();
     DeleteContents();
 }
 
@@ -74,6 +85,8 @@ void CLevelMapDoc::DeleteContents()
 {
     for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
         listener->LevelAboutToBeReplaced();
+    // Deleted nodes kept for undo belong to the level going away.
+    undo_.Clear();
     selection_ = nullptr;
     startMarker_ = nullptr;
     if (loader_) {
@@ -105,7 +118,8 @@ void CLevelMapDoc::InstallLevel(std::unique_ptr<LevelLoader> loader, const std::
     children.insert(children.begin(), std::move(marker));
     textures_.dirty = true;
     path_ = path;
-    modified_ = false;
+    undo_.Clear();
+    forcedModified_ = false;
     UpdateAllViews(DocChange::Level);
     UpdateAllViews(DocChange::Title);
 }
@@ -201,7 +215,7 @@ bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
     return true;
 }
 
-bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
+bool CLevelMapDoc::SaveCopy(const std::string& path, std::string& error)
 {
     if (!loader_) {
         error = "there is no level";
@@ -216,13 +230,21 @@ bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
     loader_->textures->textures = textures_.FileList();
     bool ok = SaveSceneFile(loader_->root, path, error);
     loader_->textures->textures.clear();
-    if (!ok) {
-        *settings = before;
+    // The settings node keeps the start values of the file the level came
+    // from; only what is written carries the marker's.
+    *settings = before;
+    if (!ok)
         error = path + ": " + error;
+    return ok;
+}
+
+bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
+{
+    if (!SaveCopy(path, error))
         return false;
-    }
     path_ = path;
-    modified_ = false;
+    undo_.SetClean();
+    forcedModified_ = false;
     UpdateAllViews(DocChange::Title);
     return true;
 }
@@ -234,12 +256,22 @@ std::string CLevelMapDoc::title() const
     return std::filesystem::path(path_).filename().string();
 }
 
+bool CLevelMapDoc::IsModified() const
+{
+    return forcedModified_ || !undo_.IsClean();
+}
+
 void CLevelMapDoc::SetModifiedFlag(bool modified)
 {
-    if (modified_ == modified)
-        return;
-    modified_ = modified;
-    UpdateAllViews(DocChange::Title);
+    bool before = IsModified();
+    if (modified) {
+        forcedModified_ = true;
+    } else {
+        forcedModified_ = false;
+        undo_.SetClean();
+    }
+    if (IsModified() != before)
+        UpdateAllViews(DocChange::Title);
 }
 
 // --- Listeners -------------------------------------------------------------------
@@ -263,13 +295,6 @@ void CLevelMapDoc::UpdateAllViews(DocChange change, CSGNode* node)
             listener->DocumentChanged(change, node);
 }
 
-void CLevelMapDoc::Edited(bool changed, DocChange change, CSGNode* node)
-{
-    if (!changed)
-        return;
-    UpdateAllViews(change, node);
-    SetModifiedFlag(true);
-}
 
 // --- Selection ---------------------------------------------------------------------
 
@@ -285,33 +310,207 @@ void CLevelMapDoc::Select(LevelObject* node)
     UpdateAllViews(DocChange::Selection, selection_);
 }
 
-// --- Edit operations -------------------------------------------------------------------
+// --- Undoable steps ------------------------------------------------------------------
 
-void CLevelMapDoc::DestroyNode(CSGNode* node)
+void CLevelMapDoc::Record(UndoStep step, DocChange change, CSGNode* node)
+{
+    bool wasModified = IsModified();
+    auto undo = std::move(step.undo);
+    auto redo = std::move(step.redo);
+    step.undo = [this, undo, change, node] {
+        bool before = IsModified();
+        undo();
+        Notify(change, node, before);
+    };
+    step.redo = [this, redo, change, node] {
+        bool before = IsModified();
+        redo();
+        Notify(change, node, before);
+    };
+    undo_.Push(std::move(step));
+    Notify(change, node, wasModified);
+}
+
+void CLevelMapDoc::Notify(DocChange change, CSGNode* node, bool wasModified)
+{
+    UpdateAllViews(change, node);
+    if (IsModified() != wasModified)
+        UpdateAllViews(DocChange::Title);
+}
+
+void CLevelMapDoc::Undo()
+{
+    undo_.Undo();
+}
+
+void CLevelMapDoc::Redo()
+{
+    undo_.Redo();
+}
+
+void CLevelMapDoc::EndGesture()
+{
+    undo_.EndMerging();
+}
+
+std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node, std::size_t* index, CSGGroup** group)
 {
     auto slot = loader_->root.FindParent(node);
     if (!slot)
-        return;
+        return nullptr;
     for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
         listener->NodeAboutToBeDestroyed(node);
     if (selection_ == node) {
+        selection_->selected = false;
         selection_ = nullptr;
         UpdateAllViews(DocChange::Selection, nullptr);
     }
+    if (node == loader_->cubeMap)
+        loader_->cubeMap = nullptr;
     std::unique_ptr<CSGNode> owned = std::move(slot->group->children[slot->index]);
     slot->group->children.erase(slot->group->children.begin() + std::ptrdiff_t(slot->index));
+    if (index)
+        *index = slot->index;
+    if (group)
+        *group = slot->group;
+    return owned;
+}
+
+void CLevelMapDoc::Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node)
+{
+    index = std::min(index, group->children.size());
+    if (auto* cubeMap = dynamic_cast<CICubeMapNode*>(node.get())) {
+        loader_->cubeMap = cubeMap;
+        cubeMap->loadPending = true;
+    }
+    // A node coming back needs the preview to prepare it again.
+    if (auto* surface = surfaceOf(*node))
+        surface->SetTexturePending(true);
+    if (auto* item = dynamic_cast<Item*>(node.get()))
+        item->listsPending = true;
+    textures_.dirty = true;
+    group->children.insert(group->children.begin() + std::ptrdiff_t(index), std::move(node));
+}
+
+void CLevelMapDoc::DestroyNode(CSGNode* node)
+{
+    std::unique_ptr<CSGNode> owned = Detach(node);
     if (glScope)
         glScope([&owned] { owned.reset(); });
     owned.reset();
 }
 
+namespace {
+
+// A node out of the tree, waiting in the history to come back.
+struct Parked {
+    std::unique_ptr<CSGNode> node;
+    CSGGroup* group = nullptr;
+    std::size_t index = 0;
+};
+
+} // namespace
+
+void CLevelMapDoc::RecordPlacement(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
+                                   std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore)
+{
+    bool inserted = !removed;
+    auto parked = std::make_shared<Parked>();
+    parked->node = std::move(removed);
+    parked->group = group;
+    parked->index = index;
+    auto rowsAfter = std::make_shared<std::vector<TextureEntry>>(textures_.rows);
+    auto before = std::make_shared<std::vector<TextureEntry>>(std::move(rowsBefore));
+    auto takeOut = [this, parked, node] { parked->node = Detach(node, &parked->index, &parked->group); };
+    auto putBack = [this, parked] { Attach(parked->group, parked->index, std::move(parked->node)); };
+    UndoStep step;
+    step.text = text;
+    step.keep = parked;
+    if (inserted) {
+        step.undo = [this, takeOut, before] { takeOut(); RestoreRows(*before); };
+        step.redo = [this, putBack, rowsAfter] { putBack(); RestoreRows(*rowsAfter); };
+    } else {
+        step.undo = [this, putBack, before] { putBack(); RestoreRows(*before); };
+        step.redo = [this, takeOut, rowsAfter] { takeOut(); RestoreRows(*rowsAfter); };
+    }
+    Record(std::move(step), DocChange::Node, nullptr);
+}
+
+void CLevelMapDoc::RestoreRows(const std::vector<TextureEntry>& rows)
+{
+    std::vector<TextureEntry>& current = textures_.rows;
+    std::set<int> renamed;
+    for (std::size_t row = 0; row < std::max(current.size(), rows.size()); ++row) {
+        const std::string& now = row < current.size() ? current[row].fileName : std::string();
+        const std::string& then = row < rows.size() ? rows[row].fileName : std::string();
+        if (now == then || int(row) >= TextureTable::MAX_TEXTURES)
+            continue;
+        renamed.insert(int(row));
+        if (!now.empty())
+            textures_.pendingReleases.push_back(int(row));
+        if (!then.empty())
+            textures_.pendingLoads.push_back(int(row));
+    }
+    current = rows;
+    if (renamed.empty())
+        return;
+    textures_.dirty = true;
+    ForEachNode(loader_->root, [&](CSGNode& node) {
+        if (TexturedSurface* surface = surfaceOf(node))
+            if (renamed.count(surface->GetTextureID()))
+                surface->SetTexturePending(true);
+    });
+}
+
+template <typename T>
+void CLevelMapDoc::SetField(T* field, T value, const std::string& text, DocChange change, CSGNode* node,
+                            const std::string& mergeKey)
+{
+    T old = *field;
+    if (old == value)
+        return;
+    *field = value;
+    UndoStep step;
+    step.text = text;
+    step.undo = [field, old] { *field = old; };
+    step.redo = [field, value] { *field = value; };
+    step.mergeKey = mergeKey;
+    Record(std::move(step), change, node);
+}
+
+namespace {
+
+// The name a node goes by in the menu's "Undo ..." entries.
+std::string kindName(const CSGNode* node)
+{
+    if (dynamic_cast<const Wall*>(node))
+        return "Wall";
+    if (dynamic_cast<const SnakeStartMarker*>(node))
+        return "Start Position";
+    if (dynamic_cast<const Item*>(node))
+        return "Item";
+    return "Object";
+}
+
+std::string keyOf(const void* object, const char* what)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s@%p", what, object);
+    return buffer;
+}
+
+} // namespace
+
+// --- Edit operations -------------------------------------------------------------------
+
 Item* CLevelMapDoc::InsertItem(float x, float z)
 {
     auto item = std::make_unique<Item>(x, 0.0f, z, ITEM_LIFE_EXTRA, true);
     Item* raw = item.get();
+    std::size_t index = loader_->levelGroup->children.size();
     loader_->levelGroup->AddChild(std::move(item));
     textures_.dirty = true;
-    Edited(true, DocChange::Node, raw);
+    RecordPlacement("Insert Item", raw, loader_->levelGroup, index, nullptr, textures_.rows);
     Select(raw);
     return raw;
 }
@@ -337,21 +536,34 @@ void CLevelMapDoc::SetWallGeometry(Wall* wall, float centerX, float centerZ, flo
 
 void CLevelMapDoc::EndWall(Wall* wall)
 {
-    if (wall->Width == 0 || wall->Depth == 0)
+    // A press and release without a move leaves nothing, and nothing to undo.
+    if (wall->Width == 0 || wall->Depth == 0) {
         DestroyNode(wall);
-    else
-        textures_.AddUse(0);
-    SetModifiedFlag(true);
+        return;
+    }
+    auto slot = loader_->root.FindParent(wall);
+    if (!slot)
+        return;
+    std::vector<TextureEntry> before = textures_.rows;
+    textures_.AddUse(wall->GetTextureID());
+    RecordPlacement("Create Wall", wall, slot->group, slot->index, nullptr, std::move(before));
 }
 
 void CLevelMapDoc::MoveObject(LevelObject* node, float x, float z)
 {
     if (!node || dynamic_cast<LevelFloor*>(node))
         return;
-    bool changed = node->x != x || node->z != z;
+    float oldX = node->x, oldZ = node->z;
+    if (oldX == x && oldZ == z)
+        return;
     node->x = x;
     node->z = z;
-    Edited(changed, DocChange::NodeMoved, node);
+    UndoStep step;
+    step.text = "Move " + kindName(node);
+    step.undo = [node, oldX, oldZ] { node->x = oldX; node->z = oldZ; };
+    step.redo = [node, x, z] { node->x = x; node->z = z; };
+    step.mergeKey = keyOf(node, "move");
+    Record(std::move(step), DocChange::NodeMoved, node);
 }
 
 bool CLevelMapDoc::DeleteSelection()
@@ -361,10 +573,15 @@ bool CLevelMapDoc::DeleteSelection()
         return false;
     if (!loader_->root.FindParent(node))
         return false;
+    std::vector<TextureEntry> before = textures_.rows;
     if (auto* wall = dynamic_cast<Wall*>(node))
         textures_.ReleaseUse(wall->GetTextureID());
-    DestroyNode(node);
-    Edited(true, DocChange::Node, nullptr);
+    std::string text = "Delete " + kindName(node);
+    CSGGroup* group = nullptr;
+    std::size_t index = 0;
+    // The node stays alive in the history until the step is dropped.
+    std::unique_ptr<CSGNode> owned = Detach(node, &index, &group);
+    RecordPlacement(text, node, group, index, std::move(owned), std::move(before));
     return true;
 }
 
@@ -375,8 +592,10 @@ bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& pa
     error = CheckStorablePath(path);
     if (!error.empty())
         return false;
+    std::vector<TextureEntry> before = textures_.rows;
+    int oldRow = surface->GetTextureID();
     bool needsLoad = false;
-    int row = textures_.Assign(surface->GetTextureID(), path, needsLoad);
+    int row = textures_.Assign(oldRow, path, needsLoad);
     if (row < 0) {
         error = "The level already uses " + std::to_string(TextureTable::MAX_TEXTURES - 1) +
                 " different textures, the most the game reads; free one before adding another.";
@@ -392,7 +611,19 @@ bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& pa
     } else {
         surface->SetTextureName(textures_.textureNames[row]);
     }
-    Edited(true, DocChange::Textures, dynamic_cast<CSGNode*>(surface));
+    auto after = std::make_shared<std::vector<TextureEntry>>(textures_.rows);
+    auto old = std::make_shared<std::vector<TextureEntry>>(std::move(before));
+    auto reassign = [this, surface](int id, const std::vector<TextureEntry>& rows) {
+        RestoreRows(rows);
+        surface->SetTextureID(id);
+        surface->SetTexturePending(true);
+        textures_.dirty = true;
+    };
+    UndoStep step;
+    step.text = "Texture";
+    step.undo = [reassign, oldRow, old] { reassign(oldRow, *old); };
+    step.redo = [reassign, row, after] { reassign(row, *after); };
+    Record(std::move(step), DocChange::Textures, dynamic_cast<CSGNode*>(surface));
     return true;
 }
 
@@ -403,31 +634,19 @@ void CLevelMapDoc::ReleaseTextureUse(int k)
 
 void CLevelMapDoc::SetTexturePlacement(TexturedSurface* surface, TexturePlacement which, float value)
 {
-    float before = 0;
-    switch (which) {
-    case TexturePlacement::TranslationX:
-        before = surface->GetTexTX();
-        surface->SetTexTX(value);
-        break;
-    case TexturePlacement::TranslationY:
-        before = surface->GetTexTY();
-        surface->SetTexTY(value);
-        break;
-    case TexturePlacement::ScaleX:
-        before = surface->GetTexScaleX();
-        surface->SetTexScaleX(value);
-        break;
-    case TexturePlacement::ScaleY:
-        before = surface->GetTexScaleY();
-        surface->SetTexScaleY(value);
-        break;
-    case TexturePlacement::RotationDeg:
-        before = surface->GetTexRotationAngleDeg();
+    float TexturedSurface::*fields[] = {&TexturedSurface::TexTX, &TexturedSurface::TexTY,
+                                        &TexturedSurface::TexScaleX, &TexturedSurface::TexScaleY,
+                                        &TexturedSurface::TexRotationAngleDeg};
+    int index = int(which);
+    if (which == TexturePlacement::RotationDeg) {
+        // The surface's own rule for whole turns decides what is stored.
+        float old = surface->TexRotationAngleDeg;
         surface->SetTexRotationAngleDeg(value);
-        break;
+        value = surface->TexRotationAngleDeg;
+        surface->TexRotationAngleDeg = old;
     }
-    float after = which == TexturePlacement::RotationDeg ? surface->GetTexRotationAngleDeg() : value;
-    Edited(before != after, DocChange::Textures, dynamic_cast<CSGNode*>(surface));
+    SetField(&(surface->*fields[index]), value, "Texture Placement", DocChange::Textures,
+             dynamic_cast<CSGNode*>(surface), keyOf(&(surface->*fields[index]), "placement"));
 }
 
 // --- Level settings -------------------------------------------------------------------------
@@ -435,50 +654,40 @@ void CLevelMapDoc::SetTexturePlacement(TexturedSurface* surface, TexturePlacemen
 void CLevelMapDoc::SetFloorSize(int width, int height)
 {
     LevelFloor* floor = loader_->levelFloor;
-    bool changed = floor->Width != width || floor->Heigth != height;
+    int oldWidth = floor->Width, oldHeight = floor->Heigth;
+    if (oldWidth == width && oldHeight == height)
+        return;
     floor->Width = width;
     floor->Heigth = height;
-    Edited(changed, DocChange::LevelSettings, floor);
+    UndoStep step;
+    step.text = "Floor Size";
+    step.undo = [floor, oldWidth, oldHeight] { floor->Width = oldWidth; floor->Heigth = oldHeight; };
+    step.redo = [floor, width, height] { floor->Width = width; floor->Heigth = height; };
+    Record(std::move(step), DocChange::LevelSettings, floor);
 }
-
-namespace {
-
-template <typename T>
-bool store(T& field, T value)
-{
-    bool changed = field != value;
-    field = value;
-    return changed;
-}
-
-// value less its whole turns, toward zero, so that the result keeps the sign
-// and lies strictly between -360 and 360.
-double withoutWholeTurns(double degrees)
-{
-    return std::fmod(degrees, 360.0);
-}
-
-} // namespace
 
 void CLevelMapDoc::SetNormalItemsNumber(int number)
 {
-    Edited(store(loader_->gameSettings->NormalItemsNumber, number), DocChange::LevelSettings, loader_->gameSettings);
+    SetField(&loader_->gameSettings->NormalItemsNumber, number, "Game Settings", DocChange::LevelSettings,
+             loader_->gameSettings);
 }
 
 void CLevelMapDoc::SetSnakeTurningAngle(float degrees)
 {
-    Edited(store(loader_->gameSettings->SnakeTurningAngle, degrees), DocChange::LevelSettings, loader_->gameSettings);
+    SetField(&loader_->gameSettings->SnakeTurningAngle, degrees, "Game Settings", DocChange::LevelSettings,
+             loader_->gameSettings);
 }
 
 void CLevelMapDoc::SetSnakeInitialLength(float length)
 {
-    Edited(store(loader_->gameSettings->SnakeInitialLength, length), DocChange::LevelSettings, loader_->gameSettings);
+    SetField(&loader_->gameSettings->SnakeInitialLength, length, "Game Settings", DocChange::LevelSettings,
+             loader_->gameSettings);
 }
 
 void CLevelMapDoc::SetSnakeInitialVelocity(float velocity)
 {
-    Edited(store(loader_->gameSettings->SnakeInitialVelocity, velocity), DocChange::LevelSettings,
-           loader_->gameSettings);
+    SetField(&loader_->gameSettings->SnakeInitialVelocity, velocity, "Game Settings", DocChange::LevelSettings,
+             loader_->gameSettings);
 }
 
 void CLevelMapDoc::SetCubeMapEnabled(bool enabled)
@@ -488,14 +697,15 @@ void CLevelMapDoc::SetCubeMapEnabled(bool enabled)
     if (enabled) {
         auto cubeMap = std::make_unique<CICubeMapNode>();
         cubeMap->TextureBaseName = defaultCubeMapPath;
-        loader_->cubeMap = cubeMap.get();
-        loader_->root.children.insert(loader_->root.children.begin(), std::move(cubeMap));
-        Edited(true, DocChange::LevelSettings, loader_->cubeMap);
+        CICubeMapNode* raw = cubeMap.get();
+        Attach(&loader_->root, 0, std::move(cubeMap));
+        RecordPlacement("Use CubeMap", raw, &loader_->root, 0, nullptr, textures_.rows);
     } else {
         CICubeMapNode* cubeMap = loader_->cubeMap;
-        loader_->cubeMap = nullptr;
-        DestroyNode(cubeMap);
-        Edited(true, DocChange::LevelSettings, nullptr);
+        CSGGroup* group = nullptr;
+        std::size_t index = 0;
+        std::unique_ptr<CSGNode> owned = Detach(cubeMap, &index, &group);
+        RecordPlacement("Remove CubeMap", cubeMap, group, index, std::move(owned), textures_.rows);
     }
 }
 
@@ -509,69 +719,104 @@ bool CLevelMapDoc::SetCubeMapBaseName(const std::string& baseName, std::string& 
         error = "The level has no cube map.";
         return false;
     }
-    bool changed = store(cubeMap->TextureBaseName, baseName);
-    cubeMap->loadPending = true;
-    textures_.dirty = true;
-    Edited(changed, DocChange::LevelSettings, cubeMap);
+    std::string old = cubeMap->TextureBaseName;
+    if (old == baseName)
+        return true;
+    auto name = [this, cubeMap](const std::string& base) {
+        cubeMap->TextureBaseName = base;
+        cubeMap->loadPending = true;
+        textures_.dirty = true;
+    };
+    name(baseName);
+    UndoStep step;
+    step.text = "CubeMap Images";
+    step.undo = [name, old] { name(old); };
+    step.redo = [name, baseName] { name(baseName); };
+    Record(std::move(step), DocChange::LevelSettings, cubeMap);
     return true;
 }
 
 // --- Selection properties ----------------------------------------------------------------------
 
+namespace {
+
+// degrees less its whole turns, toward zero, so that the result keeps the
+// sign and lies strictly between -360 and 360.
+double withoutWholeTurns(double degrees)
+{
+    return std::fmod(degrees, 360.0);
+}
+
+} // namespace
+
 void CLevelMapDoc::SetWallSize(Wall* wall, float width, float depth)
 {
-    bool changed = store(wall->Width, width);
-    changed = store(wall->Depth, depth) || changed;
-    Edited(changed, DocChange::Node, wall);
+    float oldWidth = wall->Width, oldDepth = wall->Depth;
+    if (oldWidth == width && oldDepth == depth)
+        return;
+    wall->Width = width;
+    wall->Depth = depth;
+    UndoStep step;
+    step.text = "Wall Size";
+    step.undo = [wall, oldWidth, oldDepth] { wall->Width = oldWidth; wall->Depth = oldDepth; };
+    step.redo = [wall, width, depth] { wall->Width = width; wall->Depth = depth; };
+    Record(std::move(step), DocChange::Node, wall);
 }
 
 void CLevelMapDoc::SetWallAngle(Wall* wall, double degrees)
 {
-    Edited(store(wall->OrientationAngle, float(withoutWholeTurns(degrees))), DocChange::Node, wall);
+    SetField(&wall->OrientationAngle, float(withoutWholeTurns(degrees)), "Wall Rotation", DocChange::Node, wall);
 }
 
 void CLevelMapDoc::SetMarkerAngle(double degrees)
 {
-    Edited(store(startMarker_->angle, float(withoutWholeTurns(degrees))), DocChange::Node, startMarker_);
+    SetField(&startMarker_->angle, float(withoutWholeTurns(degrees)), "Start Heading", DocChange::Node,
+             startMarker_);
 }
 
 void CLevelMapDoc::SetItemType(Item* item, int type)
 {
-    bool changed = store(item->ItemTypeID, type);
-    if (changed) {
-        // A new type starts from its own default amount; choosing the type the
-        // item already has keeps the amount the user set.
-        switch (type) {
-        case ITEM_NO_GROWTH:
-            item->Amount = 5.0f;
-            break;
-        case ITEM_DECREASE_LENGTH:
-            item->Amount = 0.5f;
-            break;
-        case ITEM_INCREASE_SPEED:
-        case ITEM_DECREASE_SPEED:
-            item->Amount = 0.1f;
-            break;
-        default:
-            break;
-        }
+    int oldType = item->ItemTypeID;
+    float oldAmount = item->Amount;
+    if (oldType == type)
+        return; // choosing the type the item has keeps the amount the user set
+    float amount = oldAmount;
+    switch (type) {
+    case ITEM_NO_GROWTH:
+        amount = 5.0f;
+        break;
+    case ITEM_DECREASE_LENGTH:
+        amount = 0.5f;
+        break;
+    case ITEM_INCREASE_SPEED:
+    case ITEM_DECREASE_SPEED:
+        amount = 0.1f;
+        break;
+    default:
+        break;
     }
-    Edited(changed, DocChange::Node, item);
+    item->ItemTypeID = type;
+    item->Amount = amount;
+    UndoStep step;
+    step.text = "Item Type";
+    step.undo = [item, oldType, oldAmount] { item->ItemTypeID = oldType; item->Amount = oldAmount; };
+    step.redo = [item, type, amount] { item->ItemTypeID = type; item->Amount = amount; };
+    Record(std::move(step), DocChange::Node, item);
 }
 
 void CLevelMapDoc::SetItemRespawnTime(Item* item, float seconds)
 {
-    Edited(store(item->RespawnTime, seconds), DocChange::Node, item);
+    SetField(&item->RespawnTime, seconds, "Item Properties", DocChange::Node, item);
 }
 
 void CLevelMapDoc::SetItemTTL(Item* item, float seconds)
 {
-    Edited(store(item->TTLBeforePicked, seconds), DocChange::Node, item);
+    SetField(&item->TTLBeforePicked, seconds, "Item Properties", DocChange::Node, item);
 }
 
 void CLevelMapDoc::SetItemAmount(Item* item, float amount)
 {
-    Edited(store(item->Amount, amount), DocChange::Node, item);
+    SetField(&item->Amount, amount, "Item Properties", DocChange::Node, item);
 }
 
 // --- Animation clock ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "DocumentListener.h"
 #include "LevelLoader.h"
 #include "TextureTable.h"
+#include "UndoStack.h"
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     // the document's path and the modified flag is cleared; on failure error
     // holds the reason and nothing of the document changes.
     bool SaveLevel(const std::string& path, std::string& error);
+    // Writes the level to path as SaveLevel does, but leaves the document's
+    // path and modified flag alone (a level to play, a recovery file).
+    bool SaveCopy(const std::string& path, std::string& error);
     // What the last successful Open noticed (unknown elements, textures out of
     // the table), one line each; empty after New.
     const std::vector<std::string>& openWarnings() const { return openWarnings_; }
@@ -68,8 +72,25 @@ public:
     const std::string& path() const { return path_; }
     // "Untitled" for a new level, else the path's file name.
     std::string title() const;
-    bool IsModified() const { return modified_; }
+    // Whether the level differs from the saved one: the history is away from
+    // its clean step (undoing back to it clears the flag), or the flag was set.
+    bool IsModified() const;
+    // Setting marks the level modified whatever the history; clearing makes
+    // the present state the clean one.
     void SetModifiedFlag(bool modified);
+
+    // --- History ---------------------------------------------------------------
+    // Every edit operation below is one step; New and Open clear the history.
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    // The name of the step Undo or Redo would take ("Move Wall"), or empty.
+    std::string UndoText() const { return undo_.UndoText(); }
+    std::string RedoText() const { return undo_.RedoText(); }
+    void Undo();
+    void Redo();
+    // Ends a gesture (a drag, a run of spin clicks): the next edit starts a
+    // new step instead of merging into the last.
+    void EndGesture();
 
     // --- Listeners and the GL scope ---------------------------------------------
     void AddListener(DocumentListener* listener);
@@ -147,8 +168,25 @@ private:
     void DeleteContents();
     // Unlinks node from its group and destroys it, telling the listeners first.
     void DestroyNode(CSGNode* node);
-    // Sets the modified flag when changed, then notifies.
-    void Edited(bool changed, DocChange change, CSGNode* node);
+    // Takes node out of its group, telling the listeners first; returns it.
+    std::unique_ptr<CSGNode> Detach(CSGNode* node, std::size_t* index = nullptr, CSGGroup** group = nullptr);
+    // Puts node back at index of group, to be prepared again by the preview.
+    void Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node);
+    // Pushes a step already done, wrapping its undo and redo with the
+    // notifications, and notifies for the doing.
+    void Record(UndoStep step, DocChange change, CSGNode* node);
+    void Notify(DocChange change, CSGNode* node, bool wasModified);
+    // The step of a node put into the tree (removed null) or taken out of it
+    // (removed holding it), with the texture rows before and after.
+    void RecordPlacement(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
+                         std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore);
+    // Makes the texture rows those given, queueing what the preview must
+    // release and load, and marking the surfaces of renamed rows pending.
+    void RestoreRows(const std::vector<TextureEntry>& rows);
+    // *field = value as one step (nothing when unchanged).
+    template <typename T>
+    void SetField(T* field, T value, const std::string& text, DocChange change, CSGNode* node,
+                  const std::string& mergeKey = {});
     void InstallLevel(std::unique_ptr<LevelLoader> loader, const std::string& path);
 
     std::unique_ptr<LevelLoader> loader_;
@@ -156,7 +194,8 @@ private:
     LevelObject* selection_ = nullptr;
     TextureTable textures_;
     std::string path_;
-    bool modified_ = false;
+    UndoStack undo_;
+    bool forcedModified_ = false;
     std::vector<std::string> openWarnings_;
     std::vector<DocumentListener*> listeners_;
 };

@@ -173,9 +173,9 @@ TEST(DocumentEdits, NodesOwningGLObjectsDieInsideTheGLScope)
     doc.SetCubeMapEnabled(true);
     scopes = 0;
     doc.SetCubeMapEnabled(false);
-    EXPECT_EQ(scopes, 1);
+    EXPECT_EQ(scopes, 0) << "kept for undo";
     doc.NewLevel();
-    EXPECT_EQ(scopes, 2);
+    EXPECT_EQ(scopes, 2) << "the history's cube map, then the level";
     EXPECT_FALSE(inside);
 }
 
