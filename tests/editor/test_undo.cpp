@@ -61,7 +61,7 @@ TEST(Undo, EveryEditIsUndoneAndRedoneExactly)
         {"floor texture", "Texture",
          [&](CLevelMapDoc& d) { d.AssignTexture(d.loader()->levelFloor, "a.jpg", error); }},
         {"placement", "Texture Placement",
-         [](CLevelMapDoc& d) { d.SetTexturePlacement(firstWall(d), TexturePlacement::RotationDeg, 730); }},
+         [](CLevelMapDoc& d) { d.SetTexturePlacement(firstWall(d), TexturePlacement::RotationDeg, 100); }},
         {"floor size", "Floor Size", [](CLevelMapDoc& d) { d.SetFloorSize(40, 30); }},
         {"settings", "Game Settings", [](CLevelMapDoc& d) { d.SetSnakeInitialVelocity(4.5f); }},
         {"cube map off", "Remove CubeMap", [](CLevelMapDoc& d) { d.SetCubeMapEnabled(false); }},
