@@ -249,6 +249,13 @@ bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
     return true;
 }
 
+void CLevelMapDoc::RestoredFrom(const std::string& levelPath)
+{
+    path_ = levelPath;
+    forcedModified_ = true;
+    UpdateAllViews(DocChange::Title);
+}
+
 std::string CLevelMapDoc::title() const
 {
     if (path_.empty())
@@ -827,4 +834,106 @@ void CLevelMapDoc::AdvanceClock(float now)
     lastClock = now;
     if (animate && std::isfinite(dt) && dt > 0)
         animTime += dt;
+}
+
+// --- Clipboard ------------------------------------------------------------------------------------
+
+std::string CLevelMapDoc::SelectionText() const
+{
+    auto* wall = dynamic_cast<Wall*>(selection_);
+    auto* item = dynamic_cast<Item*>(selection_);
+    if (!wall && !item)
+        return {};
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    if (!file)
+        return {};
+    CSGGroup group;
+    auto textures = std::make_unique<TexturesNode>();
+    if (wall) {
+        auto copy = std::make_unique<Wall>(*wall);
+        copy->selected = false;
+        const std::string& path = textures_.FileName(wall->GetTextureID());
+        if (wall->GetTextureID() > 0 && !path.empty()) {
+            textures->textures.push_back(path);
+            copy->SetTextureID(1);
+        } else {
+            copy->SetTextureID(0);
+        }
+        group.AddChild(std::move(textures));
+        group.AddChild(std::move(copy));
+    } else {
+        auto copy = std::make_unique<Item>();
+        copy->ItemTypeID = item->ItemTypeID;
+        copy->x = item->x;
+        copy->y = item->y;
+        copy->z = item->z;
+        copy->RespawnTime = item->RespawnTime;
+        copy->TTLBeforePicked = item->TTLBeforePicked;
+        copy->Amount = item->Amount;
+        group.AddChild(std::move(copy));
+    }
+    bool ok = WriteScene(group, file);
+    std::fclose(file);
+    std::string text = ok ? std::string(buffer, size) : std::string();
+    std::free(buffer);
+    return text;
+}
+
+LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz)
+{
+    if (!loader_ || text.empty())
+        return nullptr;
+    XmlDocument parsed;
+    parsed.skippedOutput = nullptr;
+    parsed.diagnostics = nullptr;
+    if (!parsed.parse(text) || !parsed.root)
+        return nullptr;
+    LevelLoader scrap;
+    scrap.diagnostics = nullptr;
+    scrap.Build(*parsed.root);
+
+    // Take the first wall or item out of the scrap tree.
+    std::unique_ptr<CSGNode> taken;
+    std::function<bool(CSGGroup&)> take = [&](CSGGroup& group) {
+        for (auto& child : group.children) {
+            if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get())) {
+                taken = std::move(child);
+                return true;
+            }
+            if (auto* sub = dynamic_cast<CSGGroup*>(child.get()); sub && take(*sub))
+                return true;
+        }
+        return false;
+    };
+    if (!take(scrap.root))
+        return nullptr;
+
+    auto* object = dynamic_cast<LevelObject*>(taken.get());
+    object->x += dx;
+    object->z += dz;
+    object->selected = false;
+    if (!std::isfinite(object->x) || !std::isfinite(object->z))
+        return nullptr;
+    std::vector<TextureEntry> before = textures_.rows;
+    if (auto* wall = dynamic_cast<Wall*>(object)) {
+        int id = wall->GetTextureID();
+        std::string path;
+        if (scrap.textures && id >= 1 && id <= int(scrap.textures->textures.size()))
+            path = scrap.textures->textures[std::size_t(id - 1)];
+        wall->SetTextureID(0);
+        textures_.AddUse(0);
+        if (!path.empty() && CheckStorablePath(path).empty()) {
+            bool needsLoad = false;
+            int row = textures_.Assign(0, path, needsLoad);
+            if (row >= 0) // with no row left it keeps the placeholder
+                wall->SetTextureID(row);
+        }
+    }
+    std::size_t index = loader_->levelGroup->children.size();
+    Attach(loader_->levelGroup, index, std::move(taken));
+    RecordPlacement("Paste", object, loader_->levelGroup, index, nullptr, std::move(before));
+    Select(object);
+    return object;
 }

@@ -68,6 +68,10 @@ public:
     // the table), one line each; empty after New.
     const std::vector<std::string>& openWarnings() const { return openWarnings_; }
 
+    // After opening a recovery copy: the level stands for levelPath again, and
+    // differs from what is saved there.
+    void RestoredFrom(const std::string& levelPath);
+
     // The path of the last Open or Save, empty for a new level.
     const std::string& path() const { return path_; }
     // "Untitled" for a new level, else the path's file name.
@@ -154,6 +158,17 @@ public:
     void SetItemRespawnTime(Item* item, float seconds);
     void SetItemTTL(Item* item, float seconds);
     void SetItemAmount(Item* item, float amount);
+
+    // --- Clipboard ------------------------------------------------------------------
+    // The selection as scene-file text, when it is a wall or an item: the node's
+    // element inside a CSGGroup, a wall's texture path carried in a one-entry
+    // TexturesNode. Empty for the floor, the start marker or no selection.
+    std::string SelectionText() const;
+    // Adds the first wall or item found in scene-file text, moved by (dx, dz),
+    // at the end of the level group, selected, as one step; a wall's texture
+    // path is matched or added through the texture table. Returns the node, or
+    // null (changing nothing) when the text holds no wall or item.
+    LevelObject* PasteText(const std::string& text, float dx, float dz);
 
     // --- Animation clock -----------------------------------------------------------
     bool animate = false;
