@@ -8,6 +8,9 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests without a display: no QApplication for that.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     SetEditorSurfaceFormat();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
