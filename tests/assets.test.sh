@@ -17,7 +17,7 @@ fail() {
 # Regeneration.
 "$bin/assetgen" "$work/out"
 (cd "$work/out" && find data Levels editor/res -type f | LC_ALL=C sort) > "$work/generated"
-(cd "$top" && find data Levels -type f && ls editor/res/Item_insert.cur) | LC_ALL=C sort > "$work/committed"
+(cd "$top" && find data Levels editor/res -type f ! -name '*.qrc') | LC_ALL=C sort > "$work/committed"
 if ! diff -u "$work/committed" "$work/generated" > "$work/lists.diff"; then
     fail "the generated files differ from the committed ones in name:"
     cat "$work/lists.diff"

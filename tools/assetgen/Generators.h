@@ -20,6 +20,8 @@ bool writeSkyBoxes(const std::filesystem::path& root);
 bool writeFontSheet(const std::filesystem::path& root);
 // editor/res/Item_insert.cur.
 bool writeItemCursor(const std::filesystem::path& root);
+// The editor's toolbar buttons and window icon, PNG files under editor/res/icons/.
+bool writeEditorIcons(const std::filesystem::path& root);
 // The levels under Levels/.
 bool writeLevels(const std::filesystem::path& root);
 

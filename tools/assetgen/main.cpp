@@ -37,6 +37,7 @@ int main(int argc, char** argv)
         {"sky boxes", writeSkyBoxes},
         {"font sheet", writeFontSheet},
         {"item cursor", writeItemCursor},
+        {"editor icons", writeEditorIcons},
         {"levels", writeLevels},
     };
     bool ok = true;
