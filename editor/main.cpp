@@ -1,15 +1,15 @@
-#include "CDocumentSignals.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "CEditorApp.h"
+#include "EditorSurfaceFormat.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    CLevelMapDoc doc;
-    CDocumentSignals signals_(doc);
-    doc.NewLevel();
-    QLabel label("Coilrun Editor");
-    label.show();
+    int answered = CEditorApp::AnswerWithoutWindow(argc, argv);
+    if (answered >= 0)
+        return answered;
+    SetEditorSurfaceFormat();
+    CEditorApp app(argc, argv);
+    int refused = app.InitInstance();
+    if (refused >= 0)
+        return refused;
     return app.exec();
 }

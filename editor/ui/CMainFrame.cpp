@@ -1,0 +1,525 @@
+#include "CMainFrame.h"
+
+#include "CAboutBox.h"
+#include "CDocumentSignals.h"
+#include "CRecentFileList.h"
+#include "CUserDialogs.h"
+#include "EditorResources.h"
+#include "PaneSplit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const char* const levelFilter = "Level Map Files (*.xml)";
+constexpr int gridSizes[4] = {1, 2, 5, 10};
+
+// A splitter of two panes that, on every resize, gives the first pane its
+// three fifths of the length the frame reports and the second pane the rest.
+// Dragging the bar moves it until the next resize, as in any splitter.
+class ThreeFifthsSplitter : public QSplitter {
+public:
+    ThreeFifthsSplitter(Qt::Orientation orientation, std::function<int()> length, QWidget* parent = nullptr)
+        : QSplitter(orientation, parent), length_(std::move(length))
+    {
+        setChildrenCollapsible(false);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QSplitter::resizeEvent(event);
+        int first = FirstPaneSize(length_());
+        int available = (orientation() == Qt::Horizontal ? width() : height()) - handleWidth();
+        setSizes({first, std::max(available - first, 0)});
+    }
+
+private:
+    std::function<int()> length_;
+};
+
+QWidget* Placeholder(const QString& name)
+{
+    auto* label = new QLabel(name);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    label->setStyleSheet("QLabel { background: palette(base); border: 1px solid palette(mid); }"
+                         "QLabel:focus { border: 2px solid palette(highlight); }");
+    return label;
+}
+
+// A recent file as a menu entry shows it: separators of the platform, '&'
+// doubled so that it is not taken for a mnemonic, the middle elided when long.
+QString MenuText(int index, const QString& path, const QFontMetrics& metrics)
+{
+    QString shown = metrics.elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, 400);
+    shown.replace('&', "&&").replace('\t', ' ');
+    return QString("&%1 %2").arg(index + 1).arg(shown);
+}
+
+std::string Encoded(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* parent)
+    : QMainWindow(parent), doc_(doc), signals_(new CDocumentSignals(doc, this)),
+      recent_(std::make_unique<CRecentFileList>(recentFiles))
+{
+    InitEditorResources();
+    setWindowIcon(QIcon(":/icons/coilrun-editor.png"));
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    statusText_ = new QLabel("Ready");
+    statusBar()->addWidget(statusText_, 1);
+    CreatePanes();
+    RebuildRecentFileMenu();
+
+    connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+        if (change == DocChange::Title || change == DocChange::Level)
+            UpdateTitle();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    UpdateTitle();
+    UpdateActions();
+
+    elapsed_.start();
+    connect(&clock_, &QTimer::timeout, this, &CMainFrame::Tick);
+    clock_.start(16);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// --- Commands ------------------------------------------------------------------
+
+void CMainFrame::CreateActions()
+{
+    // status tip, then tool tip
+    auto make = [this](const QString& text, const QString& prompt, const QString& tip, const QString& icon = {}) {
+        auto* action = new QAction(text, this);
+        action->setStatusTip(prompt);
+        action->setToolTip(tip);
+        if (!icon.isEmpty())
+            action->setIcon(QIcon(":/icons/" + icon + ".png"));
+        return action;
+    };
+    newAction = make("&New", "Create a new document", "New", "new");
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newAction, &QAction::triggered, this, &CMainFrame::NewLevel);
+    openAction = make("&Open...", "Open an existing document", "Open", "open");
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(openAction, &QAction::triggered, this, &CMainFrame::Open);
+    saveAction = make("&Save", "Save the active document", "Save", "save");
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAction, &QAction::triggered, this, &CMainFrame::Save);
+    saveAsAction = make("Save &As...", "Save the active document with a new name", "Save As");
+    connect(saveAsAction, &QAction::triggered, this, &CMainFrame::SaveAs);
+    exitAction = make("E&xit", "Quit the application; prompts to save documents", "Exit");
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // Present for the keys and the toolbar, and disabled until there is an undo history and a clipboard format.
+    undoAction = make("&Undo", "Undo the last action", "Undo");
+    undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    cutAction = make("Cu&t", "Cut the selection and put it on the Clipboard", "Cut", "cut");
+    cutAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
+    copyAction = make("&Copy", "Copy the selection and put it on the Clipboard", "Copy", "copy");
+    copyAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    pasteAction = make("&Paste", "Insert Clipboard contents", "Paste", "paste");
+    pasteAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    for (QAction* action : {undoAction, cutAction, copyAction, pasteAction})
+        action->setEnabled(false);
+    deleteAction = make("&Delete", "Delete current selection", "Delete");
+    deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    connect(deleteAction, &QAction::triggered, this, [this] {
+        if (activePane_ == EditPane || activePane_ == PreviewPane)
+            doc_.DeleteSelection();
+    });
+
+    toolbarAction = make("&Toolbar", "Show or hide the toolbar", "Toggle ToolBar");
+    toolbarAction->setCheckable(true);
+    connect(toolbarAction, &QAction::triggered, this, [this](bool on) { toolBar_->setVisible(on); });
+    statusBarAction = make("&Status Bar", "Show or hide the status bar", "Toggle StatusBar");
+    statusBarAction->setCheckable(true);
+    connect(statusBarAction, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    auto setMode = [this](EditMode mode) {
+        editSettings_.mode = mode;
+        UpdateActions();
+    };
+    specialItemAction = make("Special item", "Insert special item", " Click to insert a new special item", "item");
+    connect(specialItemAction, &QAction::triggered, this, [setMode] { setMode(MODE_INSERT_ITEM); });
+    selectAction = make("Select", "Enable selection mode", "Check to enable selection mode", "select");
+    selectAction->setCheckable(true);
+    connect(selectAction, &QAction::triggered, this, [setMode] { setMode(MODE_SELECT); });
+    createWallAction =
+        make("Create Wall", "Enable wall creation mode", "Check to enable wall creation mode", "wall");
+    createWallAction->setCheckable(true);
+    connect(createWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_CREATE_WALL); });
+
+    for (int i = 0; i < 4; ++i) {
+        int size = gridSizes[i];
+        gridSizeActions[i] = make(size == 1 ? "1 unit" : QString("%1 units").arg(size), {}, {});
+        gridSizeActions[i]->setCheckable(true);
+        connect(gridSizeActions[i], &QAction::triggered, this, [this, size] {
+            if (activePane_ == EditPane)
+                editSettings_.gridSize = size;
+            UpdateActions();
+        });
+    }
+    snapAction = make("Snap to grid", "Toggle snap to grid", " Check to enable/disable snap to grid");
+    snapAction->setCheckable(true);
+    connect(snapAction, &QAction::triggered, this, [this] {
+        if (activePane_ == EditPane)
+            editSettings_.snapToGrid = !editSettings_.snapToGrid;
+        UpdateActions();
+    });
+
+    aboutAction = make("&About Coilrun Editor...", "Display program information, version number and copyright",
+                       "About", "about");
+    connect(aboutAction, &QAction::triggered, this, &CMainFrame::ShowAbout);
+
+    nextPaneAction = make("Next Pane", "Switch to the next window pane", "Next Pane");
+    nextPaneAction->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(nextPaneAction, &QAction::triggered, this, [this] { FocusPane(Pane((activePane_ + 1) % 4)); });
+    previousPaneAction = make("Previous Pane", "Switch back to the previous window pane", "Previous Pane");
+    previousPaneAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(previousPaneAction, &QAction::triggered, this, [this] { FocusPane(Pane((activePane_ + 3) % 4)); });
+    addAction(nextPaneAction);
+    addAction(previousPaneAction);
+}
+
+void CMainFrame::CreateMenus()
+{
+    fileMenu_ = menuBar()->addMenu("&File");
+    fileMenu_->addActions({newAction, openAction, saveAction, saveAsAction});
+    fileMenu_->addSeparator();
+    recentSeparator_ = fileMenu_->addSeparator();
+    fileMenu_->addAction(exitAction);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->addAction(undoAction);
+    edit->addSeparator();
+    edit->addActions({cutAction, copyAction, pasteAction, deleteAction});
+
+    QMenu* view = menuBar()->addMenu("&View");
+    view->addActions({toolbarAction, statusBarAction});
+
+    menuBar()->addMenu("Insert")->addAction(specialItemAction);
+
+    QMenu* grid = menuBar()->addMenu("Grid");
+    QMenu* size = grid->addMenu("Size");
+    for (QAction* action : gridSizeActions)
+        size->addAction(action);
+    grid->addAction(snapAction);
+
+    QMenu* options = menuBar()->addMenu("Options");
+    options->addActions({selectAction, createWallAction});
+
+    menuBar()->addMenu("&Help")->addAction(aboutAction);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    toolBar_ = addToolBar("Standard");
+    toolBar_->setObjectName("toolBar");
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->addActions({newAction, openAction, saveAction});
+    toolBar_->addSeparator();
+    toolBar_->addActions({cutAction, copyAction, pasteAction});
+    toolBar_->addSeparator();
+    toolBar_->addActions({selectAction, createWallAction});
+    toolBar_->addSeparator();
+    toolBar_->addAction(specialItemAction);
+    toolBar_->addSeparator();
+    toolBar_->addAction(aboutAction);
+}
+
+void CMainFrame::UpdateActions()
+{
+    bool planView = activePane_ == EditPane;
+    deleteAction->setEnabled(planView || activePane_ == PreviewPane);
+    for (int i = 0; i < 4; ++i) {
+        gridSizeActions[i]->setEnabled(planView);
+        gridSizeActions[i]->setChecked(editSettings_.gridSize == gridSizes[i]);
+    }
+    snapAction->setEnabled(planView);
+    snapAction->setChecked(editSettings_.snapToGrid);
+    selectAction->setEnabled(editSettings_.mode != MODE_SELECT);
+    selectAction->setChecked(editSettings_.mode == MODE_SELECT);
+    createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);
+    createWallAction->setChecked(editSettings_.mode == MODE_CREATE_WALL);
+    specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM);
+    toolbarAction->setChecked(!toolBar_->isHidden());
+    statusBarAction->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::ShowAbout()
+{
+    CAboutBox box(this);
+    box.exec();
+}
+
+// --- Panes ----------------------------------------------------------------------------
+
+void CMainFrame::CreatePanes()
+{
+    rows_ = new ThreeFifthsSplitter(Qt::Vertical, [this] { return ClientSize().height(); });
+    for (QSplitter*& row : columns_) {
+        row = new ThreeFifthsSplitter(Qt::Horizontal, [this] { return ClientSize().width(); }, rows_);
+        rows_->addWidget(row);
+    }
+    // The two rows share their columns, as one grid.
+    for (int i = 0; i < 2; ++i) {
+        QSplitter* moved = columns_[i];
+        QSplitter* other = columns_[1 - i];
+        connect(moved, &QSplitter::splitterMoved, other, [moved, other] { other->setSizes(moved->sizes()); });
+    }
+    editView = Placeholder("Plan view");
+    previewView = Placeholder("3D preview");
+    settingsForm = Placeholder("Level settings");
+    selectionForm = Placeholder("Selection properties");
+    columns_[0]->addWidget(editView);
+    columns_[0]->addWidget(previewView);
+    columns_[1]->addWidget(settingsForm);
+    columns_[1]->addWidget(selectionForm);
+    for (QWidget* pane : {editView, previewView, settingsForm, selectionForm})
+        pane->setMinimumSize(MinPaneSize, MinPaneSize);
+    setCentralWidget(rows_);
+    editView->setFocus();
+}
+
+QSize CMainFrame::ClientSize() const
+{
+    // The menu bar lies outside the client area on the platform the editor
+    // comes from; the toolbar and the status bar lie inside it.
+    int menu = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->height() : 0;
+    return QSize(width(), height() - menu);
+}
+
+QWidget*& CMainFrame::PanePointer(Pane pane)
+{
+    switch (pane) {
+    case EditPane:
+        return editView;
+    case PreviewPane:
+        return previewView;
+    case SettingsPane:
+        return settingsForm;
+    default:
+        return selectionForm;
+    }
+}
+
+void CMainFrame::SetPane(int row, int column, QWidget* pane)
+{
+    if (row < 0 || row > 1 || column < 0 || column > 1 || !pane)
+        return;
+    QWidget*& slot = PanePointer(Pane(row * 2 + column));
+    QWidget* old = columns_[row]->replaceWidget(column, pane);
+    if (pane->minimumSize().isNull())
+        pane->setMinimumSize(MinPaneSize, MinPaneSize);
+    slot = pane;
+    delete old;
+}
+
+void CMainFrame::FocusPane(Pane pane)
+{
+    QWidget* target = PanePointer(pane);
+    if (target->focusPolicy() == Qt::NoFocus) {
+        // A form: its first control that takes the focus from the keyboard.
+        for (QWidget* child : target->findChildren<QWidget*>())
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && !child->isHidden()) {
+                target = child;
+                break;
+            }
+    }
+    target->setFocus(Qt::ShortcutFocusReason);
+    activePane_ = pane;
+    UpdateActions();
+}
+
+void CMainFrame::OnFocusChanged(QWidget* now)
+{
+    if (!now)
+        return;
+    for (Pane pane : {EditPane, PreviewPane, SettingsPane, SelectionPane}) {
+        QWidget* widget = PanePointer(pane);
+        if (widget == now || widget->isAncestorOf(now)) {
+            activePane_ = pane;
+            UpdateActions();
+            return;
+        }
+    }
+}
+
+void CMainFrame::Tick()
+{
+    doc_.AdvanceClock(float(elapsed_.elapsed()) * 0.001f);
+    editView->update();
+    previewView->update();
+    UpdateActions();
+}
+
+void CMainFrame::SetStatusText(const QString& text)
+{
+    statusBar()->clearMessage();
+    statusText_->setText(text);
+}
+
+// --- Files -------------------------------------------------------------------------------
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(QFile::decodeName(doc_.title().c_str()) + "[*] - Coilrun Editor");
+    setWindowModified(doc_.IsModified());
+}
+
+void CMainFrame::Warn(const std::string& text)
+{
+    CUserDialogs::current().warning(this, QString::fromStdString(text));
+}
+
+QString CMainFrame::LevelDirectory() const
+{
+    QDir levels("../Levels");
+    return levels.exists() ? levels.absolutePath() : QDir::currentPath();
+}
+
+bool CMainFrame::SaveModified()
+{
+    if (!doc_.IsModified())
+        return true;
+    switch (CUserDialogs::current().askSaveChanges(this, QFile::decodeName(doc_.title().c_str()))) {
+    case CUserDialogs::SaveAnswer::Save:
+        return Save();
+    case CUserDialogs::SaveAnswer::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::NewLevel()
+{
+    if (!SaveModified())
+        return false;
+    doc_.NewLevel();
+    return true;
+}
+
+bool CMainFrame::Open()
+{
+    QString path = CUserDialogs::current().openFileName(this, "Open", LevelDirectory(), levelFilter);
+    return !path.isEmpty() && OpenLevelFile(path);
+}
+
+bool CMainFrame::OpenLevelFile(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    std::string error;
+    if (!doc_.OpenLevel(Encoded(path), error)) {
+        Warn(error);
+        // A file that is gone has no place in the list; one that failed to read stays, to be tried again once mended.
+        if (!QFileInfo::exists(path)) {
+            recent_->Remove(path);
+            RebuildRecentFileMenu();
+        }
+        return false;
+    }
+    recent_->Add(path);
+    RebuildRecentFileMenu();
+    if (!doc_.openWarnings().empty()) {
+        std::string text;
+        for (const std::string& warning : doc_.openWarnings())
+            text += (text.empty() ? "" : "\n") + warning;
+        Warn(text);
+    }
+    return true;
+}
+
+bool CMainFrame::Save()
+{
+    if (doc_.path().empty())
+        return SaveAs();
+    return SaveTo(QFile::decodeName(doc_.path().c_str()));
+}
+
+bool CMainFrame::SaveAs()
+{
+    QString start = doc_.path().empty() ? LevelDirectory()
+                                        : QFileInfo(QFile::decodeName(doc_.path().c_str())).absolutePath();
+    QString path = CUserDialogs::current().saveFileName(this, "Save As", start, levelFilter);
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool CMainFrame::SaveTo(const QString& path)
+{
+    std::string error;
+    if (!doc_.SaveLevel(Encoded(path), error)) {
+        Warn(error);
+        return false;
+    }
+    recent_->Add(path);
+    RebuildRecentFileMenu();
+    return true;
+}
+
+QStringList CMainFrame::recentFiles() const
+{
+    return recent_->files();
+}
+
+void CMainFrame::RebuildRecentFileMenu()
+{
+    // An entry may be the one whose command is running: let it go once that returns.
+    for (QAction* action : recentActions_) {
+        fileMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    recentActions_.clear();
+    const QStringList& files = recent_->files();
+    if (files.isEmpty()) {
+        auto* none = new QAction("Recent File", this);
+        none->setEnabled(false);
+        recentActions_.append(none);
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        QString path = files[i];
+        auto* action = new QAction(MenuText(i, path, fontMetrics()), this);
+        action->setStatusTip("Open this document");
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenLevelFile(path); });
+        recentActions_.append(action);
+    }
+    fileMenu_->insertActions(recentSeparator_, recentActions_);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (SaveModified()) {
+        clock_.stop();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

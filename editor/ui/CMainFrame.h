@@ -1,0 +1,140 @@
+#pragma once
+
+#include "CLevelMapDoc.h"
+#include "EditSettings.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class CDocumentSignals;
+class CRecentFileList;
+class QAction;
+class QLabel;
+class QMenu;
+class QSettings;
+class QSplitter;
+class QToolBar;
+
+// The editor's main window: menus, toolbar, status bar and the four panes of
+// the one document in a 2 x 2 split (plan view | 3D preview over level
+// settings | selection properties). It carries out the file commands with the
+// save prompt, keeps the title and the recent-file list, owns the plan view's
+// edit settings, and drives the repaint clock. Every question to the user goes
+// through CUserDialogs::current().
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // The panes' places in the split.
+    enum Pane { EditPane, PreviewPane, SettingsPane, SelectionPane };
+
+    // recentFiles keeps the recent-file list (the editor's settings; a test's
+    // own file in tests). doc and recentFiles must outlive the window. The
+    // panes start as labelled placeholders.
+    CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CLevelMapDoc& document() const { return doc_; }
+    // The document's notifications as Qt signals, for the panes.
+    CDocumentSignals& documentSignals() const { return *signals_; }
+    // Mode, grid size and snapping, read by the plan view; the Insert, Grid
+    // and Options commands change them.
+    EditSettings& editSettings() { return editSettings_; }
+
+    // Puts pane in place of the one at (row, column) of the 2 x 2 split, which
+    // is destroyed; the window takes ownership. Keeps the pane pointers below.
+    void SetPane(int row, int column, QWidget* pane);
+    // The four panes (placeholders until SetPane replaces them).
+    QWidget* editView = nullptr;
+    QWidget* previewView = nullptr;
+    QWidget* settingsForm = nullptr;
+    QWidget* selectionForm = nullptr;
+    // The pane that holds the focus, or the last one that did (the plan view at first).
+    Pane activePane() const { return activePane_; }
+    // Gives the focus to pane (or to its first child that takes it).
+    void FocusPane(Pane pane);
+
+    // Shows text in the status bar's text pane until the next call.
+    void SetStatusText(const QString& text);
+
+    // File commands, as the menu runs them; each returns whether it went
+    // through (false: cancelled by the user, or failed with a message shown).
+    bool NewLevel();
+    // Asks for a file, then opens it.
+    bool Open();
+    // Opens path after the save prompt; on failure shows the message and keeps
+    // the current level.
+    bool OpenLevelFile(const QString& path);
+    bool Save();
+    bool SaveAs();
+    // The recent-file list, most recent first (at most 4).
+    QStringList recentFiles() const;
+
+    // Brings the enabled and checked states of the commands up to date with the
+    // document, the edit settings, the bars and the active pane.
+    void UpdateActions();
+
+    // The commands, for the panes' context menus and for tests.
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* deleteAction = nullptr;
+    QAction* toolbarAction = nullptr;
+    QAction* statusBarAction = nullptr;
+    QAction* specialItemAction = nullptr;
+    std::array<QAction*, 4> gridSizeActions{};
+    QAction* snapAction = nullptr;
+    QAction* selectAction = nullptr;
+    QAction* createWallAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* nextPaneAction = nullptr;
+    QAction* previousPaneAction = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePanes();
+    void RebuildRecentFileMenu();
+    void UpdateTitle();
+    void OnFocusChanged(QWidget* now);
+    void Tick();
+    void ShowAbout();
+    void Warn(const std::string& text);
+    // Asks whether to save a modified level; false when the user cancels or the save fails.
+    bool SaveModified();
+    bool SaveTo(const QString& path);
+    // Where the file dialogs start.
+    QString LevelDirectory() const;
+    // The frame's client size as the split divides it: the whole window less the menu bar.
+    QSize ClientSize() const;
+    QWidget*& PanePointer(Pane pane);
+
+    CLevelMapDoc& doc_;
+    CDocumentSignals* signals_;
+    std::unique_ptr<CRecentFileList> recent_;
+    EditSettings editSettings_;
+    Pane activePane_ = EditPane;
+    QSplitter* rows_ = nullptr;
+    std::array<QSplitter*, 2> columns_{};
+    QToolBar* toolBar_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    QList<QAction*> recentActions_;
+    QTimer clock_;
+    QElapsedTimer elapsed_;
+};

@@ -1,0 +1,566 @@
+// The editor's main window on a real X display: title, menus, toolbar,
+// command states, the 3/5 split, the panes' focus, and the file commands with
+// the dialogs answered by the test.
+#include "CAboutBox.h"
+#include "CLevelMapDoc.h"
+#include "CMainFrame.h"
+#include "GameSettingsNode.h"
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "PaneSplit.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// QtTest's own QTRY_ macros report to QtTest, not to GoogleTest: wait, then expect.
+#define EXPECT_EQ_SOON(actual, expected)                                  \
+    do {                                                                 \
+        QTest::qWaitFor([&] { return (actual) == (expected); }, 3000);   \
+        EXPECT_EQ(actual, expected);                                     \
+    } while (0)
+
+namespace {
+
+const QString editorData = COILRUN_TEST_DATA "/editor/";
+
+// A shown main window on a new level, with its own settings file and dialogs.
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        doc.NewLevel();
+        Open();
+    }
+
+    void Open()
+    {
+        frame = std::make_unique<CMainFrame>(doc, settings);
+        frame->resize(800, 600);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+
+    // A copy of a fixture in the temporary directory.
+    QString Copy(const QString& source, const QString& name)
+    {
+        QString target = dir.filePath(name);
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(source, target)) << source.toStdString();
+        return target;
+    }
+
+    static QString Title(const QString& name) { return name + "[*] - Coilrun Editor"; }
+
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    ScriptedDialogs dialogs;
+    CLevelMapDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+QStringList EntryTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (QAction* action : actions)
+        texts << (action->isSeparator() ? QString("|") : action->text());
+    return texts;
+}
+
+QMenu* MenuNamed(CMainFrame& frame, const QString& title)
+{
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+TEST_F(MainFrame, TitleFollowsTheDocument)
+{
+    EXPECT_EQ(frame->windowTitle(), Title("Untitled"));
+    EXPECT_FALSE(frame->isWindowModified());
+    doc.SetNormalItemsNumber(7);
+    EXPECT_TRUE(frame->isWindowModified());
+
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
+    ASSERT_TRUE(frame->OpenLevelFile(Copy("../Levels/ground.xml", "ground.xml")));
+    EXPECT_EQ(frame->windowTitle(), Title("ground.xml"));
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_EQ(dialogs.promptTitles, QStringList{"Untitled"});
+
+    ASSERT_TRUE(frame->NewLevel());
+    EXPECT_EQ(frame->windowTitle(), Title("Untitled"));
+}
+
+TEST_F(MainFrame, MenusEntriesAndShortcuts)
+{
+    EXPECT_EQ(EntryTexts(frame->menuBar()->actions()),
+              QStringList({"&File", "&Edit", "&View", "Insert", "Grid", "Options", "&Help"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&File")->actions()),
+              QStringList({"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Edit")->actions()),
+              QStringList({"&Undo", "|", "Cu&t", "&Copy", "&Paste", "&Delete"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()), QStringList({"&Toolbar", "&Status Bar"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
+    QMenu* grid = MenuNamed(*frame, "Grid");
+    EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
+    EXPECT_EQ(EntryTexts(grid->actions()[0]->menu()->actions()),
+              QStringList({"1 unit", "2 units", "5 units", "10 units"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Help")->actions()), QStringList({"&About Coilrun Editor..."}));
+
+    struct Keys {
+        QAction* action;
+        QString keys;
+    };
+    const Keys keys[] = {
+        {frame->newAction, "Ctrl+N"},
+        {frame->openAction, "Ctrl+O"},
+        {frame->saveAction, "Ctrl+S"},
+        {frame->undoAction, "Ctrl+Z, Alt+Backspace"},
+        {frame->cutAction, "Ctrl+X, Shift+Del"},
+        {frame->copyAction, "Ctrl+C, Ctrl+Ins"},
+        {frame->pasteAction, "Ctrl+V, Shift+Ins"},
+        {frame->deleteAction, "Del"},
+        {frame->nextPaneAction, "F6"},
+        {frame->previousPaneAction, "Shift+F6"},
+    };
+    for (const Keys& k : keys) {
+        QStringList shown;
+        for (const QKeySequence& sequence : k.action->shortcuts())
+            shown << sequence.toString();
+        EXPECT_EQ(shown.join(", "), k.keys) << k.action->text().toStdString();
+    }
+}
+
+TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
+{
+    auto* toolBar = frame->findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(EntryTexts(toolBar->actions()),
+              QStringList({"&New", "&Open...", "&Save", "|", "Cu&t", "&Copy", "&Paste", "|", "Select",
+                           "Create Wall", "|", "Special item", "|", "&About Coilrun Editor..."}));
+    for (QAction* action : toolBar->actions())
+        if (!action->isSeparator()) {
+            QPixmap pixmap = action->icon().pixmap(16, 16);
+            EXPECT_FALSE(pixmap.isNull()) << action->text().toStdString();
+            EXPECT_EQ(pixmap.size(), QSize(16, 16)) << action->text().toStdString();
+        }
+
+    // Status prompt, then tool tip.
+    struct Prompt {
+        QAction* action;
+        const char* status;
+        const char* tip;
+    };
+    const Prompt prompts[] = {
+        {frame->newAction, "Create a new document", "New"},
+        {frame->openAction, "Open an existing document", "Open"},
+        {frame->saveAction, "Save the active document", "Save"},
+        {frame->saveAsAction, "Save the active document with a new name", "Save As"},
+        {frame->exitAction, "Quit the application; prompts to save documents", "Exit"},
+        {frame->selectAction, "Enable selection mode", "Check to enable selection mode"},
+        {frame->createWallAction, "Enable wall creation mode", "Check to enable wall creation mode"},
+        {frame->snapAction, "Toggle snap to grid", " Check to enable/disable snap to grid"},
+        {frame->specialItemAction, "Insert special item", " Click to insert a new special item"},
+        {frame->deleteAction, "Delete current selection", "Delete"},
+    };
+    for (const Prompt& p : prompts) {
+        EXPECT_EQ(p.action->statusTip(), p.status);
+        EXPECT_EQ(p.action->toolTip(), p.tip);
+    }
+}
+
+TEST_F(MainFrame, StatusBarShowsReadyThenTheViewsText)
+{
+    auto* text = frame->statusBar()->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Ready");
+    frame->SetStatusText("Dragging...");
+    EXPECT_EQ(text->text(), "Dragging...");
+    EXPECT_TRUE(text->isVisible());
+}
+
+TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
+{
+    EditSettings& settings = frame->editSettings();
+    auto expectMode = [&](bool selectOn, bool wallOn, bool itemOn) {
+        EXPECT_EQ(frame->selectAction->isChecked(), selectOn);
+        EXPECT_EQ(frame->selectAction->isEnabled(), !selectOn);
+        EXPECT_EQ(frame->createWallAction->isChecked(), wallOn);
+        EXPECT_EQ(frame->createWallAction->isEnabled(), !wallOn);
+        EXPECT_EQ(frame->specialItemAction->isEnabled(), !itemOn);
+    };
+    for (QAction* action : {frame->undoAction, frame->cutAction, frame->copyAction, frame->pasteAction})
+        EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(frame->activePane(), CMainFrame::EditPane);
+    EXPECT_TRUE(frame->deleteAction->isEnabled());
+    expectMode(true, false, false);
+
+    frame->createWallAction->trigger();
+    EXPECT_EQ(settings.mode, MODE_CREATE_WALL);
+    expectMode(false, true, false);
+    frame->specialItemAction->trigger();
+    EXPECT_EQ(settings.mode, MODE_INSERT_ITEM);
+    expectMode(false, false, true);
+    // The plan view goes back to selection by itself after inserting an item: the marks follow on the clock.
+    settings.mode = MODE_SELECT;
+    EXPECT_EQ_SOON(frame->selectAction->isChecked(), true);
+    expectMode(true, false, false);
+
+    // Grid: sizes with one mark, snap toggled, only while the plan view is active.
+    EXPECT_TRUE(frame->gridSizeActions[0]->isChecked());
+    EXPECT_TRUE(frame->snapAction->isChecked());
+    frame->gridSizeActions[2]->trigger();
+    EXPECT_EQ(settings.gridSize, 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame->gridSizeActions[i]->isChecked(), i == 2);
+    frame->snapAction->trigger();
+    EXPECT_FALSE(settings.snapToGrid);
+    EXPECT_FALSE(frame->snapAction->isChecked());
+
+    struct PaneCase {
+        CMainFrame::Pane pane;
+        bool deleteOn, gridOn;
+    };
+    const PaneCase panes[] = {{CMainFrame::PreviewPane, true, false},
+                              {CMainFrame::SettingsPane, false, false},
+                              {CMainFrame::SelectionPane, false, false},
+                              {CMainFrame::EditPane, true, true}};
+    for (const PaneCase& c : panes) {
+        frame->FocusPane(c.pane);
+        EXPECT_EQ(frame->activePane(), c.pane);
+        EXPECT_EQ(frame->deleteAction->isEnabled(), c.deleteOn) << c.pane;
+        EXPECT_EQ(frame->snapAction->isEnabled(), c.gridOn) << c.pane;
+        for (QAction* size : frame->gridSizeActions)
+            EXPECT_EQ(size->isEnabled(), c.gridOn) << c.pane;
+        // The mode commands act whichever pane is active.
+        frame->createWallAction->trigger();
+        EXPECT_EQ(settings.mode, MODE_CREATE_WALL);
+        frame->selectAction->trigger();
+        EXPECT_EQ(settings.mode, MODE_SELECT);
+    }
+    frame->FocusPane(CMainFrame::SettingsPane);
+    frame->gridSizeActions[3]->trigger();
+    frame->snapAction->trigger();
+    EXPECT_EQ(settings.gridSize, 5);
+    EXPECT_FALSE(settings.snapToGrid);
+
+    // The bars' entries show whether the bars are shown.
+    frame->toolbarAction->trigger();
+    EXPECT_TRUE(frame->findChild<QToolBar*>("toolBar")->isHidden());
+    EXPECT_FALSE(frame->toolbarAction->isChecked());
+    frame->statusBarAction->trigger();
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    frame->statusBarAction->trigger();
+    EXPECT_TRUE(frame->statusBarAction->isChecked());
+}
+
+TEST_F(MainFrame, KeysMoveThroughThePanesAndDeleteOnlyFromTheViews)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->FocusPane(CMainFrame::EditPane);
+    const std::pair<Qt::KeyboardModifiers, QWidget*> steps[] = {
+        {Qt::NoModifier, frame->previewView},     {Qt::NoModifier, frame->settingsForm},
+        {Qt::NoModifier, frame->selectionForm},   {Qt::NoModifier, frame->editView},
+        {Qt::ShiftModifier, frame->selectionForm}, {Qt::ShiftModifier, frame->settingsForm},
+    };
+    for (auto [modifiers, pane] : steps) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), pane) << pane->objectName().toStdString();
+    }
+
+    // Del in the level settings changes nothing; in the plan view it deletes the selection.
+    Item* item = doc.InsertItem(3, 4);
+    ASSERT_EQ(doc.selection(), static_cast<LevelObject*>(item));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_NE(doc.selection(), nullptr);
+    // A click gives a pane the focus, as F6 does.
+    QTest::mouseClick(frame->previewView, Qt::LeftButton);
+    EXPECT_EQ(frame->activePane(), CMainFrame::PreviewPane);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(doc.selection(), nullptr);
+    EXPECT_EQ(doc.loader()->levelGroup->children.size(), 2u); // the start marker and the floor
+}
+
+// Waits until the panes have the sizes the frame's client size gives them.
+void ExpectSplit(CMainFrame& frame)
+{
+    auto* rows = qobject_cast<QSplitter*>(frame.centralWidget());
+    ASSERT_NE(rows, nullptr);
+    int width = frame.width(), height = frame.height() - frame.menuBar()->height();
+    int handle = rows->handleWidth();
+    EXPECT_EQ_SOON(frame.editView->width(), FirstPaneSize(width));
+    EXPECT_EQ_SOON(frame.editView->height(), FirstPaneSize(height));
+    EXPECT_EQ(frame.settingsForm->width(), frame.editView->width());
+    EXPECT_EQ(frame.previewView->height(), frame.editView->height());
+    EXPECT_EQ(frame.previewView->width(), width - handle - FirstPaneSize(width));
+    EXPECT_EQ(frame.selectionForm->width(), frame.previewView->width());
+    EXPECT_EQ(frame.settingsForm->height(), rows->height() - handle - frame.editView->height());
+}
+
+TEST_F(MainFrame, PanesTakeThreeFifthsOnEveryResize)
+{
+    for (QSize size : {QSize(800, 600), QSize(1000, 700), QSize(500, 300)}) {
+        frame->resize(size);
+        EXPECT_EQ_SOON(frame->size(), size);
+        ExpectSplit(*frame);
+    }
+
+    // A dragged bar stays until the next resize; both rows share their columns.
+    auto* top = frame->editView->parentWidget();
+    auto* bottom = frame->settingsForm->parentWidget();
+    ASSERT_NE(top, bottom);
+    QSplitter* topRow = qobject_cast<QSplitter*>(top);
+    QPoint bar = topRow->handle(1)->rect().center();
+    QTest::mousePress(topRow->handle(1), Qt::LeftButton, {}, bar);
+    QTest::mouseMove(topRow->handle(1), bar + QPoint(-60, 0));
+    QTest::mouseRelease(topRow->handle(1), Qt::LeftButton, {}, bar + QPoint(-60, 0));
+    EXPECT_EQ_SOON(frame->settingsForm->width(), frame->editView->width());
+    EXPECT_LT(frame->editView->width(), FirstPaneSize(frame->width()));
+    frame->resize(700, 500);
+    EXPECT_EQ_SOON(frame->size(), QSize(700, 500));
+    ExpectSplit(*frame);
+
+    // At the smallest size the window allows, every pane keeps its minimum.
+    frame->resize(1, 1);
+    QTest::qWait(50);
+    for (QWidget* pane : {frame->editView, frame->previewView, frame->settingsForm, frame->selectionForm}) {
+        EXPECT_GE(pane->width(), MinPaneSize) << pane->objectName().toStdString();
+        EXPECT_GE(pane->height(), MinPaneSize) << pane->objectName().toStdString();
+    }
+}
+
+TEST_F(MainFrame, SetPaneReplacesAPlaceholder)
+{
+    QPointer<QWidget> placeholder = frame->selectionForm;
+    auto* pane = new QLineEdit;
+    frame->SetPane(1, 1, pane);
+    EXPECT_TRUE(placeholder.isNull());
+    EXPECT_EQ(frame->selectionForm, pane);
+    EXPECT_TRUE(pane->isVisible());
+    frame->FocusPane(CMainFrame::SelectionPane);
+    EXPECT_EQ(frame->activePane(), CMainFrame::SelectionPane);
+    frame->resize(900, 640);
+    EXPECT_EQ_SOON(frame->size(), QSize(900, 640));
+    ExpectSplit(*frame);
+}
+
+TEST_F(MainFrame, ClockAdvancesTheAnimationWhileItIsOn)
+{
+    QTest::qWait(50);
+    EXPECT_EQ(doc.animTime, 0.0f);
+    EXPECT_GT(doc.lastClock, 0.0f);
+    doc.animate = true;
+    EXPECT_EQ_SOON(doc.animTime > 0.05f, true);
+}
+
+TEST_F(MainFrame, NewAsksBeforeReplacingAModifiedLevel)
+{
+    frame->newAction->trigger(); // not modified: no question
+    EXPECT_TRUE(dialogs.promptTitles.isEmpty());
+
+    doc.SetNormalItemsNumber(9);
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Cancel);
+    frame->newAction->trigger();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.loader()->gameSettings->NormalItemsNumber, 9);
+
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Save);
+    QString target = dir.filePath("kept.xml");
+    dialogs.saveAnswers.push_back(target);
+    frame->newAction->trigger();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.path().empty());
+    EXPECT_NE(readFile(target.toStdString()).find("NormalItemsNumber = \"9\""), std::string::npos);
+    EXPECT_EQ(dialogs.saveDirectories, QStringList{QDir("../Levels").absolutePath()});
+    EXPECT_EQ(dialogs.filters, QStringList{"Level Map Files (*.xml)"});
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+TEST_F(MainFrame, OpenThroughTheDialogFromTheLevelsDirectory)
+{
+    QString level = Copy(editorData + "unknown_and_outside.xml", "odd.xml");
+    dialogs.openAnswers.push_back(level);
+    frame->openAction->trigger();
+    EXPECT_EQ(dialogs.openDirectories, QStringList{QDir("../Levels").absolutePath()});
+    EXPECT_EQ(dialogs.filters, QStringList{"Level Map Files (*.xml)"});
+    EXPECT_EQ(frame->windowTitle(), Title("odd.xml"));
+    EXPECT_EQ(frame->recentFiles(), QStringList{level});
+    // What the editor will not keep is told once, in one message.
+    ASSERT_EQ(dialogs.warnings.size(), 1);
+    EXPECT_TRUE(dialogs.warnings[0].contains("Widget")) << dialogs.warnings[0].toStdString();
+    EXPECT_TRUE(dialogs.warnings[0].contains("TextureID 0")) << dialogs.warnings[0].toStdString();
+
+    dialogs.openAnswers.push_back(QString()); // cancelled
+    frame->openAction->trigger();
+    EXPECT_EQ(frame->windowTitle(), Title("odd.xml"));
+}
+
+TEST_F(MainFrame, AFailedOpenKeepsTheCurrentLevel)
+{
+    QString good = Copy("../Levels/ground.xml", "ground.xml");
+    ASSERT_TRUE(frame->OpenLevelFile(good));
+    doc.SetNormalItemsNumber(4);
+    QString bad = dir.filePath("bad.xml");
+    writeFile(bad.toStdString(), "<CSGGroup>\n<GameSettingsNode NormalItemsNumber = \n");
+    for (QString path : {bad, dir.filePath("missing.xml"), dir.path()}) {
+        dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
+        dialogs.warnings.clear();
+        EXPECT_FALSE(frame->OpenLevelFile(path));
+        ASSERT_EQ(dialogs.warnings.size(), 1);
+        EXPECT_TRUE(dialogs.warnings[0].contains(path)) << dialogs.warnings[0].toStdString();
+        EXPECT_EQ(frame->windowTitle(), Title("ground.xml"));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.loader()->gameSettings->NormalItemsNumber, 4);
+    }
+    EXPECT_EQ(frame->recentFiles(), QStringList{good});
+}
+
+TEST_F(MainFrame, SaveAsksForAPathOnlyForANewLevel)
+{
+    doc.SetNormalItemsNumber(3);
+    QString first = dir.filePath("first.xml");
+    dialogs.saveAnswers.push_back(first);
+    frame->saveAction->trigger();
+    EXPECT_EQ(frame->windowTitle(), Title("first.xml"));
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_TRUE(QFileInfo::exists(first));
+
+    doc.SetNormalItemsNumber(5);
+    frame->saveAction->trigger(); // no dialog: the saveAnswers queue is empty
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_NE(readFile(first.toStdString()).find("NormalItemsNumber = \"5\""), std::string::npos);
+    EXPECT_EQ(dialogs.saveDirectories.size(), 1);
+}
+
+TEST_F(MainFrame, SaveAsMovesTheDocumentToTheNewPath)
+{
+    QString original = Copy("../Levels/ground.xml", "original.xml");
+    const std::string before = readFile(original.toStdString());
+    ASSERT_TRUE(frame->OpenLevelFile(original));
+    doc.SetNormalItemsNumber(6);
+    QString copy = dir.filePath("copy.xml");
+    dialogs.saveAnswers.push_back(copy);
+    frame->saveAsAction->trigger();
+    EXPECT_EQ(dialogs.saveDirectories, QStringList{dir.path()});
+    EXPECT_EQ(frame->windowTitle(), Title("copy.xml"));
+    EXPECT_EQ(frame->recentFiles(), QStringList({copy, original}));
+
+    // The next Save goes to the new file; the one the user meant to keep stays as it was.
+    doc.SetNormalItemsNumber(8);
+    frame->saveAction->trigger();
+    EXPECT_NE(readFile(copy.toStdString()).find("NormalItemsNumber = \"8\""), std::string::npos);
+    EXPECT_EQ(readFile(original.toStdString()), before);
+
+    dialogs.saveAnswers.push_back(QString()); // cancelled
+    EXPECT_FALSE(frame->SaveAs());
+    EXPECT_EQ(frame->windowTitle(), Title("copy.xml"));
+}
+
+TEST_F(MainFrame, AFailedSaveKeepsTheLevelModifiedAndCancelsTheClose)
+{
+    doc.SetNormalItemsNumber(2);
+    QString unwritable = dir.filePath("no/such/directory/level.xml");
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Save);
+    dialogs.saveAnswers.push_back(unwritable);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(dialogs.warnings.size(), 1);
+    EXPECT_TRUE(dialogs.warnings[0].contains(unwritable)) << dialogs.warnings[0].toStdString();
+    EXPECT_TRUE(frame->recentFiles().isEmpty());
+
+    // A failed save before an open cancels the open too.
+    QString other = Copy("../Levels/ground.xml", "other.xml");
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Save);
+    dialogs.saveAnswers.push_back(dir.path()); // a directory
+    EXPECT_FALSE(frame->OpenLevelFile(other));
+    EXPECT_EQ(frame->windowTitle(), Title("Untitled"));
+    EXPECT_EQ(dialogs.warnings.size(), 2);
+
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Cancel);
+    frame->exitAction->trigger();
+    EXPECT_TRUE(frame->isVisible());
+
+    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
+    frame->exitAction->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(dialogs.promptAnswers.empty());
+}
+
+TEST_F(MainFrame, RecentFilesKeepFourMostRecentFirstAndOpenFromTheMenu)
+{
+    QStringList levels;
+    for (int i = 0; i < 5; ++i) {
+        levels << Copy("../Levels/ground.xml", QString("level%1 & more.xml").arg(i));
+        ASSERT_TRUE(frame->OpenLevelFile(levels.back()));
+    }
+    ASSERT_TRUE(frame->OpenLevelFile(levels[2])); // moves up, not twice
+    const QStringList expected = {levels[2], levels[4], levels[3], levels[1]};
+    EXPECT_EQ(frame->recentFiles(), expected);
+
+    QMenu* file = MenuNamed(*frame, "&File");
+    QStringList entries = EntryTexts(file->actions()).mid(5, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(entries[i].startsWith(QString("&%1 ").arg(i + 1))) << entries[i].toStdString();
+        EXPECT_TRUE(entries[i].contains(QFileInfo(expected[i]).fileName().replace("&", "&&")))
+            << entries[i].toStdString();
+    }
+    file->actions()[5 + 3]->trigger();
+    EXPECT_EQ(frame->windowTitle(), Title("level1 & more.xml"));
+    EXPECT_EQ(frame->recentFiles().front(), levels[1]);
+
+    // The list lives in the settings: a new window shows it.
+    frame.reset();
+    Open();
+    EXPECT_EQ(frame->recentFiles(), QStringList({levels[1], levels[2], levels[4], levels[3]}));
+
+    // An entry whose file is gone leaves the list when it fails to open.
+    QFile::remove(levels[4]);
+    EXPECT_FALSE(frame->OpenLevelFile(levels[4]));
+    EXPECT_EQ(frame->recentFiles(), QStringList({levels[1], levels[2], levels[3]}));
+}
+
+TEST_F(MainFrame, AboutBox)
+{
+    QString title;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<CAboutBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            texts << label->text();
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->aboutAction->trigger();
+    EXPECT_EQ(title, "About Coilrun Editor");
+    ASSERT_EQ(texts.size(), 3); // the icon and two lines
+    EXPECT_TRUE(texts.contains("Coilrun Editor Version 1.0"));
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CUserDialogs.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+// The editor's dialogs answered from queues the test fills, installed for the
+// object's lifetime. A question with no answer queued fails the test and is
+// answered as if the user cancelled. What the editor asked is recorded.
+class ScriptedDialogs : public CUserDialogs {
+public:
+    ScriptedDialogs() { setCurrent(this); }
+    ~ScriptedDialogs() override { setCurrent(nullptr); }
+
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<SaveAnswer> promptAnswers;
+
+    QStringList openDirectories, saveDirectories, filters;
+    QStringList promptTitles;
+    QStringList warnings;
+
+    QString openFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
+    {
+        openDirectories << directory;
+        filters << filter;
+        return next(openAnswers, QString(), "open file");
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
+    {
+        saveDirectories << directory;
+        filters << filter;
+        return next(saveAnswers, QString(), "save file");
+    }
+    SaveAnswer askSaveChanges(QWidget*, const QString& title) override
+    {
+        promptTitles << title;
+        return next(promptAnswers, SaveAnswer::Cancel, "save prompt");
+    }
+    void warning(QWidget*, const QString& text) override { warnings << text; }
+
+private:
+    template <typename T>
+    static T next(std::deque<T>& queue, T cancelled, const char* what)
+    {
+        if (queue.empty()) {
+            ADD_FAILURE() << "the editor asked for a " << what << " the test did not expect";
+            return cancelled;
+        }
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
