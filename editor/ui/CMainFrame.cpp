@@ -270,6 +270,8 @@ void CMainFrame::UpdateActions()
     specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM);
     toolbarAction->setChecked(!toolBar_->isHidden());
     statusBarAction->setChecked(!statusBar()->isHidden());
+    // Undo and Redo can reach the saved state without a title notification.
+    setWindowModified(doc_.IsModified());
 }
 
 void CMainFrame::ShowAbout()

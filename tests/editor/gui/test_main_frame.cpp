@@ -34,10 +34,10 @@
 #include <memory>
 
 // QtTest's own QTRY_ macros report to QtTest, not to GoogleTest: wait, then expect.
-#define EXPECT_EQ_SOON(actual, expected)                                  \
-    do {                                                                 \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, 3000);   \
-        EXPECT_EQ(actual, expected);                                     \
+#define EXPECT_EQ_SOON(actual, expected)                                                   \
+    do {                                                                                  \
+        static_cast<void>(QTest::qWaitFor([&] { return (actual) == (expected); }, 3000)); \
+        EXPECT_EQ(actual, expected);                                                      \
     } while (0)
 
 namespace {
@@ -102,6 +102,10 @@ TEST_F(MainFrame, TitleFollowsTheDocument)
     EXPECT_FALSE(frame->isWindowModified());
     doc.SetNormalItemsNumber(7);
     EXPECT_TRUE(frame->isWindowModified());
+    doc.Undo(); // back to the level as it was
+    EXPECT_EQ_SOON(frame->isWindowModified(), false);
+    doc.Redo();
+    EXPECT_EQ_SOON(frame->isWindowModified(), true);
 
     dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
     ASSERT_TRUE(frame->OpenLevelFile(Copy("../Levels/ground.xml", "ground.xml")));
