@@ -324,15 +324,15 @@ void CLevelMapDoc::Record(UndoStep step, DocChange change, CSGNode* node)
     bool wasModified = IsModified();
     auto undo = std::move(step.undo);
     auto redo = std::move(step.redo);
+    // The history moves its position around these, so Undo and Redo
+    // themselves tell of a changed modified flag.
     step.undo = [this, undo, change, node] {
-        bool before = IsModified();
         undo();
-        Notify(change, node, before);
+        UpdateAllViews(change, node);
     };
     step.redo = [this, redo, change, node] {
-        bool before = IsModified();
         redo();
-        Notify(change, node, before);
+        UpdateAllViews(change, node);
     };
     undo_.Push(std::move(step));
     Notify(change, node, wasModified);
@@ -347,12 +347,18 @@ void CLevelMapDoc::Notify(DocChange change, CSGNode* node, bool wasModified)
 
 void CLevelMapDoc::Undo()
 {
+    bool before = IsModified();
     undo_.Undo();
+    if (IsModified() != before)
+        UpdateAllViews(DocChange::Title);
 }
 
 void CLevelMapDoc::Redo()
 {
+    bool before = IsModified();
     undo_.Redo();
+    if (IsModified() != before)
+        UpdateAllViews(DocChange::Title);
 }
 
 void CLevelMapDoc::EndGesture()

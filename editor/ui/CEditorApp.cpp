@@ -79,5 +79,7 @@ int CEditorApp::InitInstance()
     frame_->show();
     if (!levels.isEmpty())
         frame_->OpenLevelFile(levels.front());
+    if (!frame_->document().IsModified())
+        frame_->OfferRecovery();
     return -1;
 }

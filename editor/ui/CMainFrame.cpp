@@ -6,10 +6,16 @@
 #include "CUserDialogs.h"
 #include "EditorResources.h"
 #include "PaneSplit.h"
+#include "Item.h"
+#include "Recovery.h"
+#include "Wall.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QMimeData>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +31,8 @@
 
 namespace {
 
+// The clipboard's own format: scene-file text, offered beside plain text.
+const char* const sceneMimeType = "application/x-coilrun-scene";
 const char* const levelFilter = "Level Map Files (*.xml)";
 constexpr int gridSizes[4] = {1, 2, 5, 10};
 
@@ -105,6 +113,12 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     elapsed_.start();
     connect(&clock_, &QTimer::timeout, this, &CMainFrame::Tick);
     clock_.start(16);
+    connect(&recoveryClock_, &QTimer::timeout, this, &CMainFrame::WriteRecovery);
+    recoveryClock_.start(2 * 60 * 1000);
+    connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+        if (change == DocChange::Title && !doc_.IsModified())
+            RemoveRecovery();
+    });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -136,17 +150,32 @@ void CMainFrame::CreateActions()
     exitAction = make("E&xit", "Quit the application; prompts to save documents", "Exit");
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
-    // Present for the keys and the toolbar, and disabled until there is an undo history and a clipboard format.
     undoAction = make("&Undo", "Undo the last action", "Undo");
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    connect(undoAction, &QAction::triggered, this, [this] { doc_.Undo(); });
+    redoAction = make("&Redo", "Redo the previously undone action", "Redo");
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redoAction, &QAction::triggered, this, [this] { doc_.Redo(); });
     cutAction = make("Cu&t", "Cut the selection and put it on the Clipboard", "Cut", "cut");
     cutAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
     copyAction = make("&Copy", "Copy the selection and put it on the Clipboard", "Copy", "copy");
     copyAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
     pasteAction = make("&Paste", "Insert Clipboard contents", "Paste", "paste");
     pasteAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    for (QAction* action : {undoAction, cutAction, copyAction, pasteAction})
-        action->setEnabled(false);
+    connect(cutAction, &QAction::triggered, this, [this] {
+        CopySelection();
+        doc_.DeleteSelection();
+    });
+    connect(copyAction, &QAction::triggered, this, &CMainFrame::CopySelection);
+    connect(pasteAction, &QAction::triggered, this, &CMainFrame::PasteClipboard);
+    duplicateAction = make("D&uplicate", "Duplicate the selection one grid step away", "Duplicate");
+    duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(duplicateAction, &QAction::triggered, this, &CMainFrame::DuplicateSelection);
+    playAction = make("&Play This Level", "Start the game on the level as it is now", "Play this level");
+    playAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    playAction->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(playAction, &QAction::triggered, this, &CMainFrame::PlayLevel);
     deleteAction = make("&Delete", "Delete current selection", "Delete");
     deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(deleteAction, &QAction::triggered, this, [this] {
@@ -212,13 +241,15 @@ void CMainFrame::CreateMenus()
     fileMenu_ = menuBar()->addMenu("&File");
     fileMenu_->addActions({newAction, openAction, saveAction, saveAsAction});
     fileMenu_->addSeparator();
+    fileMenu_->addAction(playAction);
+    fileMenu_->addSeparator();
     recentSeparator_ = fileMenu_->addSeparator();
     fileMenu_->addAction(exitAction);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    edit->addAction(undoAction);
+    edit->addActions({undoAction, redoAction});
     edit->addSeparator();
-    edit->addActions({cutAction, copyAction, pasteAction, deleteAction});
+    edit->addActions({cutAction, copyAction, pasteAction, duplicateAction, deleteAction});
 
     QMenu* view = menuBar()->addMenu("&View");
     view->addActions({toolbarAction, statusBarAction});
@@ -251,6 +282,8 @@ void CMainFrame::CreateToolBar()
     toolBar_->addAction(specialItemAction);
     toolBar_->addSeparator();
     toolBar_->addAction(aboutAction);
+    toolBar_->addSeparator();
+    toolBar_->addAction(playAction);
 }
 
 void CMainFrame::UpdateActions()
@@ -272,6 +305,16 @@ void CMainFrame::UpdateActions()
     statusBarAction->setChecked(!statusBar()->isHidden());
     // Undo and Redo can reach the saved state without a title notification.
     setWindowModified(doc_.IsModified());
+    undoAction->setEnabled(doc_.CanUndo());
+    undoAction->setText(doc_.CanUndo() ? "&Undo " + QString::fromStdString(doc_.UndoText()) : "&Undo");
+    redoAction->setEnabled(doc_.CanRedo());
+    redoAction->setText(doc_.CanRedo() ? "&Redo " + QString::fromStdString(doc_.RedoText()) : "&Redo");
+    bool copyable = dynamic_cast<Wall*>(doc_.selection()) || dynamic_cast<Item*>(doc_.selection());
+    cutAction->setEnabled(copyable);
+    copyAction->setEnabled(copyable);
+    duplicateAction->setEnabled(copyable);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    pasteAction->setEnabled(clipboard && (clipboard->hasFormat(sceneMimeType) || clipboard->hasText()));
 }
 
 void CMainFrame::ShowAbout()
@@ -520,8 +563,96 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (SaveModified()) {
         clock_.stop();
+        recoveryClock_.stop();
+        RemoveRecovery();
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+// --- Clipboard, playing, recovery ----------------------------------------------------------
+
+void CMainFrame::CopySelection()
+{
+    std::string text = doc_.SelectionText();
+    if (text.empty())
+        return;
+    auto* data = new QMimeData;
+    QByteArray bytes = QByteArray::fromStdString(text);
+    data->setData(sceneMimeType, bytes);
+    data->setText(QString::fromUtf8(bytes));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void CMainFrame::PasteClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    QByteArray bytes = data->hasFormat(sceneMimeType) ? data->data(sceneMimeType) : data->text().toUtf8();
+    float step = float(editSettings_.gridSize);
+    if (!doc_.PasteText(bytes.toStdString(), step, step))
+        SetStatusText("The clipboard holds no wall or item");
+}
+
+void CMainFrame::DuplicateSelection()
+{
+    float step = float(editSettings_.gridSize);
+    doc_.PasteText(doc_.SelectionText(), step, step);
+}
+
+bool CMainFrame::PlayLevel()
+{
+    QString error;
+    if (!player_.Play(doc_, error)) {
+        Warn(error.toStdString());
+        return false;
+    }
+    SetStatusText("Playing " + player_.lastLevelFile());
+    return true;
+}
+
+void CMainFrame::WriteRecovery()
+{
+    if (!doc_.IsModified())
+        return;
+    std::string error;
+    // A level saved under another name since: its old copy is no longer wanted.
+    if (recoveryKey_ && *recoveryKey_ != doc_.path())
+        RemoveRecovery();
+    if (Recovery::Write(doc_, error))
+        recoveryKey_ = doc_.path();
+    else
+        SetStatusText(QString::fromStdString("Recovery copy not written: " + error));
+}
+
+void CMainFrame::RemoveRecovery()
+{
+    if (!recoveryKey_)
+        return;
+    Recovery::Remove(*recoveryKey_);
+    recoveryKey_.reset();
+}
+
+void CMainFrame::OfferRecovery()
+{
+    std::vector<Recovery::Entry> pending = Recovery::Pending();
+    for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
+        QString level = entry->levelPath.empty() ? QString("an untitled level")
+                                                 : QDir::toNativeSeparators(QString::fromStdString(entry->levelPath));
+        QString text = QString("The editor was closed without saving %1. Restore the copy it kept?").arg(level);
+        if (!CUserDialogs::current().question(this, text)) {
+            Recovery::Remove(entry->levelPath);
+            continue;
+        }
+        std::string error;
+        if (!doc_.OpenLevel(entry->recoveryPath, error)) {
+            Warn(error);
+            continue;
+        }
+        doc_.RestoredFrom(entry->levelPath);
+        recoveryKey_ = entry->levelPath;
+        return;
     }
 }

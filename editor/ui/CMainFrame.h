@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CLevelMapDoc.h"
+#include "CLevelPlayer.h"
 #include "EditSettings.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 class CDocumentSignals;
 class CRecentFileList;
@@ -74,6 +77,18 @@ public:
     // The recent-file list, most recent first (at most 4).
     QStringList recentFiles() const;
 
+    // The game on the level as it is now (F5).
+    bool PlayLevel();
+    // Writes the recovery copy when the level is modified (the recovery clock
+    // calls it every two minutes).
+    void WriteRecovery();
+    // Offers the recovery copies newer than their levels, newest first; the
+    // first one the user takes replaces the level (which must be unmodified).
+    // Declined copies are removed.
+    void OfferRecovery();
+    // The game program PlayLevel starts; `coilrun` beside the editor unless set.
+    CLevelPlayer& player() { return player_; }
+
     // Brings the enabled and checked states of the commands up to date with the
     // document, the edit settings, the bars and the active pane.
     void UpdateActions();
@@ -85,10 +100,13 @@ public:
     QAction* saveAsAction = nullptr;
     QAction* exitAction = nullptr;
     QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
     QAction* cutAction = nullptr;
     QAction* copyAction = nullptr;
     QAction* pasteAction = nullptr;
     QAction* deleteAction = nullptr;
+    QAction* duplicateAction = nullptr;
+    QAction* playAction = nullptr;
     QAction* toolbarAction = nullptr;
     QAction* statusBarAction = nullptr;
     QAction* specialItemAction = nullptr;
@@ -114,6 +132,12 @@ private:
     void Tick();
     void ShowAbout();
     void Warn(const std::string& text);
+    // Clipboard commands.
+    void CopySelection();
+    void PasteClipboard();
+    void DuplicateSelection();
+    // Drops the recovery copy once the level is saved or the window closes cleanly.
+    void RemoveRecovery();
     // Asks whether to save a modified level; false when the user cancels or the save fails.
     bool SaveModified();
     bool SaveTo(const QString& path);
@@ -137,4 +161,8 @@ private:
     QList<QAction*> recentActions_;
     QTimer clock_;
     QElapsedTimer elapsed_;
+    QTimer recoveryClock_;
+    // The level path whose recovery copy this window last wrote.
+    std::optional<std::string> recoveryKey_;
+    CLevelPlayer player_;
 };

@@ -43,6 +43,11 @@ CUserDialogs::SaveAnswer CUserDialogs::askSaveChanges(QWidget* parent, const QSt
     }
 }
 
+bool CUserDialogs::question(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, "Coilrun Editor", text) == QMessageBox::Yes;
+}
+
 void CUserDialogs::warning(QWidget* parent, const QString& text)
 {
     QMessageBox::warning(parent, "Coilrun Editor", text);

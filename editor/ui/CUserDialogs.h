@@ -22,6 +22,8 @@ public:
                                  const QString& filter);
     // Whether to save the modified level named title before it is closed or replaced.
     virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& title);
+    // A yes-or-no question titled "Coilrun Editor"; true for yes.
+    virtual bool question(QWidget* parent, const QString& text);
     // A message box titled "Coilrun Editor" with the warning icon.
     virtual void warning(QWidget* parent, const QString& text);
 

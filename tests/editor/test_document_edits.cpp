@@ -265,8 +265,9 @@ std::string decimalCommaLocale(const std::string& dir)
 
 TEST(DocumentEdits, NumbersAreWrittenWithAPointUnderADecimalCommaLocale)
 {
-    std::string dir = ::testing::TempDir() + "editor_locale";
-    fs::create_directories(dir);
+    std::string pattern = ::testing::TempDir() + "editor_locale_XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    std::string dir = pattern;
     std::string name = decimalCommaLocale(dir);
     if (name.empty())
         GTEST_SKIP() << "localedef cannot build a decimal-comma locale here";

@@ -120,14 +120,27 @@ TEST(Undo, ADragIsOneStepAndTheFlagFollowsTheCleanState)
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.IsModified());
 
-    // Saved after one edit: undoing past it modifies, coming back clears.
+    // Saved after one edit: undoing past it modifies, coming back clears,
+    // and the title hears of both.
     doc.Redo();
     TempFile file;
     ASSERT_TRUE(doc.SaveLevel(file.path(), error));
+    int titles = 0;
+    struct TitleCounter : DocumentListener {
+        int* count;
+        void DocumentChanged(DocChange change, CSGNode*) override { *count += change == DocChange::Title; }
+        void NodeAboutToBeDestroyed(CSGNode*) override {}
+        void LevelAboutToBeReplaced() override {}
+    } counter;
+    counter.count = &titles;
+    doc.AddListener(&counter);
     doc.Undo();
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(titles, 1);
     doc.Redo();
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(titles, 2);
+    doc.RemoveListener(&counter);
     // A new edit after undoing past the saved state loses that state for good.
     doc.Undo();
     doc.SetFloorSize(50, 50);

@@ -3,6 +3,7 @@
 #include "EditorSurfaceFormat.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -11,6 +12,10 @@ int main(int argc, char** argv)
     // The build lists the tests without a display: no QApplication for that.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Recovery copies and settings of the user's own editor stay out of the tests.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", state.path().toUtf8());
     SetEditorSurfaceFormat();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

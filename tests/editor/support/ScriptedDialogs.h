@@ -18,9 +18,11 @@ public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<SaveAnswer> promptAnswers;
+    std::deque<bool> questionAnswers;
 
     QStringList openDirectories, saveDirectories, filters;
     QStringList promptTitles;
+    QStringList questions;
     QStringList warnings;
 
     QString openFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
@@ -39,6 +41,11 @@ public:
     {
         promptTitles << title;
         return next(promptAnswers, SaveAnswer::Cancel, "save prompt");
+    }
+    bool question(QWidget*, const QString& text) override
+    {
+        questions << text;
+        return next(questionAnswers, false, "question");
     }
     void warning(QWidget*, const QString& text) override { warnings << text; }
 
