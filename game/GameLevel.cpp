@@ -1,5 +1,6 @@
 #include "GameLevel.h"
 
+#include "CSGLight.h"
 #include "CurveSegment.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
@@ -137,6 +138,7 @@ bool GameLevel::loadLevel(const std::string& path)
     if (graphics)
         loadSphereMap(sphereMapTexture, textures[0], levelMinFilter);
 
+    warnAboutLights();
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
@@ -166,6 +168,14 @@ bool GameLevel::loadLevel(const std::string& path)
     }
     started = false;
     return true;
+}
+
+void GameLevel::warnAboutLights() const
+{
+    int limit = CSGLight::maxLights();
+    if (loader->lightCount > limit && warnings)
+        std::fprintf(warnings, "Warning: the level has %d lights; only the first %d are lit\n", loader->lightCount,
+                     limit);
 }
 
 void GameLevel::unloadLevel()

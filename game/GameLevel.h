@@ -136,6 +136,8 @@ private:
     void runSpecialItem(Item& item);
     void giveItemLists(Item& item);
     bool failLoad(const std::string& path);
+    // One warning when the level has more lights than GL offers (the rest stay dark).
+    void warnAboutLights() const;
 
     bool graphics;
     int lastRenderTime = 0;
