@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <unistd.h>
 
 namespace {
 
@@ -100,10 +101,15 @@ float GameLevel::now() const
     return float(clock()) * 0.001f;
 }
 
-bool GameLevel::failLoad(const std::string& path)
+bool GameLevel::failLoad(const std::string& path, const std::string& reason)
 {
     std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path.c_str());
     std::fflush(stdout);
+    // The message above says "not found" whatever happened; the real reason
+    // follows, on a line of its own where both streams share a terminal.
+    if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
+        std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
     loader.reset();
     snakeNode = nullptr;
     started = false;
@@ -117,10 +123,20 @@ bool GameLevel::loadLevel(const std::string& path)
     loader = std::make_unique<LevelLoader>();
     XmlDocument document;
     document.skippedOutput = skippedText;
-    if (!loader->Load(path, document))
-        return failLoad(path);
-    if (!loader->gameSettings || !loader->textures || !loader->levelGroup || !loader->levelFloor)
-        return failLoad(path);
+    if (!loader->Load(path, document)) {
+        std::string reason = document.errorMessage;
+        if (document.errorLine > 0)
+            reason += " at line " + std::to_string(document.errorLine);
+        return failLoad(path, reason);
+    }
+    if (!loader->gameSettings)
+        return failLoad(path, "no GameSettingsNode");
+    if (!loader->textures)
+        return failLoad(path, "no TexturesNode");
+    if (!loader->levelGroup)
+        return failLoad(path, "no LevelGroupNode");
+    if (!loader->levelFloor)
+        return failLoad(path, "no LevelFloor");
 
     std::vector<std::string>& list = loader->textures->textures;
     std::size_t count = list.size();
