@@ -59,8 +59,9 @@ public:
 
         if (loader.textures) {
             const XmlElement* element = findLast(*doc.root, "TexturesNode");
-            checkTextureCount(*element);
-            checkTextures(*loader.textures, element->line);
+            if (element)
+                checkTextureCount(*element);
+            checkTextures(*loader.textures, element ? element->line : 0);
         }
         if (loader.cubeMap)
             checkCubeMap(*loader.cubeMap, findLine(*doc.root, "CICubeMapNode"));
