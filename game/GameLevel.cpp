@@ -1,5 +1,6 @@
 #include "GameLevel.h"
 
+#include "CSGLight.h"
 #include "CurveSegment.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <unistd.h>
 
 namespace {
 
@@ -99,10 +101,15 @@ float GameLevel::now() const
     return float(clock()) * 0.001f;
 }
 
-bool GameLevel::failLoad(const std::string& path)
+bool GameLevel::failLoad(const std::string& path, const std::string& reason)
 {
     std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path.c_str());
     std::fflush(stdout);
+    // The message above says "not found" whatever happened; the real reason
+    // follows, on a line of its own where both streams share a terminal.
+    if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
+        std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
     loader.reset();
     snakeNode = nullptr;
     started = false;
@@ -116,10 +123,20 @@ bool GameLevel::loadLevel(const std::string& path)
     loader = std::make_unique<LevelLoader>();
     XmlDocument document;
     document.skippedOutput = skippedText;
-    if (!loader->Load(path, document))
-        return failLoad(path);
-    if (!loader->gameSettings || !loader->textures || !loader->levelGroup || !loader->levelFloor)
-        return failLoad(path);
+    if (!loader->Load(path, document)) {
+        std::string reason = document.errorMessage;
+        if (document.errorLine > 0)
+            reason += " at line " + std::to_string(document.errorLine);
+        return failLoad(path, reason);
+    }
+    if (!loader->gameSettings)
+        return failLoad(path, "no GameSettingsNode");
+    if (!loader->textures)
+        return failLoad(path, "no TexturesNode");
+    if (!loader->levelGroup)
+        return failLoad(path, "no LevelGroupNode");
+    if (!loader->levelFloor)
+        return failLoad(path, "no LevelFloor");
 
     std::vector<std::string>& list = loader->textures->textures;
     std::size_t count = list.size();
@@ -137,6 +154,7 @@ bool GameLevel::loadLevel(const std::string& path)
     if (graphics)
         loadSphereMap(sphereMapTexture, textures[0], levelMinFilter);
 
+    warnAboutLights();
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
@@ -166,6 +184,14 @@ bool GameLevel::loadLevel(const std::string& path)
     }
     started = false;
     return true;
+}
+
+void GameLevel::warnAboutLights() const
+{
+    int limit = CSGLight::maxLights();
+    if (loader->lightCount > limit && warnings)
+        std::fprintf(warnings, "Warning: the level has %d lights; only the first %d are lit\n", loader->lightCount,
+                     limit);
 }
 
 void GameLevel::unloadLevel()

@@ -79,8 +79,8 @@ public:
 
     // Replaces the current level by the one in the file; leaves started false. When
     // the file cannot be read or lacks a settings, texture list, level group or floor
-    // node, prints the fatal message to standard output, keeps no level and returns
-    // false; the caller ends the process.
+    // node, prints the fatal message to standard output and the path with the reason
+    // to standard error, keeps no level and returns false; the caller ends the process.
     bool loadLevel(const std::string& path);
     // Releases the level, its snake, items and textures.
     void unloadLevel();
@@ -135,7 +135,9 @@ private:
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
     void giveItemLists(Item& item);
-    bool failLoad(const std::string& path);
+    bool failLoad(const std::string& path, const std::string& reason);
+    // One warning when the level has more lights than GL offers (the rest stay dark).
+    void warnAboutLights() const;
 
     bool graphics;
     int lastRenderTime = 0;

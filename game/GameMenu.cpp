@@ -21,6 +21,7 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
     title = newTitle;
     entries = newEntries;
     currentEntry = 0;
+    firstShownEntry = 0;
 }
 
 void GameMenu::showMainMenu()
@@ -46,11 +47,14 @@ void GameMenu::draw(const BitmapFont& font)
     int w = host_.windowWidth();
     int h = host_.windowHeight();
     int x0 = w / 2 - 60;
+    // The window may have shrunk since the selection last moved.
+    showCurrentEntry();
     glPushAttrib(GL_CURRENT_BIT);
     glPrint(font, w, h, x0, h - 30, "%s", title.c_str());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    int end = std::min(static_cast<int>(entries.size()), firstShownEntry + shownRows());
+    for (int i = firstShownEntry; i < end; ++i) {
         float red = 0.7f;
-        if (static_cast<int>(i) == currentEntry) {
+        if (i == currentEntry) {
             int now = host_.elapsedMilliseconds();
             if (!blinkStarted) {
                 blinkStarted = true;
@@ -63,7 +67,8 @@ void GameMenu::draw(const BitmapFont& font)
             red = blinkDim ? 0.7f : 1.0f;
         }
         glColor3f(red, 0, 0);
-        glPrint(font, w, h, x0, h - (lineHeight + 5) * static_cast<int>(i) - 60, "- %s", entries[i].c_str());
+        int row = i - firstShownEntry;
+        glPrint(font, w, h, x0, h - (lineHeight + 5) * row - 60, "- %s", entries[i].c_str());
     }
     glPopAttrib();
 }
@@ -80,18 +85,39 @@ void GameMenu::onSpecialKey(int key)
     if (count == 0)
         return;
     if (key == GLUT_KEY_UP)
-        currentEntry = static_cast<std::int16_t>(currentEntry <= 0 ? count - 1 : currentEntry - 1);
+        currentEntry = currentEntry <= 0 ? count - 1 : currentEntry - 1;
     else if (key == GLUT_KEY_DOWN)
-        currentEntry = static_cast<std::int16_t>(currentEntry >= count - 1 ? 0 : currentEntry + 1);
+        currentEntry = currentEntry >= count - 1 ? 0 : currentEntry + 1;
+    showCurrentEntry();
+}
+
+int GameMenu::shownRows() const
+{
+    int row = lineHeight + 5;
+    if (row <= 0)
+        return 1;
+    // Rows start 40 pixels below the top edge; a row is shown when all of it fits.
+    return std::max(1, (host_.windowHeight() - 40) / row);
+}
+
+void GameMenu::showCurrentEntry()
+{
+    int rows = shownRows();
+    if (currentEntry < firstShownEntry)
+        firstShownEntry = currentEntry;
+    else if (currentEntry >= firstShownEntry + rows)
+        firstShownEntry = currentEntry - rows + 1;
+    // No empty rows at the bottom while entries above are scrolled away.
+    firstShownEntry = std::clamp(firstShownEntry, 0, std::max(0, static_cast<int>(entries.size()) - rows));
 }
 
 int GameMenu::entryAt(int x, int y) const
 {
     int row = lineHeight + 5;
-    int count = static_cast<int>(entries.size());
-    if (row <= 0 || y < 41 || y >= count * row + 40)
+    int shown = std::min(static_cast<int>(entries.size()) - firstShownEntry, shownRows());
+    if (row <= 0 || y < 41 || y >= shown * row + 40)
         return -1;
-    int k = (y - 40) / row;
+    int k = firstShownEntry + (y - 40) / row;
     int x0 = host_.windowWidth() / 2 - 60;
     int width = lineHeight * static_cast<int>(entries[k].size() + 2);
     if (x > x0 && x < x0 + width)
@@ -103,7 +129,7 @@ void GameMenu::onMouseMove(int x, int y)
 {
     int k = entryAt(x, y);
     if (k >= 0 && k != currentEntry)
-        currentEntry = static_cast<std::int16_t>(k);
+        currentEntry = k;
 }
 
 void GameMenu::onMouseButton(int button, int state, int x, int y)

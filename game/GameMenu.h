@@ -29,7 +29,10 @@ class GameMenu {
 public:
     bool visible = false;
     std::int16_t lineHeight = 20;
-    std::int16_t currentEntry = 0;
+    // Any number of entries: a level directory may hold tens of thousands.
+    int currentEntry = 0;
+    // The entry drawn in the top row; the page scrolls to keep the current entry shown.
+    int firstShownEntry = 0;
     std::string title;
     std::vector<std::string> entries;
     // Where the level list is read from, and where chosen levels are loaded from.
@@ -43,11 +46,12 @@ public:
     // Shows the main page; or hides the menu when a game has started; then
     // warps the pointer to the window centre.
     void toggle();
-    // Title and entries, the current one blinking (needs the GL context and the font).
+    // Title and the entries that fit the window, the current one blinking
+    // (needs the GL context and the font).
     void draw(const BitmapFont& font);
     // Return activates the current entry; other characters are ignored.
     void onKey(unsigned char key);
-    // Up and Down move the selection, wrapping at both ends.
+    // Up and Down move the selection, wrapping at both ends, and scroll to it.
     void onSpecialKey(int key);
     // Selects the entry under the pointer (window pixels from the top-left).
     void onMouseMove(int x, int y);
@@ -58,6 +62,10 @@ public:
 
     // The entry whose row holds the pointer, or -1.
     int entryAt(int x, int y) const;
+    // How many entry rows fit the window (at least 1).
+    int shownRows() const;
+    // Scrolls the least that brings the current entry into the rows shown.
+    void showCurrentEntry();
     // The *.xml names of levelsDirectory, sorted byte-wise.
     std::vector<std::string> levelFiles() const;
 

@@ -2,6 +2,7 @@
 
 #include "GLExtensions.h"
 #include "ImageLibrary.h"
+#include "ImageReport.h"
 #include "Matrix4.h"
 
 #include <IL/il.h>
@@ -34,9 +35,11 @@ bool cubeMapSupported()
 
 // Uploads the face image at level 0 of target as tightly packed RGB bytes, top
 // row first whatever the file format keeps. A file that cannot be loaded
-// uploads nothing: the target keeps what it had.
-void loadFace(GLenum target, const std::string& file)
+// uploads nothing (the target keeps what it had) and is reported. Returns the
+// size uploaded.
+CubeMap::FaceSize loadFace(GLenum target, const std::string& file)
 {
+    CubeMap::FaceSize size;
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
@@ -49,8 +52,12 @@ void loadFace(GLenum target, const std::string& file)
         glTexImage2D(target, 0, 3, ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT), 0, GL_RGB,
                      GL_UNSIGNED_BYTE, ilGetData());
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        size = {ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT)};
+    } else {
+        reportImageFailure(file, imageFailureReason(file));
     }
     ilDeleteImages(1, &image);
+    return size;
 }
 
 // The orientation as GL wants it (column order), optionally inverted first.
@@ -83,6 +90,33 @@ std::string CubeMap::faceFileName(const std::string& baseName, int face)
     return baseName.substr(0, dot) + kFaceSuffixes[face] + baseName.substr(dot);
 }
 
+std::string CubeMap::faceSizeProblem(const std::string& baseName, const FaceSize sizes[6])
+{
+    const FaceSize* first = nullptr;
+    bool fit = true;
+    for (int face = 0; face < 6; ++face) {
+        const FaceSize& size = sizes[face];
+        if (size.width == 0 && size.height == 0)
+            continue;
+        if (!first)
+            first = &size;
+        if (size.width != size.height || size.width != first->width)
+            fit = false;
+    }
+    if (fit)
+        return {};
+    std::string problem = "cube map faces are not squares of one size:";
+    const char* separator = " '";
+    for (int face = 0; face < 6; ++face) {
+        if (sizes[face].width == 0 && sizes[face].height == 0)
+            continue;
+        problem += separator + faceFileName(baseName, face) + "' " + std::to_string(sizes[face].width) + "x" +
+                   std::to_string(sizes[face].height);
+        separator = ", '";
+    }
+    return problem;
+}
+
 bool CubeMap::load(const std::string& baseName)
 {
     initImageLibrary();
@@ -96,9 +130,14 @@ bool CubeMap::load(const std::string& baseName)
         glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        FaceSize sizes[6];
         for (int face = 0; face < 6; ++face)
-            loadFace(kCubeTargets[face], faceFileName(baseName, face));
+            sizes[face] = loadFace(kCubeTargets[face], faceFileName(baseName, face));
         glPopAttrib();
+        // GL leaves such a cube map incomplete, and the sky draws blank.
+        std::string problem = faceSizeProblem(baseName, sizes);
+        if (!problem.empty())
+            std::fprintf(stderr, "Warning: %s\n", problem.c_str());
     } else {
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_TEXTURE_1D);

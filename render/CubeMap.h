@@ -8,6 +8,12 @@
 // offers GL_ARB_texture_cube_map, else six 2D textures.
 class CubeMap {
 public:
+    // A face image's size in pixels; 0 x 0 for a face that did not load.
+    struct FaceSize {
+        int width = 0;
+        int height = 0;
+    };
+
     GLuint cubeTexture = 0;
     // Face textures in the order negx, posx, negy, posy, negz, posz.
     GLuint faceTextures[6] = {0, 0, 0, 0, 0, 0};
@@ -21,8 +27,10 @@ public:
     // Loads the six faces named after baseName (faceFileName) as 8-bit RGB,
     // converting other layouts; reuses its texture names on a second load. A face
     // file that cannot be loaded uploads nothing (the face keeps its previous
-    // image, or none). Without GL_ARB_texture_cube_map it writes the six-texture
-    // warning to standard output. Always returns true.
+    // image, or none) and is reported (reportImageFailure). Faces that cannot
+    // make one cube-map texture (faceSizeProblem) get one warning on standard
+    // error. Without GL_ARB_texture_cube_map it writes the six-texture warning to
+    // standard output. Always returns true.
     bool load(const std::string& baseName);
     // Draws the sky cube around the eye for the camera orientation (4x4, row by
     // row, translation and scale removed), with depth writes off during the draw
@@ -33,4 +41,9 @@ public:
     // The file name of face (0..5): the face suffix ("_negx" ... "_posz")
     // inserted before the last "." of baseName, or appended when it has none.
     static std::string faceFileName(const std::string& baseName, int face);
+    // Why faces of these sizes cannot make one cube-map texture, which needs six
+    // squares of one size: "cube map faces are not squares of one size: " and
+    // every loaded face's file name with its size. Empty when they fit; faces
+    // that did not load (0 x 0) are left out, being reported on their own.
+    static std::string faceSizeProblem(const std::string& baseName, const FaceSize sizes[6]);
 };

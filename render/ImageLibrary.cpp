@@ -7,6 +7,16 @@
 
 #include <GL/gl.h>
 
+void initImageDecoding()
+{
+    static bool started = false;
+    if (started)
+        return;
+    ilInit();
+    iluInit();
+    started = true;
+}
+
 bool initImageLibrary()
 {
     static bool started = false;
@@ -16,8 +26,7 @@ bool initImageLibrary()
     // 256 pixels and silently shrinks every bigger image.
     if (!glGetString(GL_VERSION))
         return false;
-    ilInit();
-    iluInit();
+    initImageDecoding();
     // ILUT's start-up turns 2D texturing on and changes the unpack alignment in
     // whatever context is current; it handles alignment on its own uploads.
     glPushAttrib(GL_ENABLE_BIT);

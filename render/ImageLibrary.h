@@ -5,3 +5,7 @@
 // the library is started; false, leaving it to a later call, when no context is
 // current. Leaves the context's enables and pixel storage as they were.
 bool initImageLibrary();
+
+// Starts DevIL and ILU alone, once per process: enough to decode image files,
+// and needs no GL context.
+void initImageDecoding();

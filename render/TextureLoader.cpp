@@ -1,6 +1,7 @@
 #include "TextureLoader.h"
 
 #include "ImageLibrary.h"
+#include "ImageReport.h"
 
 #define ILUT_USE_OPENGL
 #include <IL/il.h>
@@ -19,6 +20,9 @@ GLuint loadImageTexture(const std::string& path, GLint minFilter)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         ilutGLBuildMipmaps();
+    } else if (!path.empty()) {
+        // An empty entry is a freed row of the level's list, not a missing file.
+        reportImageFailure(path, imageFailureReason(path));
     }
     return texture;
 }

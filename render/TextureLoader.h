@@ -9,7 +9,8 @@ inline constexpr const char* kFallbackTexturePath = "../data/Textures/Special/no
 
 // Loads the image file at path into a new 2D texture (magnification GL_LINEAR,
 // the given minification filter, mipmaps built) and returns its name, or 0 when
-// the file cannot be loaded. Starts the image library if needed; needs a current
+// the file cannot be loaded, which it reports (reportImageFailure) unless path is
+// empty. Starts the image library if needed; needs a current
 // GL context. Leaves the texture bound.
 GLuint loadImageTexture(const std::string& path, GLint minFilter);
 

@@ -4,8 +4,18 @@
 
 #include <GL/gl.h>
 
+int CSGLight::maxLights()
+{
+    static GLint limit = 0;
+    if (limit == 0 && glGetString(GL_VERSION))
+        glGetIntegerv(GL_MAX_LIGHTS, &limit);
+    return limit > 0 ? limit : guaranteedLights;
+}
+
 void CSGLight::Render(float)
 {
+    if (index < 0 || index >= maxLights())
+        return;
     GLenum light = GL_LIGHT0 + static_cast<GLenum>(index);
     glEnable(light);
     glLightfv(light, GL_DIFFUSE, diffuse);

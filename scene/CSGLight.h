@@ -7,6 +7,9 @@
 // an enclosing group with saveLightState does that.
 class CSGLight : public CSGNode {
 public:
+    // The fewest lights any OpenGL offers (GL_LIGHT0 to GL_LIGHT7).
+    static constexpr int guaranteedLights = 8;
+
     // Given by the loader in creation order; not part of the file.
     int index;
     float position[4] = {0, 0, 1, 0};
@@ -15,8 +18,15 @@ public:
     float specular[4] = {1, 1, 1, 1};
 
     explicit CSGLight(int index) : index(index) {}
+    // Does nothing when index is outside the lights GL offers (maxLights): past
+    // that limit GL_LIGHT0 + index is some other enumerant, which GL would take
+    // for a different switch altogether.
     void Render(float time) override;
     void Write(std::FILE* file) override;
     // Reads DC0..3, AC0..3, SC0..3, PT0..3 (absent: 0); the index is kept.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+
+    // GL_MAX_LIGHTS of the current context, read once per process; without a
+    // current context, guaranteedLights.
+    static int maxLights();
 };

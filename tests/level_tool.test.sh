@@ -8,9 +8,15 @@ tool="$bin/coilrun-level"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/data"
-for f in floor.png sky_negx.png sky_posx.png sky_negy.png sky_posy.png sky_negz.png sky_posz.png; do
-  : > "$work/data/$f"
+: > "$work/data/floor.png"
+shipped="$bin/../data"
+for face in negx posx negy posy negz posz; do
+  cp "$shipped/CubeMaps/Special/default_$face.png" "$work/data/sky_$face.png"
+  cp "$shipped/CubeMaps/Night/night_$face.jpg" "$work/data/odd_$face.jpg"
+  cp "$shipped/CubeMaps/Special/default_$face.png" "$work/data/broken_$face.png"
 done
+cp "$shipped/Textures/Ground/grass.jpg" "$work/data/odd_posy.jpg"
+echo "not an image" > "$work/data/broken_negz.png"
 cd "$work/bin"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -49,16 +55,53 @@ cp "$data/level_tool/bad.xml" bad.xml
 [ $status -eq 1 ] || fail "check of a bad level exited $status, expected 1"
 [ -s check-err.txt ] && fail "check wrote to standard error: $(cat check-err.txt)"
 expect() { grep -qxF -- "$1" check.txt || fail "check output lacks: $1"; }
-expect "bad.xml:11: error: unknown element 'Spline'"
+expect "bad.xml:12: error: unknown element 'Spline'"
 expect "bad.xml: error: no LevelFloor"
-expect "bad.xml:6: error: TextureID 3 outside 0 to 2"
+expect "bad.xml:6: error: TextureID 5 outside 0 to 4"
 expect "bad.xml:8: error: Item type 22 outside 16 to 21"
 expect "bad.xml:3: error: texture 2 '../data/missing.png' does not exist"
+expect "bad.xml:3: error: texture 3 is empty but a surface uses it"
 expect "bad.xml:4: error: cube map face '../data/nosky_negx.png' does not exist"
 expect "bad.xml:2: warning: NormalItemsNumber 0 outside 1 to 10"
 expect "bad.xml:2: warning: SnakeInitialVelocity 9 outside 2 to 5"
 grep -q '^good-missing.xml: error: ' check.txt || fail "check of a missing file reports no error"
 if grep -q 'outside the floor' check.txt; then fail "item outside the floor reported without a floor"; fi
+if grep -q 'texture 4' check.txt; then fail "an empty texture entry that no surface uses was reported"; fi
+
+# check: hostile levels get one line per problem that matters and a count of the rest
+{
+  printf '<CSGGroup>\n<TexturesNode NumTextures="2147483647"'
+  for k in $(seq 12); do printf ' %d="../data/gone%d.png"' "$k" "$k"; done
+  printf ' />\n<CICubeMapNode TextureBaseName="../data/odd.jpg" />\n<CSGGroup>\n'
+  for _ in $(seq 20000); do printf '<CSGLight />\n'; done
+  for _ in $(seq 30); do printf '<Spline />\n'; done
+  printf '</CSGGroup>\n</CSGGroup>\n'
+} > hostile.xml
+printf '<CSGGroup>\n<CICubeMapNode TextureBaseName="../data/broken.png" />\n</CSGGroup>\n' > broken-sky.xml
+"$tool" check hostile.xml broken-sky.xml > hostile.txt 2>&1; status=$?
+[ $status -eq 1 ] || fail "check of a hostile level exited $status, expected 1"
+while IFS= read -r line; do
+  grep -qxF -- "$line" hostile.txt || fail "check output lacks: $line"
+done <<'END'
+hostile.xml:2: error: NumTextures 2147483647 is more than the 999 textures the game loads
+hostile.xml:2: error: texture 5 '../data/gone5.png' does not exist
+hostile.xml: error: and 7 more missing textures
+hostile.xml:13: warning: 20000 lights; only the first 8 are lit
+hostile.xml:20005: error: unknown element 'Spline'
+hostile.xml: error: and 25 more unknown elements
+hostile.xml:3: error: cube map faces are not squares of one size: '../data/odd_negx.jpg' 512x512, '../data/odd_posx.jpg' 512x512, '../data/odd_negy.jpg' 512x512, '../data/odd_posy.jpg' 256x256, '../data/odd_negz.jpg' 512x512, '../data/odd_posz.jpg' 512x512
+END
+grep -qF "broken-sky.xml:2: error: cube map face '../data/broken_negz.png' cannot be loaded: cannot decode the image" \
+  hostile.txt || fail "check does not report a face it cannot decode"
+[ "$(wc -l < hostile.txt)" -le 25 ] || fail "check of a hostile level printed $(wc -l < hostile.txt) lines"
+grep -q "gone6" hostile.txt && fail "check shows more than five missing textures"
+
+# every command: output lost on a full disk is a failure, never a success
+for command in "check bad.xml" "dump bad.xml" "rewrite $golden"; do
+  "$tool" $command > /dev/full 2> full.txt; status=$?
+  [ $status -eq 1 ] || fail "$command > /dev/full exited $status"
+  grep -qF "coilrun-level: cannot write the output" full.txt || fail "$command > /dev/full said: $(cat full.txt)"
+done
 
 [ $failures -eq 0 ] && echo "level tool: all checks passed"
 [ $failures -eq 0 ]

@@ -29,17 +29,44 @@ printf 'new\n\n# comment\n  state  \nbogus\nstate\n' | "$tool" simulate open.xml
 [ $status -eq 2 ] || fail "unknown command: exit status $status"
 [ "$(cat "$work/err")" = "line 5: unknown command" ] || fail "unknown command: stderr was '$(cat "$work/err")'"
 [ "$(wc -l < "$work/out")" -eq 4 ] || fail "unknown command: the state before it should stay on stdout alone"
-for bad in 'frame' 'frame -5' 'frame 1.5' 'wait x' 'new now' 'load'; do
+while IFS='|' read -r bad message; do
   printf '%s\n' "$bad" | "$tool" simulate open.xml > /dev/null 2> "$work/err"; status=$?
   [ $status -eq 2 ] || fail "'$bad': exit status $status"
-  [ "$(cat "$work/err")" = "line 1: unknown command" ] || fail "'$bad': stderr was '$(cat "$work/err")'"
-done
+  [ "$(cat "$work/err")" = "$message" ] || fail "'$bad': stderr was '$(cat "$work/err")'"
+done <<'END'
+frame|line 1: frame needs a whole number of milliseconds from 0
+frame -16|line 1: frame needs a whole number of milliseconds from 0
+frame 1e3|line 1: frame needs a whole number of milliseconds from 0
+frame 1.5|line 1: frame needs a whole number of milliseconds from 0
+wait x|line 1: wait needs a whole number of milliseconds from 0
+new now|line 1: unknown command
+load|line 1: unknown command
+END
+printf 'frame 1000000000\nwait 1000000000\nframe 1000000000\n' | "$tool" simulate open.xml > /dev/null 2> "$work/err"
+[ "$(cat "$work/err")" = "line 3: frame would take the clock past 2147483647 milliseconds" ] ||
+  fail "clock overflow: stderr was '$(cat "$work/err")'"
+
+# Scripts that cannot be read, and output that cannot be written.
+mkdir "$work/script-dir"
+"$tool" simulate open.xml "$work/script-dir" > /dev/null 2> "$work/err"; status=$?
+[ $status -eq 2 ] || fail "a directory as script: exit status $status"
+[ "$(cat "$work/err")" = "coilrun-level: cannot read script '$work/script-dir': Is a directory" ] ||
+  fail "a directory as script: stderr was '$(cat "$work/err")'"
+"$tool" simulate open.xml /dev/zero > /dev/null 2> "$work/err"; status=$?
+[ $status -eq 2 ] || fail "/dev/zero as script: exit status $status"
+[ "$(cat "$work/err")" = "line 1: line too long" ] || fail "/dev/zero as script: stderr was '$(cat "$work/err")'"
+printf 'new\nstate\n' | "$tool" simulate open.xml > /dev/full 2> "$work/err"; status=$?
+[ $status -eq 1 ] || fail "output to a full disk: exit status $status"
+[ "$(cat "$work/err")" = "coilrun-level: cannot write the output" ] ||
+  fail "output to a full disk: stderr was '$(cat "$work/err")'"
 
 # A level the game cannot load ends the run with the game's message and status 1.
 message="Il file della scena 'missing.xml' non e' stato trovato, l'applicazione verra' chiusa"
-"$tool" simulate missing.xml < /dev/null > "$work/out" 2>/dev/null; status=$?
+"$tool" simulate missing.xml < /dev/null > "$work/out" 2> "$work/err"; status=$?
 [ $status -eq 1 ] || fail "missing level: exit status $status"
 [ "$(cat "$work/out")" = "$message" ] || fail "missing level: stdout was '$(cat "$work/out")'"
+[ "$(cat "$work/err")" = "missing.xml: cannot open file: No such file or directory" ] ||
+  fail "missing level: stderr was '$(cat "$work/err")'"
 printf 'new\nload missing.xml\nstate\n' | "$tool" simulate open.xml > "$work/out" 2>/dev/null; status=$?
 [ $status -eq 1 ] || fail "load of a missing level: exit status $status"
 [ "$(cat "$work/out")" = "$message" ] || fail "load of a missing level: stdout was '$(cat "$work/out")'"

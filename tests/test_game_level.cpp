@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,27 +92,41 @@ public:
     bool loaded = false;
 };
 
-TEST(GameLevelLoading, FailsWithTheGameMessageOnAMissingFileOrNode)
+TEST(GameLevelLoading, FailsWithTheGameMessageAndTheReasonOnStandardError)
 {
     GameLevel level(false);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(level.loadLevel("/nonexistent/level.xml"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Il file della scena '/nonexistent/level.xml' non e' stato trovato, l'applicazione verra' chiusa");
-    EXPECT_EQ(level.loader, nullptr);
-
+    level.skippedText = nullptr;
     const std::string withoutFloor = "<CSGGroup>\n" + settings(1) + "<TexturesNode NumTextures=\"0\" />\n"
         + "<LevelGroupNode>\n</LevelGroupNode>\n</CSGGroup>\n";
     const std::string withoutSettings = "<CSGGroup>\n<TexturesNode NumTextures=\"0\" />\n<LevelGroupNode>\n"
                                         "<LevelFloor Width=\"20\" Heigth=\"16\" />\n</LevelGroupNode>\n</CSGGroup>\n";
-    for (const std::string& text : {withoutFloor, withoutSettings}) {
-        TempFile file(text);
+    TempFile noFloor(withoutFloor), noSettings(withoutSettings), broken("<CSGGroup>\n<a b=>\n</CSGGroup>\n");
+    std::filesystem::path directory = std::filesystem::temp_directory_path() / "coilrun-level-directory.xml";
+    std::filesystem::create_directories(directory);
+    struct Case {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"/nonexistent/level.xml", "cannot open file: No such file or directory"},
+        {directory.string(), "cannot open file: not a regular file"},
+        {broken.path(), "parse error at line 2"},
+        {noFloor.path(), "no LevelFloor"},
+        {noSettings.path(), "no GameSettingsNode"},
+    };
+    for (const Case& c : cases) {
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(level.loadLevel(file.path()));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("non e' stato trovato"), std::string::npos);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(level.loadLevel(c.path));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Il file della scena '" + c.path + "' non e' stato trovato, l'applicazione verra' chiusa");
+        // The reader's own "parse error at line N" may come first.
+        std::string line = c.path + ": " + c.reason + "\n";
+        EXPECT_EQ(err.substr(err.size() - std::min(err.size(), line.size())), line) << err;
         EXPECT_EQ(level.loader, nullptr);
         EXPECT_EQ(level.snake(), nullptr);
     }
+    std::filesystem::remove(directory);
     level.update(100); // nothing loaded: nothing happens
     level.newGame();
     EXPECT_FALSE(level.started);

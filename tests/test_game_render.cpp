@@ -1,3 +1,4 @@
+#include "CSGLight.h"
 #include "GameLevel.h"
 #include "GlContext.h"
 #include "Item.h"
@@ -97,6 +98,43 @@ TEST_F(GameGraphics, TheSnakeIsDrawnWhereItLies)
     EXPECT_TRUE(colourNear(at(0, 1), 1, 1, 1)) << "tail, behind the start point";
     EXPECT_TRUE(colourNear(at(2, -2), 0, 0, 0));
     EXPECT_TRUE(colourNear(at(0, -7.5f), 0, 0, 0));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Past GL_MAX_LIGHTS, GL_LIGHT0 + index names other switches altogether; with
+// 20,000 lights one of them stopped anything from being drawn at all.
+TEST_F(GameGraphics, LightsPastTheLimitLeaveTheFloorDrawn)
+{
+    std::string text = R"(<CSGGroup>
+<GameSettingsNode NormalItemsNumber="0" SnakeInitialPosX="-8" SnakeInitialLength="8" SnakeInitialVelocity="2" />
+<TexturesNode NumTextures="0" />
+<LevelGroupNode>
+)";
+    for (int i = 0; i < 20000; ++i)
+        text += "<CSGLight DC0=\"1\" DC1=\"1\" DC2=\"1\" DC3=\"1\" PT1=\"1\" />\n";
+    text += "<LevelFloor Width=\"20\" Heigth=\"20\" TextureID=\"0\" />\n</LevelGroupNode>\n</CSGGroup>\n";
+    TempFile file(text);
+    GameLevel level(true);
+    level.skippedText = nullptr;
+    std::string warnings = captureWrite([&](std::FILE* out) {
+        level.warnings = out;
+        ASSERT_TRUE(level.loadLevel(file.path()));
+    });
+    EXPECT_EQ(warnings, "Warning: the level has 20000 lights; only the first " +
+                            std::to_string(CSGLight::maxLights()) + " are lit\n");
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-8, 8, -8, 8, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 1, 0, 0); // looking down on the floor
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glColor3f(1, 1, 1);
+    level.render();
+    EXPECT_TRUE(colourNear(pixel(kSize * 3 / 4, kSize * 3 / 4), 1, 1, 1)) << "the floor, lit from above";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

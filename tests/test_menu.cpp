@@ -149,4 +149,58 @@ TEST_F(MenuTest, LevelListLoadsTheChosenFile)
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(MenuTest, LongLevelListScrollsToKeepTheSelectionShown)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < 40000; ++i)
+        list.push_back("level" + std::to_string(i) + ".xml");
+    list.push_back("Main Menu");
+    menu.setMenu("LOAD LEVEL", list);
+    const int rows = menu.shownRows();
+    EXPECT_EQ(rows, (600 - 40) / 21);
+    const int x0 = 800 / 2 - 60;
+    const int lastRowY = 40 + rows * 21 - 1; // the bottom pixel row of the last row shown
+
+    menu.onSpecialKey(GLUT_KEY_UP); // from the first entry to "Main Menu", 40,000 entries down
+    EXPECT_EQ(menu.currentEntry, 40000);
+    EXPECT_EQ(menu.firstShownEntry, 40001 - rows);
+    EXPECT_EQ(menu.entryAt(x0 + 1, lastRowY), 40000);
+    EXPECT_EQ(menu.entryAt(x0 + 1, lastRowY + 1), -1) << "nothing below the window";
+    menu.onSpecialKey(GLUT_KEY_UP);
+    EXPECT_EQ(menu.entryAt(x0 + 1, 41), 40001 - rows) << "the top row";
+    menu.onKey(13);
+    ASSERT_EQ(host.loaded.size(), 1u);
+    EXPECT_EQ(host.loaded[0], menu.levelsDirectory + "level39999.xml");
+
+    menu.setMenu("LOAD LEVEL", list);
+    for (int i = 0; i < rows; ++i)
+        menu.onSpecialKey(GLUT_KEY_DOWN);
+    EXPECT_EQ(menu.currentEntry, rows);
+    EXPECT_EQ(menu.firstShownEntry, 1) << "one row scrolled, the least that shows the selection";
+    menu.onMouseMove(x0 + 10, 45); // the top row now holds entry 1
+    EXPECT_EQ(menu.currentEntry, 1);
+    EXPECT_EQ(menu.firstShownEntry, 1);
+    menu.onSpecialKey(GLUT_KEY_UP);
+    menu.onSpecialKey(GLUT_KEY_UP);
+    EXPECT_EQ(menu.currentEntry, 39999 + 1) << "wrapped to the last";
+    menu.onSpecialKey(GLUT_KEY_DOWN);
+    EXPECT_EQ(menu.currentEntry, 0);
+    EXPECT_EQ(menu.firstShownEntry, 0);
+
+    // A smaller window shows fewer rows and still the selection; a taller one fills up.
+    menu.currentEntry = 100;
+    host.height = 200;
+    menu.showCurrentEntry();
+    EXPECT_EQ(menu.shownRows(), 160 / 21);
+    EXPECT_EQ(menu.firstShownEntry, 100 - 160 / 21 + 1);
+    menu.setMenu("LOAD LEVEL", {"a.xml", "Main Menu"});
+    host.height = 20;
+    EXPECT_EQ(menu.shownRows(), 1);
+    menu.onSpecialKey(GLUT_KEY_DOWN);
+    EXPECT_EQ(menu.firstShownEntry, 1);
+    host.height = 600;
+    menu.showCurrentEntry();
+    EXPECT_EQ(menu.firstShownEntry, 0) << "both entries fit again";
+}
+
 } // namespace

@@ -12,7 +12,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -115,6 +117,26 @@ TEST(CubeMapFaces, SuffixGoesBeforeTheLastFullStop)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CubeMap::faceFileName(c.base, c.face), c.file) << c.base;
+}
+
+TEST(CubeMapFaces, SizeProblemNamesEveryLoadedFace)
+{
+    using S = CubeMap::FaceSize;
+    struct Case {
+        S sizes[6];
+        const char* problem;
+    } cases[] = {
+        {{{8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}}, ""},
+        {{{8, 8}, {0, 0}, {8, 8}, {8, 8}, {0, 0}, {8, 8}}, ""}, // missing faces are reported on their own
+        {{{8, 8}, {4, 4}, {8, 8}, {8, 8}, {8, 8}, {8, 8}},
+         "cube map faces are not squares of one size: 's_negx.png' 8x8, 's_posx.png' 4x4, 's_negy.png' 8x8, "
+         "'s_posy.png' 8x8, 's_negz.png' 8x8, 's_posz.png' 8x8"},
+        {{{0, 0}, {8, 4}, {8, 4}, {8, 4}, {8, 4}, {8, 4}},
+         "cube map faces are not squares of one size: 's_posx.png' 8x4, 's_negy.png' 8x4, 's_posy.png' 8x4, "
+         "'s_negz.png' 8x4, 's_posz.png' 8x4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CubeMap::faceSizeProblem("s.png", c.sizes), c.problem);
 }
 
 namespace {
@@ -337,11 +359,47 @@ TEST_F(ImageFilesTest, MissingFilesShareOneFallback)
     EXPECT_EQ(table[1], table[0]);
 }
 
+TEST_F(ImageFilesTest, EveryImageThatCannotBeHadIsReportedWithItsReason)
+{
+    fs::create_directories(tree.data("Textures/folder.png"));
+    std::FILE* garbage = std::fopen(tree.data("Textures/garbage.png").c_str(), "w");
+    ASSERT_TRUE(garbage);
+    std::fputs("not an image at all", garbage);
+    std::fclose(garbage);
+    struct Case {
+        const char* path;
+        bool loads;
+        const char* report;
+    } cases[] = {
+        {"../data/Textures/red.png", true, ""},
+        {"", false, ""}, // a freed row of a level's list names no file
+        {"../data/Textures/missing.png", false,
+         "Warning: cannot load image '../data/Textures/missing.png': No such file or directory\n"},
+        {"../data/Textures/folder.png", false,
+         "Warning: cannot load image '../data/Textures/folder.png': not a regular file\n"},
+        {"../data/Textures/garbage.png", false,
+         "Warning: cannot load image '../data/Textures/garbage.png': cannot decode the image"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        GLuint texture = loadImageTexture(c.path, GL_LINEAR);
+        std::string report = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(texture != 0, c.loads) << c.path;
+        EXPECT_EQ(report.substr(0, std::strlen(c.report)), c.report);
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), *c.report ? 1 : 0) << report;
+        glDeleteTextures(1, &texture);
+    }
+}
+
 TEST_F(ImageFilesTest, MissingFallbackLeavesTheSlotEmpty)
 {
     fs::remove(tree.data("Textures/Special/notex.tga"));
     GLuint fallback = 0, slot = 99;
+    ::testing::internal::CaptureStderr();
     loadTexture(slot, "../data/Textures/missing.png", fallback, GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: cannot load image '../data/Textures/missing.png': No such file or directory\n"
+              "Warning: cannot load image '../data/Textures/Special/notex.tga': No such file or directory\n");
     EXPECT_EQ(slot, 0u);
     EXPECT_EQ(fallback, 0u);
 }
@@ -480,7 +538,11 @@ TEST_P(CubeMapTest, MissingFacesDrawWithoutCrashing)
     fs::remove(tree.data("CubeMaps/sky_negz.png"));
     fs::remove(tree.data("CubeMaps/sky_posz.png"));
     CubeMap sky;
+    ::testing::internal::CaptureStderr();
     loadAndDraw(sky, kTurned);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: cannot load image '../data/CubeMaps/sky_negz.png': No such file or directory\n"
+              "Warning: cannot load image '../data/CubeMaps/sky_posz.png': No such file or directory\n");
     EXPECT_TRUE(glGetError() == GL_NO_ERROR);
     if (!cubeMapPath) {
         EXPECT_TRUE(isColour(centre(), kFaceColours[1])) << "the faces that loaded still show";
@@ -508,6 +570,24 @@ TEST_P(CubeMapTest, FacesDrawTheSameFromAnyFileFormat)
     }
     EXPECT_TRUE(colourNear(seen[0], seen[1][0], seen[1][1], seen[1][2]));
     EXPECT_TRUE(isColour(seen[0], upper) || isColour(seen[0], kFaceColours[4]));
+}
+
+TEST_P(CubeMapTest, FacesOfDifferentSizesAreReportedOnce)
+{
+    ASSERT_TRUE(saveTestImage(tree.data("CubeMaps/sky_posy.png"), IL_PNG, kFaceColours[3], 8, 8));
+    CubeMap sky;
+    ::testing::internal::CaptureStderr();
+    loadAndDraw(sky, kIdentity);
+    std::string report = ::testing::internal::GetCapturedStderr();
+    if (cubeMapPath) {
+        EXPECT_EQ(report, "Warning: cube map faces are not squares of one size: '../data/CubeMaps/sky_negx.png' 5x5, "
+                          "'../data/CubeMaps/sky_posx.png' 5x5, '../data/CubeMaps/sky_negy.png' 5x5, "
+                          "'../data/CubeMaps/sky_posy.png' 8x8, '../data/CubeMaps/sky_negz.png' 5x5, "
+                          "'../data/CubeMaps/sky_posz.png' 5x5\n");
+    } else {
+        EXPECT_EQ(report, "") << "six textures of any sizes draw";
+        EXPECT_TRUE(isColour(centre(), kFaceColours[5]));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, CubeMapTest, ::testing::Values(true, false),

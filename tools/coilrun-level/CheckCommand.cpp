@@ -1,8 +1,11 @@
 #include "Commands.h"
 
 #include "CICubeMapNode.h"
+#include "CSGLight.h"
 #include "CubeMap.h"
+#include "GameLevel.h"
 #include "GameSettingsNode.h"
+#include "ImageReport.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -14,7 +17,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +40,7 @@ public:
             return false;
         }
         for (const auto& unknown : loader.unknownElements)
-            report(unknown.line, "error", "unknown element '%s'", unknown.name.c_str());
+            reportOfKind("unknown elements", unknown.line, "error", "unknown element '%s'", unknown.name.c_str());
         if (!loader.gameSettings)
             report(0, "error", "no GameSettingsNode");
         if (!loader.textures)
@@ -48,37 +53,94 @@ public:
         textureCount_ = loader.textures ? static_cast<int>(loader.textures->textures.size()) : 0;
         floor_ = loader.levelFloor;
         walk(*doc.root, loader.root);
+        if (loader.lightCount > CSGLight::guaranteedLights)
+            report(firstUnlitLightLine_, "warning", "%d lights; only the first %d are lit", loader.lightCount,
+                   CSGLight::guaranteedLights);
 
-        if (loader.textures)
-            checkTextures(*loader.textures, findLine(*doc.root, "TexturesNode"));
+        if (loader.textures) {
+            const XmlElement* element = findLast(*doc.root, "TexturesNode");
+            if (element)
+                checkTextureCount(*element);
+            checkTextures(*loader.textures, element ? element->line : 0);
+        }
         if (loader.cubeMap)
             checkCubeMap(*loader.cubeMap, findLine(*doc.root, "CICubeMapNode"));
         if (loader.gameSettings)
             checkSettings(*loader.gameSettings, findLine(*doc.root, "GameSettingsNode"));
         if (loader.levelFloor)
             checkFloorSize(*loader.levelFloor, findLine(*doc.root, "LevelFloor"));
+        reportHiddenOfEachKind();
         return errors_ == 0;
     }
 
 private:
+    // A kind of problem that may come many times: the first few are shown, the
+    // rest counted and summed up in one line at the end.
+    struct Kind {
+        std::string name;
+        const char* severity;
+        int shown = 0;
+        int hidden = 0;
+    };
+    static constexpr int shownPerKind = 5;
+
     std::string path_;
     int errors_ = 0;
     int textureCount_ = 0;
     const LevelFloor* floor_ = nullptr;
+    // TextureID values that floors and walls use.
+    std::set<int> usedTextureIDs_;
+    int firstUnlitLightLine_ = 0;
+    std::vector<Kind> kinds_;
 
-    void report(int line, const char* kind, const char* format, ...)
+    void vreport(int line, const char* severity, const char* format, va_list args)
     {
         if (line > 0)
-            std::printf("%s:%d: %s: ", path_.c_str(), line, kind);
+            std::printf("%s:%d: %s: ", path_.c_str(), line, severity);
         else
-            std::printf("%s: %s: ", path_.c_str(), kind);
+            std::printf("%s: %s: ", path_.c_str(), severity);
+        std::vprintf(format, args);
+        std::printf("\n");
+    }
+
+    void report(int line, const char* severity, const char* format, ...)
+    {
         va_list args;
         va_start(args, format);
-        std::vprintf(format, args);
+        vreport(line, severity, format, args);
         va_end(args);
-        std::printf("\n");
-        if (std::string(kind) == "error")
+        if (std::string(severity) == "error")
             ++errors_;
+    }
+
+    // As report, for a problem of a kind (a plural noun, "missing textures")
+    // that a hostile level can repeat thousands of times.
+    void reportOfKind(const char* kind, int line, const char* severity, const char* format, ...)
+    {
+        if (std::string(severity) == "error")
+            ++errors_;
+        Kind* entry = nullptr;
+        for (Kind& k : kinds_)
+            if (k.name == kind)
+                entry = &k;
+        if (!entry)
+            entry = &kinds_.emplace_back(Kind{kind, severity});
+        if (entry->shown == shownPerKind) {
+            ++entry->hidden;
+            return;
+        }
+        ++entry->shown;
+        va_list args;
+        va_start(args, format);
+        vreport(line, severity, format, args);
+        va_end(args);
+    }
+
+    void reportHiddenOfEachKind()
+    {
+        for (const Kind& kind : kinds_)
+            if (kind.hidden > 0)
+                std::printf("%s: %s: and %d more %s\n", path_.c_str(), kind.severity, kind.hidden, kind.name.c_str());
     }
 
     static bool knownElement(const std::string& name)
@@ -87,14 +149,20 @@ private:
         return probe.CreateNode(name) != nullptr;
     }
 
-    // The line of the last element of that name in document order (the one the loader keeps).
+    // The last element of that name in document order (the one the loader keeps), or null.
+    static const XmlElement* findLast(const XmlElement& element, const std::string& name)
+    {
+        const XmlElement* last = element.name == name ? &element : nullptr;
+        for (const XmlElement& child : element.children)
+            if (const XmlElement* found = findLast(child, name))
+                last = found;
+        return last;
+    }
+
     static int findLine(const XmlElement& element, const std::string& name)
     {
-        int line = element.name == name ? element.line : 0;
-        for (const XmlElement& child : element.children)
-            if (int found = findLine(child, name))
-                line = found;
-        return line;
+        const XmlElement* found = findLast(element, name);
+        return found ? found->line : 0;
     }
 
     // Walks the elements beside the nodes built from them, so that each node's
@@ -122,24 +190,46 @@ private:
             checkTextureID(floor->TextureID, line);
         else if (auto* item = dynamic_cast<const Item*>(&node)) {
             if (item->ItemTypeID < ITEM_NORMAL || item->ItemTypeID > ITEM_DECREASE_SPEED)
-                report(line, "error", "Item type %d outside 16 to 21", item->ItemTypeID);
+                reportOfKind("items of unknown type", line, "error", "Item type %d outside 16 to 21",
+                             item->ItemTypeID);
             if (floor_ && (std::abs(item->x) > floor_->Width / 2.0f || std::abs(item->z) > floor_->Heigth / 2.0f))
-                report(line, "warning", "Item at (%g, %g) outside the floor", double(item->x), double(item->z));
+                reportOfKind("items outside the floor", line, "warning", "Item at (%g, %g) outside the floor",
+                             double(item->x), double(item->z));
+        } else if (auto* light = dynamic_cast<const CSGLight*>(&node)) {
+            if (light->index == CSGLight::guaranteedLights)
+                firstUnlitLightLine_ = line;
         }
     }
 
     void checkTextureID(int id, int line)
     {
+        usedTextureIDs_.insert(id);
         if (id < 0 || id > textureCount_)
-            report(line, "error", "TextureID %d outside 0 to %d", id, textureCount_);
+            reportOfKind("TextureIDs out of range", line, "error", "TextureID %d outside 0 to %d", id, textureCount_);
+    }
+
+    void checkTextureCount(const XmlElement& element)
+    {
+        int count = element.intAttribute("NumTextures");
+        if (count > GameLevel::maxTextures)
+            report(element.line, "error", "NumTextures %d is more than the %d textures the game loads", count,
+                   GameLevel::maxTextures);
     }
 
     void checkTextures(const TexturesNode& textures, int line)
     {
         for (std::size_t k = 0; k < textures.textures.size(); ++k) {
             const std::string& file = textures.textures[k];
-            if (!isFile(file))
-                report(line, "error", "texture %d '%s' does not exist", static_cast<int>(k + 1), file.c_str());
+            int id = static_cast<int>(k + 1);
+            // The editor leaves an empty entry for every texture it frees: harmless
+            // until a surface asks for it.
+            if (file.empty()) {
+                if (usedTextureIDs_.count(id))
+                    reportOfKind("empty textures in use", line, "error", "texture %d is empty but a surface uses it",
+                                 id);
+            } else if (!isFile(file)) {
+                reportOfKind("missing textures", line, "error", "texture %d '%s' does not exist", id, file.c_str());
+            }
         }
     }
 
@@ -150,11 +240,19 @@ private:
             report(line, "error", "cube map name '%s' has no extension", base.c_str());
             return;
         }
+        CubeMap::FaceSize sizes[6];
         for (int face = 0; face < 6; ++face) {
             std::string file = CubeMap::faceFileName(base, face);
+            std::string reason;
             if (!isFile(file))
                 report(line, "error", "cube map face '%s' does not exist", file.c_str());
+            else if (!readImageSize(file, sizes[face].width, sizes[face].height, reason))
+                report(line, "error", "cube map face '%s' cannot be loaded: %s", file.c_str(), reason.c_str());
         }
+        // The game's sky stays blank when the faces cannot make one cube-map texture.
+        std::string problem = CubeMap::faceSizeProblem(base, sizes);
+        if (!problem.empty())
+            report(line, "error", "%s", problem.c_str());
     }
 
     void checkRange(int line, const char* what, double value, double low, double high)
@@ -195,6 +293,5 @@ int runCheck(const std::vector<std::string>& args)
     bool ok = true;
     for (const std::string& path : args)
         ok = Checker(path).run() && ok;
-    std::fflush(stdout);
-    return ok ? 0 : 1;
+    return finishOutput(ok ? 0 : 1);
 }

@@ -13,3 +13,8 @@ int runSimulate(const std::vector<std::string>& args);
 
 // Writes the usage text to out.
 void printUsage(std::FILE* out);
+
+// Flushes standard output and returns status; when that or any earlier write
+// to it failed (a full disk, a closed pipe), says so on standard error and
+// returns 1 instead, so that lost output never passes for success.
+int finishOutput(int status);

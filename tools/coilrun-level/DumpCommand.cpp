@@ -86,9 +86,5 @@ int runDump(const std::vector<std::string>& args)
         return 1;
     }
     dumpTree(*doc.root, stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "coilrun-level: cannot write the output\n");
-        return 1;
-    }
-    return 0;
+    return finishOutput(0);
 }

@@ -12,8 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -63,6 +62,29 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// No command comes near this; a longer line is a wrong file (a binary, /dev/zero).
+constexpr std::size_t maxScriptLine = 4096;
+
+enum class ScriptLine { Read, End, TooLong, Failed };
+
+// Reads the next line of the script, without its line feed. Failed is a read
+// error, with errno telling why (a directory reads as one).
+ScriptLine readScriptLine(std::FILE* script, std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::getc(script)) != EOF) {
+        if (c == '\n')
+            return ScriptLine::Read;
+        if (line.size() == maxScriptLine)
+            return ScriptLine::TooLong;
+        line += static_cast<char>(c);
+    }
+    if (std::ferror(script))
+        return ScriptLine::Failed;
+    return line.empty() ? ScriptLine::End : ScriptLine::Read;
+}
+
 // A whole non-negative number of milliseconds, or -1.
 long parseMilliseconds(const std::string& text)
 {
@@ -75,37 +97,40 @@ long parseMilliseconds(const std::string& text)
     return value;
 }
 
-} // namespace
-
-int runSimulate(const std::vector<std::string>& args)
+int failScript(int lineNumber, const char* problem)
 {
-    if (args.empty() || args.size() > 2) {
-        std::fputs("usage: coilrun-level simulate LEVEL [SCRIPT]\n", stderr);
-        return 2;
-    }
-    std::ifstream scriptFile;
-    if (args.size() == 2) {
-        scriptFile.open(args[1]);
-        if (!scriptFile) {
-            std::fprintf(stderr, "coilrun-level: cannot open script '%s'\n", args[1].c_str());
-            return 2;
-        }
-    }
-    std::istream& script = args.size() == 2 ? static_cast<std::istream&>(scriptFile) : std::cin;
+    std::fflush(stdout);
+    std::fprintf(stderr, "line %d: %s\n", lineNumber, problem);
+    return 2;
+}
 
+// Runs the script against the level; returns the exit status.
+int simulate(const std::string& levelPath, std::FILE* script, const std::string& scriptName)
+{
     int clockMs = 0;
     GameLevel game(false);
     game.clock = [&clockMs] { return clockMs; };
     // Standard output carries the state lines only.
     game.warnings = stderr;
     game.skippedText = nullptr;
-    if (!game.loadLevel(args[0]))
-        return 1;
+    if (!game.loadLevel(levelPath))
+        return finishOutput(1);
 
     std::string raw;
     int lineNumber = 0;
-    while (std::getline(script, raw)) {
+    for (;;) {
+        ScriptLine read = readScriptLine(script, raw);
+        if (read == ScriptLine::End)
+            break;
+        if (read == ScriptLine::Failed) {
+            const char* reason = std::strerror(errno);
+            std::fflush(stdout);
+            std::fprintf(stderr, "coilrun-level: cannot read script '%s': %s\n", scriptName.c_str(), reason);
+            return 2;
+        }
         ++lineNumber;
+        if (read == ScriptLine::TooLong)
+            return failScript(lineNumber, "line too long");
         std::string line = trim(raw);
         if (line.empty() || line[0] == '#')
             continue;
@@ -113,7 +138,6 @@ int runSimulate(const std::vector<std::string>& args)
         std::string command;
         words >> command;
         std::string rest = trim(line.substr(command.size()));
-        bool understood = true;
         if (command == "new" && rest.empty()) {
             game.newGame();
         } else if (command == "space" && rest.empty()) {
@@ -126,26 +150,46 @@ int runSimulate(const std::vector<std::string>& args)
             printState(game, clockMs);
         } else if (command == "frame" || command == "wait") {
             long ms = parseMilliseconds(rest);
-            if (ms < 0 || clockMs > INT_MAX - ms) {
-                understood = false;
-            } else {
-                clockMs += int(ms);
-                if (command == "frame")
-                    game.update(int(ms));
-                game.countDownNoGrowth(clockMs);
-            }
+            if (ms < 0)
+                return failScript(lineNumber, (command + " needs a whole number of milliseconds from 0").c_str());
+            if (clockMs > INT_MAX - ms)
+                return failScript(lineNumber, (command + " would take the clock past " + std::to_string(INT_MAX) +
+                                               " milliseconds").c_str());
+            clockMs += int(ms);
+            if (command == "frame")
+                game.update(int(ms));
+            game.countDownNoGrowth(clockMs);
         } else if (command == "load" && !rest.empty()) {
             if (!game.loadLevel(rest))
-                return 1;
+                return finishOutput(1);
         } else {
-            understood = false;
-        }
-        if (!understood) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "line %d: unknown command\n", lineNumber);
-            return 2;
+            return failScript(lineNumber, "unknown command");
         }
     }
     printState(game, clockMs);
-    return 0;
+    return finishOutput(0);
+}
+
+} // namespace
+
+int runSimulate(const std::vector<std::string>& args)
+{
+    if (args.empty() || args.size() > 2) {
+        std::fputs("usage: coilrun-level simulate LEVEL [SCRIPT]\n", stderr);
+        return 2;
+    }
+    std::FILE* script = stdin;
+    std::string scriptName = "standard input";
+    if (args.size() == 2) {
+        scriptName = args[1];
+        script = std::fopen(scriptName.c_str(), "r");
+        if (!script) {
+            std::fprintf(stderr, "coilrun-level: cannot open script '%s'\n", scriptName.c_str());
+            return 2;
+        }
+    }
+    int status = simulate(args[0], script, scriptName);
+    if (script != stdin)
+        std::fclose(script);
+    return status;
 }

@@ -12,6 +12,15 @@ void printUsage(std::FILE* out)
                out);
 }
 
+int finishOutput(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "coilrun-level: cannot write the output\n");
+        return 1;
+    }
+    return status;
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

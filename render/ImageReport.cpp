@@ -1,0 +1,70 @@
+#include "ImageReport.h"
+
+#include "ImageLibrary.h"
+
+#include <IL/il.h>
+#include <IL/ilu.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void reportImageFailure(const std::string& path, const std::string& reason)
+{
+    std::fprintf(stderr, "Warning: cannot load image '%s': %s\n", path.c_str(), reason.c_str());
+}
+
+namespace {
+
+// Why the file cannot be read as an image file, or empty when it is a regular
+// file open to reading. Non-blocking, so that a FIFO cannot hold the program.
+std::string fileProblem(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat info {};
+    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? std::string() : std::string("not a regular file");
+}
+
+} // namespace
+
+std::string imageFailureReason(const std::string& path)
+{
+    // The library's stack holds the latest error on top; older ones are stale.
+    ILenum error = ilGetError();
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    // The library says only "could not open file": the system knows why.
+    std::string problem = fileProblem(path);
+    if (!problem.empty())
+        return problem;
+    if (error == IL_NO_ERROR)
+        return "cannot decode the image";
+    return std::string("cannot decode the image (") + iluErrorString(error) + ")";
+}
+
+bool readImageSize(const std::string& path, int& width, int& height, std::string& reason)
+{
+    reason = fileProblem(path);
+    if (!reason.empty())
+        return false;
+    initImageDecoding();
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    bool loaded = ilLoad(IL_TYPE_UNKNOWN, path.c_str());
+    if (loaded) {
+        width = ilGetInteger(IL_IMAGE_WIDTH);
+        height = ilGetInteger(IL_IMAGE_HEIGHT);
+    } else {
+        reason = imageFailureReason(path);
+    }
+    ilDeleteImages(1, &image);
+    return loaded;
+}
