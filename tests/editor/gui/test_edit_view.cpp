@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -398,6 +400,41 @@ TEST_F(EditView, DrawsGridFloorMarkerAndSelection)
     image = frame();
     EXPECT_TRUE(ColourNear(image, At(0, 0), 1, 0, 0, 2));
     EXPECT_FALSE(ColourNear(image, At(0, 0), 1, 0.5, 0.5, 2));
+}
+
+// Every shipped level opens and shows its floor, walls and start marker.
+// With COILRUN_SCREENSHOT_DIR set, the pictures are kept there to be looked at.
+TEST_F(EditView, ShippedLevelsShowTheirObjects)
+{
+    window->resize(768, 480); // the plan view's pane in a 1280 by 800 window
+    view->setGeometry(0, 0, 768, 480);
+    QApplication::processEvents();
+    const char* shots = std::getenv("COILRUN_SCREENSHOT_DIR");
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("../Levels")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        ++levels;
+        std::string error;
+        ASSERT_TRUE(doc.OpenLevel(entry.path().string(), error)) << error;
+        QImage image = frame();
+        ASSERT_EQ(image.width(), 768);
+        int floor = 0, walls = 0, marker = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                QPoint p(x, y);
+                floor += ColourNear(image, p, 0.1, 0.8, 0.8, 0);
+                walls += ColourNear(image, p, 0.5, 0.4, 0.2, 0);
+                marker += ColourNear(image, p, 1, 0.5, 0.5, 0);
+            }
+        std::string name = entry.path().filename().string();
+        EXPECT_GT(floor, 100) << name;
+        EXPECT_GT(walls, 100) << name;
+        EXPECT_GT(marker, 10) << name;
+        if (shots)
+            image.save(QString::fromStdString(std::string(shots) + "/plan_" + entry.path().stem().string() + ".png"));
+    }
+    EXPECT_GE(levels, 1);
 }
 
 } // namespace
