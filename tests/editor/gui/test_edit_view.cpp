@@ -186,6 +186,12 @@ TEST_F(EditView, WallsAreDrawnOneAfterAnotherAndAClickLeavesNone)
     EXPECT_EQ(rowZeroUses(), uses + 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(settings.mode, MODE_CREATE_WALL) << "several walls in a row";
+    doc.Undo();
+    EXPECT_EQ(childCount(), before);
+    EXPECT_EQ(rowZeroUses(), uses) << "undo gives the wall's texture use back";
+    doc.Redo();
+    EXPECT_EQ(childCount(), before + 1);
+    EXPECT_EQ(rowZeroUses(), uses + 1);
 
     press(At(-5, -5));
     move(At(-9, -5));
