@@ -533,6 +533,9 @@ Wall* CLevelMapDoc::BeginWall(float x, float z)
     auto wall = std::make_unique<Wall>(x, z, 0.0f, 0.0f);
     Wall* raw = wall.get();
     loader_->levelGroup->AddChild(std::move(wall));
+    // The wall takes its use of row 0 from the start, so that deleting it
+    // in the middle of the drag gives back exactly what it took.
+    textures_.AddUse(0);
     textures_.dirty = true;
     UpdateAllViews(DocChange::Node, raw);
     Select(raw);
@@ -549,16 +552,20 @@ void CLevelMapDoc::SetWallGeometry(Wall* wall, float centerX, float centerZ, flo
 
 void CLevelMapDoc::EndWall(Wall* wall)
 {
+    // The wall has held its use of its texture row since BeginWall.
     // A press and release without a move leaves nothing, and nothing to undo.
     if (wall->Width == 0 || wall->Depth == 0) {
+        textures_.ReleaseUse(wall->GetTextureID());
         DestroyNode(wall);
         return;
     }
     auto slot = loader_->root.FindParent(wall);
     if (!slot)
         return;
+    // Undo goes back to the level without the wall, so without its use.
     std::vector<TextureEntry> before = textures_.rows;
-    textures_.AddUse(wall->GetTextureID());
+    if (textures_.IsUsableRow(wall->GetTextureID()))
+        --before[std::size_t(wall->GetTextureID())].useCount;
     RecordPlacement("Create Wall", wall, slot->group, slot->index, nullptr, std::move(before));
 }
 

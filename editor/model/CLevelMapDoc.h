@@ -114,12 +114,13 @@ public:
     // --- Edit operations --------------------------------------------------------------
     // A special item (extra life) at (x, 0, z), appended to the level group and selected.
     Item* InsertItem(float x, float z);
-    // A wall of size 0 at (x, z), appended and selected: the start of a wall drag.
+    // A wall of size 0 at (x, z), appended and selected, with its use of
+    // texture row 0: the start of a wall drag.
     Wall* BeginWall(float x, float z);
     // Sets the wall's centre and size (during a wall drag).
     void SetWallGeometry(Wall* wall, float centerX, float centerZ, float width, float depth);
-    // Ends a wall drag: a wall still of size 0 is removed again, any other
-    // takes its use of texture row 0. Sets the modified flag either way.
+    // Ends a wall drag: a wall still of size 0 is removed again with its
+    // texture use, leaving nothing to undo; any other becomes one undo step.
     void EndWall(Wall* wall);
     // Moves a wall, an item or the start marker to (x, z); the floor has no position.
     void MoveObject(LevelObject* node, float x, float z);

@@ -5,6 +5,7 @@
 #include "LevelObject.h"
 
 #include <QOpenGLContext>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -51,6 +52,14 @@ void CGLView::SetupCamera()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0, 2, 5, 0, 0, 0, 0, 1, 0);
+}
+
+void CGLView::resizeEvent(QResizeEvent* event)
+{
+    qreal ratio = devicePixelRatioF();
+    pixelWidth_ = int(event->size().width() * ratio);
+    pixelHeight_ = int(event->size().height() * ratio);
+    QOpenGLWidget::resizeEvent(event);
 }
 
 void CGLView::resizeGL(int w, int h)

@@ -53,6 +53,8 @@ protected:
     // viewport is already set): a 45 degree perspective seen from (0, 2, 5).
     virtual void SetupCamera();
 
+    // Qt calls no resizeGL for an empty widget: the area is known here first.
+    void resizeEvent(QResizeEvent* event) override;
     void resizeGL(int w, int h) override;
     // The base draw: black, the camera, nothing else.
     void paintGL() override;

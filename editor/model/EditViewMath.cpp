@@ -1,0 +1,81 @@
+#include "EditViewMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rounded half away from zero.
+double roundHalfAway(double t)
+{
+    return t > 0 ? std::trunc(t + 0.5) : std::trunc(t - 0.5);
+}
+
+} // namespace
+
+double SnapToLine(double v, int g)
+{
+    return g * roundHalfAway(v / g + 0.5);
+}
+
+double SnapToCell(double v, int g)
+{
+    double s = v < 0 ? -1 : 1;
+    return g * std::trunc(v / g) + s * g / 2.0;
+}
+
+WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y)
+{
+    // Normalised device coordinates of the pixel, then the inverse of the
+    // camera: scale by zoom, translate by -cop, turn 90 degrees about x.
+    double ndcX = 2.0 * x / camera.width - 1.0;
+    double ndcY = 2.0 * (camera.height - y - 1.0) / camera.height - 1.0;
+    double eyeX = ndcX * camera.aspect;
+    double eyeY = ndcY;
+    return {eyeX / camera.zoom + camera.copX, -(eyeY / camera.zoom + camera.copY)};
+}
+
+double DragAxis(double start, double offset, double current, int g, bool snap)
+{
+    if (!snap)
+        return current + offset;
+    return start + offset + g * std::trunc((current - start) / g);
+}
+
+WallBand WallBandAxis(double start, double current, int g)
+{
+    double length = std::fabs(current - start);
+    if (length < g)
+        return {start + g / 2.0, double(g)};
+    return {(current + start) / 2.0, length};
+}
+
+PlanCamera Pan(const PlanCamera& camera, int dx, int dy)
+{
+    PlanCamera moved = camera;
+    if (camera.width < 1 || camera.height < 1)
+        return moved;
+    moved.copX = camera.copX - float(dx) * camera.aspect * 2 / float(camera.width) / camera.zoom;
+    moved.copY = camera.copY + float(dy) * 2 / float(camera.height) / camera.zoom;
+    return moved;
+}
+
+GridLineRange GridLines(double low, double high, int g)
+{
+    double first = SnapToLine(low, g);
+    double span = (high - first) / g;
+    int count = 0;
+    if (std::isfinite(span) && span >= 0)
+        count = int(std::min(std::floor(span) + 2, double(maxGridLines)));
+    return {first, g, count};
+}
+
+float GridLineGrey(double c)
+{
+    double whole = std::round(c);
+    if (whole == 0)
+        return 0.3f;
+    if (std::fmod(whole, 5.0) == 0)
+        return 0.55f;
+    return 0.7f;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The plan view's arithmetic: grid snapping, the orthographic camera seen
+// from above, dragging, the wall band, panning and the grid's lines. Plain
+// functions, so that they are checked without a window or a GL context.
+//
+// World x runs to the right of the screen and world z down it; the camera
+// looks along -y. Grid coordinates (gx, gy) are world (x, -z).
+
+// The plan view's camera: zoom, width over height, centre of projection and
+// the drawing area in device pixels.
+struct PlanCamera {
+    float zoom = 0.05f;
+    float aspect = 1;
+    float copX = 0;
+    float copY = 0;
+    int width = 1;
+    int height = 1;
+};
+
+struct WorldXZ {
+    double x;
+    double z;
+};
+
+// The grid line just above v (g times v/g + 1/2 rounded half away from zero):
+// a value inside a cell goes to the cell's upper bound, a value exactly on a
+// line at or above 0 to the next line up. g is the grid size (1, 2, 5, 10).
+double SnapToLine(double v, int g);
+// The centre of the grid cell holding v: cells [k*g, (k+1)*g) above 0 and
+// (-(k+1)*g, -k*g] below it.
+double SnapToCell(double v, int g);
+
+// The world point under window point (x, y) (device pixels, y down, origin at
+// the top-left), on the plane the camera's near side passes through; only x
+// and z are returned. Matches gluUnProject of (x, height - y - 1, 0) with the
+// camera's matrices.
+WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y);
+
+// One axis of a drag: the position of the dragged object when the mouse that
+// grabbed it at start (with the object at start + offset) is now at current.
+// Snapping moves in whole grid steps and keeps the object's offset from the
+// grid; without it the object follows the mouse.
+double DragAxis(double start, double offset, double current, int g, bool snap);
+
+// One axis of a wall being dragged out from corner start to corner current:
+// the wall spans from one to the other, but is never shorter than one grid
+// unit; when the corners are closer than that it is one unit long and extends
+// from start towards +x (or +z).
+struct WallBand {
+    double center;
+    double length;
+};
+WallBand WallBandAxis(double start, double current, int g);
+
+// The centre of projection after the mouse moved (dx, dy) pixels during a
+// pan: the scene follows the mouse one to one. Needs an area of at least one
+// pixel (the camera is returned unchanged otherwise).
+PlanCamera Pan(const PlanCamera& camera, int dx, int dy);
+
+// The lines of one direction of the grid: first, first + step, ... count
+// lines covering low..high. The count is capped (maxGridLines): a degenerate
+// pane (a side of one pixel and an extreme aspect) must not draw forever.
+struct GridLineRange {
+    double first;
+    int step;
+    int count;
+};
+constexpr int maxGridLines = 4096;
+GridLineRange GridLines(double low, double high, int g);
+
+// The grey of the grid line at coordinate c: 0.3 on the axis, 0.55 every
+// fifth unit, 0.7 otherwise.
+float GridLineGrey(double c);
