@@ -94,6 +94,19 @@ void Item::Prepare()
     listsPending = false;
 }
 
+void Item::TakeSharedLists(GLuint& sharedSphereList, GLuint& sharedCubeList)
+{
+    if (glIsList(sharedSphereList) && glIsList(sharedCubeList)) {
+        sphereList = sharedSphereList;
+        cubeList = sharedCubeList;
+        listsPending = false;
+        return;
+    }
+    Prepare();
+    sharedSphereList = sphereList;
+    sharedCubeList = cubeList;
+}
+
 void Item::Render(float time)
 {
     if (!visible)
