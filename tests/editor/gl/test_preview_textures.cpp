@@ -324,4 +324,26 @@ TEST_F(PreviewTexturesTest, ReleaseKeepsTheDocumentWholeAndAnotherContextCanLoad
     EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
 }
 
+TEST_F(PreviewTexturesTest, UndoAndRedoOfAnAssignmentShowTheTextureOfTheMoment)
+{
+    doc.NewLevel();
+    draw();
+    assign(&floor(), kGreenPath);
+    draw();
+    ASSERT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
+
+    doc.Undo();
+    draw();
+    EXPECT_EQ(floor().GetTextureID(), 0);
+    EXPECT_EQ(floor().GetTextureName(), names()[0]);
+    EXPECT_EQ(floorHue(), Hue::Magenta) << describe(floorPixel());
+
+    doc.Redo();
+    draw();
+    EXPECT_EQ(floor().GetTextureID(), 1);
+    EXPECT_TRUE(glIsTexture(names()[1]));
+    EXPECT_EQ(floor().GetTextureName(), names()[1]);
+    EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
+}
+
 } // namespace
