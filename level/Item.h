@@ -52,6 +52,9 @@ public:
     // radius (15 slices, 8 stacks) into the first and the unit cube into the
     // second; returns the first name (0 when GL could not reserve them).
     static GLuint CompileLists(float radius);
+    // Draws a sphere of the given radius about the z axis as GLU's default
+    // quadric tessellates it (outward normals), in one batch of triangles.
+    static void DrawSphere(float radius, int slices, int stacks);
     // Draws the unit cube centred on the origin, outward normals, counter-clockwise faces.
     static void DrawUnitCube();
 };

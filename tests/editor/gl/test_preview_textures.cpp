@@ -346,4 +346,14 @@ TEST_F(PreviewTexturesTest, UndoAndRedoOfAnAssignmentShowTheTextureOfTheMoment)
     EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
 }
 
+TEST_F(PreviewTexturesTest, PickingThroughItemsWorks)
+{
+    doc.NewLevel();
+    doc.InsertItem(0, 0);
+    doc.Select(nullptr);
+    draw();
+    std::vector<int> path = doc.loader()->Pick(kSize / 2, kSize / 2, 0);
+    EXPECT_FALSE(path.empty());
+}
+
 } // namespace

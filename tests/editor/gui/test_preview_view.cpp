@@ -2,6 +2,7 @@
 // the context menu, release on destruction, and a picture of every shipped level.
 #include "C3DGLView.h"
 #include "CLevelMapDoc.h"
+#include "CMainFrame.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "Wall.h"
@@ -9,7 +10,9 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -154,6 +157,36 @@ TEST_F(PreviewView, EveryShippedLevelIsDrawnTextured)
             }
         }
     }
+}
+
+// The preview in its pane of the 1280 x 800 main window, with every shipped
+// level open: pictures of the whole editor in build/screenshots.
+TEST(PreviewInMainWindow, EveryShippedLevelInTheEditor)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    CMainFrame frame(doc, settings);
+    auto* preview = new C3DGLView(doc);
+    frame.SetPane(0, 1, preview);
+    QObject::connect(preview, &CGLView::statusText, &frame, &CMainFrame::SetStatusText);
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    fs::path out = fs::path(COILRUN_BIN_DIR) / ".." / "screenshots";
+    fs::create_directories(out);
+    for (const char* level : {"ground", "level2_desert", "level3_courtyard", "level4_foundry", "level5_temple",
+                              "level6_volcano"}) {
+        ASSERT_TRUE(frame.OpenLevelFile(QString("../Levels/%1.xml").arg(level))) << level;
+        QTest::qWait(100);
+        QImage pane = preview->grabFramebuffer();
+        EXPECT_GT(distinctColours(pane), 200) << level;
+        EXPECT_TRUE(frame.grab().save(QString::fromStdString((out / "editor_").string()) + level + ".png"));
+    }
+    // A click in the preview selects there and shows the path in the status bar.
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(preview->width() / 2, preview->height() / 2));
+    EXPECT_NE(doc.selection(), nullptr);
 }
 
 } // namespace
