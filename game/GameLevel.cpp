@@ -241,15 +241,7 @@ void GameLevel::giveItemLists(Item& item)
     item.sphereMapTexture = sphereMapTexture;
     if (!graphics)
         return;
-    if (glIsList(itemSphereList) && glIsList(itemCubeList)) {
-        item.sphereList = itemSphereList;
-        item.cubeList = itemCubeList;
-        item.listsPending = false;
-    } else {
-        item.Prepare();
-        itemSphereList = item.sphereList;
-        itemCubeList = item.cubeList;
-    }
+    item.TakeSharedLists(itemSphereList, itemCubeList);
 }
 
 void GameLevel::prepareLevelNodes(CSGGroup& group)

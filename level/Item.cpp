@@ -5,6 +5,10 @@
 
 #include <GL/glu.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 struct TypeColour {
@@ -66,18 +70,50 @@ void Item::DrawUnitCube()
     glEnd();
 }
 
+void Item::DrawSphere(float radius, int slices, int stacks)
+{
+    // GLU's sphere about the z axis, vertex by vertex, so that the whole ball
+    // is one batch of triangles: a quadric's strips and fans are a batch each,
+    // and on a software renderer every batch has a fixed cost that a level of
+    // thousands of items pays thousands of times per frame.
+    auto point = [&](int stack, int slice) {
+        const double rho = std::numbers::pi * stack / stacks;
+        const double theta = slice == slices ? 0.0 : 2.0 * std::numbers::pi * slice / slices;
+        return std::array<float, 3>{float(-std::sin(theta) * std::sin(rho)), float(std::cos(theta) * std::sin(rho)),
+                                    float(std::cos(rho))};
+    };
+    auto vertex = [&](const std::array<float, 3>& n) {
+        glNormal3f(n[0], n[1], n[2]);
+        glVertex3f(radius * n[0], radius * n[1], radius * n[2]);
+    };
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < stacks; ++i) {
+        for (int j = 0; j < slices; ++j) {
+            // Counter-clockwise seen from outside; the pole stacks lose their degenerate half.
+            const auto a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+            if (i != stacks - 1) {
+                vertex(a);
+                vertex(b);
+                vertex(c);
+            }
+            if (i != 0) {
+                vertex(a);
+                vertex(c);
+                vertex(d);
+            }
+        }
+    }
+    glEnd();
+}
+
 GLuint Item::CompileLists(float radius)
 {
     GLuint base = glGenLists(2);
     if (base == 0)
         return 0;
-    GLUquadric* quadric = gluNewQuadric();
     glNewList(base, GL_COMPILE);
-    if (quadric)
-        gluSphere(quadric, radius, 15, 8);
+    DrawSphere(radius, 15, 8);
     glEndList();
-    if (quadric)
-        gluDeleteQuadric(quadric);
     glNewList(base + 1, GL_COMPILE);
     DrawUnitCube();
     glEndList();
@@ -92,6 +128,19 @@ void Item::Prepare()
         cubeList = base + 1;
     }
     listsPending = false;
+}
+
+void Item::TakeSharedLists(GLuint& sharedSphereList, GLuint& sharedCubeList)
+{
+    if (glIsList(sharedSphereList) && glIsList(sharedCubeList)) {
+        sphereList = sharedSphereList;
+        cubeList = sharedCubeList;
+        listsPending = false;
+        return;
+    }
+    Prepare();
+    sharedSphereList = sphereList;
+    sharedCubeList = cubeList;
 }
 
 void Item::Render(float time)

@@ -43,10 +43,18 @@ public:
     // Reads the seven file attributes (absent: 0); run-time fields are untouched.
     void Read(const XmlElement& element, SceneLoader& loader) override;
 
+    // Gives the item the sphere and cube lists that all items share, compiling
+    // them from this item into sharedSphereList and sharedCubeList first when
+    // those name no display lists yet; clears listsPending. Needs the GL context.
+    void TakeSharedLists(GLuint& sharedSphereList, GLuint& sharedCubeList);
+
     // Reserves two consecutive display lists and compiles a sphere of the given
     // radius (15 slices, 8 stacks) into the first and the unit cube into the
     // second; returns the first name (0 when GL could not reserve them).
     static GLuint CompileLists(float radius);
+    // Draws a sphere of the given radius about the z axis as GLU's default
+    // quadric tessellates it (outward normals), in one batch of triangles.
+    static void DrawSphere(float radius, int slices, int stacks);
     // Draws the unit cube centred on the origin, outward normals, counter-clockwise faces.
     static void DrawUnitCube();
 };

@@ -1,5 +1,6 @@
 #include "CGLView.h"
 
+#include "BaseGLState.h"
 #include "CLevelMapDoc.h"
 #include "CUserDialogs.h"
 #include "LevelObject.h"
@@ -34,14 +35,7 @@ bool CGLView::MakeCurrent()
 
 void CGLView::SetupGLState()
 {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    SetupBaseGLState();
 }
 
 void CGLView::SetupCamera()

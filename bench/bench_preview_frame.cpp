@@ -1,0 +1,128 @@
+// The editor's 3D preview frame on Mesa's software renderer, at the pane's
+// size in a 1280 x 800 main window (three fifths of the width and height):
+// every shipped level, and a generated level of 5,000 walls and items.
+#include "CLevelMapDoc.h"
+#include "GlContext.h"
+#include "LevelFloor.h"
+#include "PreviewRender.h"
+#include "PreviewTextures.h"
+#include "Wall.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr int width = 768;
+constexpr int height = 480;
+
+GlContext& context()
+{
+    static GlContext gl{width, height};
+    static bool ready = [] {
+        if (chdir(COILRUN_BIN_DIR) != 0)
+            std::perror("chdir");
+        glViewport(0, 0, width, height);
+        return true;
+    }();
+    (void)ready;
+    return gl;
+}
+
+// A 100 x 100 floor with 2,500 textured walls and 2,500 items on a grid
+// (kinds: 0 both, 1 walls only, 2 items only).
+void buildBigLevel(CLevelMapDoc& doc, int kinds)
+{
+    doc.NewLevel();
+    doc.SetFloorSize(100, 100);
+    const char* images[] = {"../data/Textures/Brick/brick.jpg", "../data/Textures/Wood/planks.jpg",
+                            "../data/Textures/Stone/cobblestone.jpg"};
+    std::string error;
+    doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/Ground/grass.jpg", error);
+    for (int i = 0; i < 2500; ++i) {
+        float x = -49.0f + float(i % 50) * 2.0f;
+        float z = -49.0f + float(i / 50) * 2.0f;
+        if (kinds != 2) {
+            Wall* wall = doc.BeginWall(x, z);
+            doc.SetWallGeometry(wall, x, z, 1.2f, 0.4f);
+            doc.EndWall(wall);
+            doc.AssignTexture(wall, images[i % 3], error);
+        }
+        if (kinds != 1)
+            doc.InsertItem(x + 1.0f, z + 1.0f);
+    }
+    doc.Select(nullptr);
+}
+
+void runFrames(benchmark::State& state, CLevelMapDoc& doc)
+{
+    PreviewTextures textures(doc);
+    textures.Initialise();
+    const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
+    doc.animate = true;
+    RenderPreview(doc, textures, float(width) / height, 1.0f, identity); // loads the textures
+    glFinish();
+    for (auto _ : state) {
+        doc.animTime += 0.016f;
+        RenderPreview(doc, textures, float(width) / height, 1.0f, identity);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    textures.Release();
+}
+
+void BM_PreviewFrame(benchmark::State& state, const std::string& level)
+{
+    if (!context().valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLevelMapDoc doc;
+    std::string error;
+    if (!doc.OpenLevel(level, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runFrames(state, doc);
+}
+
+void BM_PreviewFrameBigLevel(benchmark::State& state)
+{
+    if (!context().valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLevelMapDoc doc;
+    buildBigLevel(doc, int(state.range(0)));
+    runFrames(state, doc);
+}
+// Wall time is the figure, with the CPU time of all threads beside it: on a
+// shared machine the wall time grows with the other processes' load.
+BENCHMARK(BM_PreviewFrameBigLevel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
+
+int registerShippedLevels()
+{
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(COILRUN_BIN_DIR "/../Levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    for (const auto& level : levels)
+        benchmark::RegisterBenchmark(("BM_PreviewFrame/" + level.stem().string()).c_str(), BM_PreviewFrame,
+                                     "../Levels/" + level.filename().string())
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+    return 0;
+}
+const int shippedLevels = registerShippedLevels();
+
+} // namespace
+
+BENCHMARK_MAIN();
