@@ -11,10 +11,10 @@ const char* const filledProperty = "coilrunFilledText";
 
 } // namespace
 
-void CFieldApply::Fill(QLineEdit* edit, const QString& text)
+void CFieldApply::Fill(QLineEdit* edit, const QString& text, bool showEnd)
 {
     edit->setText(text);
-    edit->setCursorPosition(0);
+    edit->setCursorPosition(showEnd ? int(text.size()) : 0);
     edit->setProperty(filledProperty, text);
 }
 

@@ -20,7 +20,8 @@ public:
     explicit CFieldApply(QWidget* form) : form_(form) {}
 
     // Puts text into edit as the form's own value (not a change of the user's).
-    static void Fill(QLineEdit* edit, const QString& text);
+    // A path is shown from its end, where the file name is.
+    static void Fill(QLineEdit* edit, const QString& text, bool showEnd = false);
     // Whether the user changed edit's text since the last Fill.
     static bool Changed(const QLineEdit* edit);
 

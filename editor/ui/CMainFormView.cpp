@@ -5,6 +5,7 @@
 #include "CICubeMapNode.h"
 #include "CTexturePropertiesDgl.h"
 #include "CUserDialogs.h"
+#include "FormControls.h"
 #include "ChooseImage.h"
 #include "CubeMapFaces.h"
 #include "GameSettingsNode.h"
@@ -20,44 +21,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* pathField(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QWidget* parent)
     : QWidget(parent), doc_(doc), signals_(docSignals)
 {
     // Level floor: texture, then its size.
     auto* floorBox = new QGroupBox("Level Floor", this);
-    floorTexture_ = pathField(floorBox, "floorTexture");
-    QPushButton* floorTextureButton = button("...", "floorTextureButton", floorBox);
-    QPushButton* propertiesButton = button("Texture properties...", "texturePropertiesButton", floorBox);
+    floorTexture_ = FormField(floorBox, "floorTexture", true);
+    QPushButton* floorTextureButton = FormButton("...", "floorTextureButton", floorBox);
+    QPushButton* propertiesButton = FormButton("Texture properties...", "texturePropertiesButton", floorBox);
     auto* sizeBox = new QGroupBox("Size", floorBox);
-    width_ = new QLineEdit(sizeBox);
-    width_->setObjectName("levelWidth");
-    height_ = new QLineEdit(sizeBox);
-    height_->setObjectName("levelHeight");
+    width_ = FormField(sizeBox, "levelWidth");
+    height_ = FormField(sizeBox, "levelHeight");
     auto* sizeLayout = new QFormLayout(sizeBox);
     sizeLayout->addRow("Level Width", width_);
     sizeLayout->addRow("Level Height", height_);
@@ -72,8 +47,8 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QW
     auto* cubeBox = new QGroupBox("CubeMap", this);
     useCubeMap_ = new QCheckBox("Use CubeMap", cubeBox);
     useCubeMap_->setObjectName("useCubeMap");
-    cubeMapBase_ = pathField(cubeBox, "cubeMapBase");
-    cubeMapButton_ = button("...", "cubeMapButton", cubeBox);
+    cubeMapBase_ = FormField(cubeBox, "cubeMapBase", true);
+    cubeMapButton_ = FormButton("...", "cubeMapButton", cubeBox);
     auto* cubeLayout = new QGridLayout(cubeBox);
     cubeLayout->addWidget(useCubeMap_, 0, 0, 1, 3);
     cubeLayout->addWidget(new QLabel("Base Texture:", cubeBox), 1, 0);
@@ -84,8 +59,7 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QW
     auto* gameBox = new QGroupBox("Game settings", this);
     auto* gameLayout = new QFormLayout(gameBox);
     auto addSetting = [&](const char* label, const char* name) {
-        auto* edit = new QLineEdit(gameBox);
-        edit->setObjectName(name);
+        QLineEdit* edit = FormField(gameBox, name);
         gameLayout->addRow(label, edit);
         return edit;
     };
@@ -138,20 +112,20 @@ void CMainFormView::UpdateControls()
     if (!loader)
         return;
     if (LevelFloor* floor = loader->levelFloor) {
-        CFieldApply::Fill(width_, text(FormatInt(floor->Width)));
-        CFieldApply::Fill(height_, text(FormatInt(floor->Heigth)));
-        CFieldApply::Fill(floorTexture_, text(doc_.textures().FileName(floor->GetTextureID())));
+        CFieldApply::Fill(width_, FormText(FormatInt(floor->Width)));
+        CFieldApply::Fill(height_, FormText(FormatInt(floor->Heigth)));
+        CFieldApply::Fill(floorTexture_, FormText(doc_.textures().FileName(floor->GetTextureID())), true);
     }
     CICubeMapNode* cubeMap = loader->cubeMap;
     useCubeMap_->setChecked(cubeMap != nullptr);
-    CFieldApply::Fill(cubeMapBase_, cubeMap ? text(cubeMap->TextureBaseName) : QString());
+    CFieldApply::Fill(cubeMapBase_, cubeMap ? FormText(cubeMap->TextureBaseName) : QString(), true);
     cubeMapBase_->setEnabled(cubeMap != nullptr);
     cubeMapButton_->setEnabled(cubeMap != nullptr);
     if (GameSettingsNode* settings = loader->gameSettings) {
-        CFieldApply::Fill(normalItems_, text(FormatInt(settings->NormalItemsNumber)));
-        CFieldApply::Fill(turningAngle_, text(FormatFixed(settings->SnakeTurningAngle, 2)));
-        CFieldApply::Fill(initialLength_, text(FormatFixed(settings->SnakeInitialLength, 2)));
-        CFieldApply::Fill(initialVelocity_, text(FormatFixed(settings->SnakeInitialVelocity, 2)));
+        CFieldApply::Fill(normalItems_, FormText(FormatInt(settings->NormalItemsNumber)));
+        CFieldApply::Fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
+        CFieldApply::Fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
+        CFieldApply::Fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
     }
 }
 
@@ -191,7 +165,7 @@ void CMainFormView::ChooseFloorTexture()
         return;
     std::string error;
     if (!doc_.AssignTexture(loader->levelFloor, path, error))
-        CUserDialogs::current().warning(this, text(error));
+        CUserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }
 
@@ -217,6 +191,6 @@ void CMainFormView::ChooseCubeMapImages()
         return;
     std::string base, error;
     if (!CubeMapBaseFromFace(face, base, error) || !doc_.SetCubeMapBaseName(base, error))
-        CUserDialogs::current().warning(this, text(error));
+        CUserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }

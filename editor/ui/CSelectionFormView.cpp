@@ -4,6 +4,7 @@
 #include "CFieldApply.h"
 #include "CTexturePropertiesDgl.h"
 #include "CUserDialogs.h"
+#include "FormControls.h"
 #include "ChooseImage.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -21,26 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-QLineEdit* field(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QPushButton* button(const QString& label, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(label, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A disabled field shows nothing.
 void enableField(QLineEdit* edit, bool enabled)
@@ -62,11 +43,9 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docS
     typeName_->setAlignment(Qt::AlignCenter);
 
     auto* textureBox = new QGroupBox(this);
-    texture_ = new QLineEdit(textureBox);
-    texture_->setObjectName("texture");
-    texture_->setReadOnly(true);
-    textureButton_ = button("...", "textureButton", textureBox);
-    propertiesButton_ = button("Texture properties...", "texturePropertiesButton", textureBox);
+    texture_ = FormField(textureBox, "texture", true);
+    textureButton_ = FormButton("...", "textureButton", textureBox);
+    propertiesButton_ = FormButton("Texture properties...", "texturePropertiesButton", textureBox);
     auto* textureLayout = new QGridLayout(textureBox);
     textureLayout->addWidget(new QLabel("Texture:", textureBox), 0, 0);
     textureLayout->addWidget(texture_, 0, 1);
@@ -74,14 +53,14 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docS
     textureLayout->addWidget(propertiesButton_, 1, 1, 1, 2, Qt::AlignRight);
 
     auto* sizeBox = new QGroupBox(this);
-    width_ = field(sizeBox, "selectionWidth");
-    height_ = field(sizeBox, "selectionHeight");
+    width_ = FormField(sizeBox, "selectionWidth");
+    height_ = FormField(sizeBox, "selectionHeight");
     auto* sizeLayout = new QFormLayout(sizeBox);
     sizeLayout->addRow("Selection Width", width_);
     sizeLayout->addRow("Selection Height", height_);
 
     auto* rotationBox = new QGroupBox(this);
-    rotation_ = field(rotationBox, "rotationAngle");
+    rotation_ = FormField(rotationBox, "rotationAngle");
     auto* rotationLayout = new QFormLayout(rotationBox);
     rotationLayout->addRow("Rotation angle (deg)", rotation_);
 
@@ -92,9 +71,9 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docS
                                      "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"};
     for (int i = 0; i < 5; ++i)
         itemType_->addItem(typeNames[i], ITEM_LIFE_EXTRA + i);
-    respawnTime_ = field(itemBox, "respawnTime");
-    ttl_ = field(itemBox, "ttlBeforePicked");
-    amount_ = field(itemBox, "amount");
+    respawnTime_ = FormField(itemBox, "respawnTime");
+    ttl_ = FormField(itemBox, "ttlBeforePicked");
+    amount_ = FormField(itemBox, "amount");
     auto* itemLayout = new QFormLayout(itemBox);
     itemLayout->addRow("Item type", itemType_);
     itemLayout->addRow("Respawn time", respawnTime_);
@@ -165,20 +144,21 @@ void CSelectionFormView::UpdateControls()
 
     textureButton_->setEnabled(surface != nullptr);
     propertiesButton_->setEnabled(surface != nullptr);
-    CFieldApply::Fill(texture_, surface ? text(doc_.textures().FileName(surface->GetTextureID())) : QString());
+    CFieldApply::Fill(texture_, surface ? FormText(doc_.textures().FileName(surface->GetTextureID())) : QString(),
+                      true);
 
     enableField(width_, wall != nullptr);
     enableField(height_, wall != nullptr);
     if (wall) {
-        CFieldApply::Fill(width_, text(FormatFixed(wall->Width, 2)));
-        CFieldApply::Fill(height_, text(FormatFixed(wall->Depth, 2)));
+        CFieldApply::Fill(width_, FormText(FormatFixed(wall->Width, 2)));
+        CFieldApply::Fill(height_, FormText(FormatFixed(wall->Depth, 2)));
     }
 
     enableField(rotation_, wall || marker);
     if (wall)
-        CFieldApply::Fill(rotation_, text(FormatFixed(wall->OrientationAngle, 2)));
+        CFieldApply::Fill(rotation_, FormText(FormatFixed(wall->OrientationAngle, 2)));
     else if (marker)
-        CFieldApply::Fill(rotation_, text(FormatFixed(marker->angle, 2)));
+        CFieldApply::Fill(rotation_, FormText(FormatFixed(marker->angle, 2)));
 
     itemType_->setEnabled(itemType != 0);
     itemType_->setCurrentIndex(itemType ? itemType - ITEM_LIFE_EXTRA : -1);
@@ -186,10 +166,10 @@ void CSelectionFormView::UpdateControls()
     enableField(ttl_, itemType != 0);
     enableField(amount_, itemType != 0 && itemType != ITEM_LIFE_EXTRA);
     if (auto* item = itemType ? static_cast<Item*>(selection) : nullptr) {
-        CFieldApply::Fill(respawnTime_, text(FormatFixed(item->RespawnTime, 2)));
-        CFieldApply::Fill(ttl_, text(FormatFixed(item->TTLBeforePicked, 2)));
+        CFieldApply::Fill(respawnTime_, FormText(FormatFixed(item->RespawnTime, 2)));
+        CFieldApply::Fill(ttl_, FormText(FormatFixed(item->TTLBeforePicked, 2)));
         if (itemType != ITEM_LIFE_EXTRA)
-            CFieldApply::Fill(amount_, text(FormatFixed(item->Amount, 2)));
+            CFieldApply::Fill(amount_, FormText(FormatFixed(item->Amount, 2)));
     }
 
     apply_->setEnabled(wall || marker || itemType != 0);
@@ -250,7 +230,7 @@ void CSelectionFormView::ChooseTexture()
         return;
     std::string error;
     if (!doc_.AssignTexture(surface, path, error))
-        CUserDialogs::current().warning(this, text(error));
+        CUserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }
 

@@ -29,9 +29,5 @@ QRect CSpinArrows::arrowRect(bool up) const
 QSize CSpinArrows::sizeHint() const
 {
     // Just the arrows: as tall as a line edit, no room for text.
-    QStyleOptionSpinBox option;
-    initStyleOption(&option);
-    int height = QAbstractSpinBox::sizeHint().height();
-    QRect up = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
-    return {qMax(up.width(), 12) + 2, height};
+    return {20, QAbstractSpinBox::sizeHint().height()};
 }

@@ -3,6 +3,7 @@
 #include "CDocumentSignals.h"
 #include "CFieldApply.h"
 #include "CSpinArrows.h"
+#include "FormControls.h"
 #include "TexturedSurface.h"
 
 #include <QDialogButtonBox>
@@ -97,8 +98,7 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
     auto* box = new QGroupBox(this);
     auto* grid = new QGridLayout(box);
     for (int i = 0; i < 5; ++i) {
-        rows_[i].edit = new QLineEdit(box);
-        rows_[i].edit->setObjectName(rowSpecs[i].name);
+        rows_[i].edit = FormField(box, rowSpecs[i].name);
         rows_[i].spin = new CSpinArrows(box);
         rows_[i].spin->setObjectName(QString(rowSpecs[i].name) + "Spin");
         grid->addWidget(new QLabel(rowSpecs[i].label, box), i, 0);
