@@ -94,12 +94,15 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QW
     connect(useCubeMap_, &QCheckBox::clicked, this, &CMainFormView::CubeMapClicked);
     connect(cubeMapButton_, &QPushButton::clicked, this, &CMainFormView::ChooseCubeMapImages);
     connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
-        if (applying_)
+        if (applying_ || !doc_.loader() || change == DocChange::NodeMoved || change == DocChange::Title ||
+            change == DocChange::Selection)
             return;
-        bool floorTexture = change == DocChange::Textures && doc_.loader() &&
-                            (!node || node == static_cast<CSGNode*>(doc_.loader()->levelFloor));
-        if (change == DocChange::Level || change == DocChange::LevelSettings || floorTexture)
-            UpdateControls();
+        // A change of a wall or an item must not undo what the user is typing here.
+        LevelLoader* loader = doc_.loader();
+        if (node && node != static_cast<CSGNode*>(loader->levelFloor) && node != loader->gameSettings &&
+            node != loader->cubeMap)
+            return;
+        UpdateControls();
     });
 
     UpdateControls();

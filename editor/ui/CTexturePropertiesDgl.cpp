@@ -129,7 +129,16 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
             LetGo();
     });
     connect(&docSignals, &CDocumentSignals::levelAboutToBeReplaced, this, &CTexturePropertiesDgl::LetGo);
-    connect(this, &QDialog::finished, this, [this] { forget(surface_, this); });
+    // Undo, redo or another view may change the surface: show it, but keep
+    // what the user is typing.
+    connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
+        if (node && node == node_ && (change == DocChange::Textures || change == DocChange::Node))
+            RefreshFields(false);
+    });
+    connect(this, &QDialog::finished, this, [this] {
+        forget(surface_, this);
+        doc_.EndGesture();
+    });
 
     RefreshFields();
 }
@@ -149,12 +158,13 @@ void CTexturePropertiesDgl::LetGo()
     close();
 }
 
-void CTexturePropertiesDgl::RefreshFields()
+void CTexturePropertiesDgl::RefreshFields(bool typedToo)
 {
     if (!surface_)
         return;
     for (int i = 0; i < 5; ++i)
-        CFieldApply::Fill(rows_[i].edit,
+        if (typedToo || !CFieldApply::Changed(rows_[i].edit))
+            CFieldApply::Fill(rows_[i].edit,
                           QString::fromStdString(FormatFixed(valueOf(*surface_, rowSpecs[i].which), 4)));
 }
 
@@ -162,10 +172,14 @@ bool CTexturePropertiesDgl::Apply()
 {
     if (!surface_)
         return false;
+    // Typed values are a step of their own, never merged into earlier spins.
+    doc_.EndGesture();
     CFieldApply pass(this);
     for (int i = 0; i < 5; ++i) {
-        if (std::optional<double> value = pass.Read(rows_[i].edit, rowSpecs[i].rule))
+        if (std::optional<double> value = pass.Read(rows_[i].edit, rowSpecs[i].rule)) {
             doc_.SetTexturePlacement(surface_, rowSpecs[i].which, float(*value));
+            doc_.EndGesture();
+        }
         if (!surface_)
             return false; // the level went while a message was shown
     }

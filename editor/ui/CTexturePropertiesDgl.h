@@ -32,8 +32,9 @@ public:
 
     // The surface edited, null once the dialog let go of it.
     TexturedSurface* surface() const { return surface_; }
-    // Each field shows its surface value.
-    void RefreshFields();
+    // Each field shows its surface value; with typedToo false, fields the
+    // user has typed into keep their text.
+    void RefreshFields(bool typedToo = true);
     // Stores the fields the user changed that hold a finite number, reports
     // the others, then refreshes; returns whether nothing was refused.
     bool Apply();

@@ -315,7 +315,7 @@ TEST_F(Forms, CubeMapImagesAreChosenByOneOfTheirFaces)
         dialogs.warnings.clear();
         dialogs.files = QStringList{QString::fromStdString(c.chosen)};
         click(settings, "cubeMapButton");
-        EXPECT_EQ(dialogs.filters.back(), "File di immagine (*.jpg *.png)");
+        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.png)");
         if (c.base.empty()) {
             EXPECT_EQ(doc.loader()->cubeMap->TextureBaseName, initial);
             ASSERT_EQ(dialogs.warnings.size(), 1);
@@ -351,7 +351,7 @@ TEST_F(Forms, FloorTextureChooserStoresOnlyStorablePaths)
         dialogs.warnings.clear();
         dialogs.files = QStringList{c.chosen};
         click(settings, "floorTextureButton");
-        EXPECT_EQ(dialogs.filters.back(), "File di immagine (*.jpg *.tga)");
+        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
         LevelFloor* floor = doc.loader()->levelFloor;
         if (c.stored.empty()) {
             EXPECT_EQ(floor->GetTextureID(), 0);
@@ -594,7 +594,7 @@ TEST_F(Forms, WallTextureChosenInTheSelectionForm)
     doc.Select(wall);
     dialogs.files = QStringList{QDir("../data/Textures/Brick").absoluteFilePath("brick.jpg"), "/tmp/x\"y.jpg"};
     click(selection, "textureButton");
-    EXPECT_EQ(dialogs.filters.back(), "File di immagine (*.jpg *.tga)");
+    EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
     EXPECT_EQ(doc.textures().FileName(wall->GetTextureID()), "../data/Textures/Brick/brick.jpg");
     EXPECT_EQ(field(selection, "texture")->text(), "../data/Textures/Brick/brick.jpg");
     EXPECT_TRUE(doc.IsModified());
@@ -724,6 +724,34 @@ TEST_F(Forms, TextureDialogClosesWithItsSurface)
     doc.NewLevel();
     QTRY_VERIFY(floorDialog.isNull());
     EXPECT_FALSE(CTexturePropertiesDgl::OpenFor(doc.loader()->levelFloor));
+}
+
+TEST_F(Forms, UndoneEditsShowInTheFormsAndTheDialog)
+{
+    typeInto(field(settings, "levelWidth"), "40");
+    click(settings, "applyButton");
+    ASSERT_EQ(doc.loader()->levelFloor->Width, 40);
+    doc.Undo();
+    EXPECT_EQ(field(settings, "levelWidth")->text(), "20");
+
+    click(settings, "texturePropertiesButton");
+    CTexturePropertiesDgl* dialog = CTexturePropertiesDgl::OpenFor(doc.loader()->levelFloor);
+    ASSERT_TRUE(dialog);
+    CSpinArrows* spin = in<CSpinArrows>(*dialog, "scaleXSpin");
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(spin, Qt::LeftButton, {}, spin->arrowRect(true).center());
+    EXPECT_EQ(field(*dialog, "scaleX")->text(), "1.1000");
+    typeInto(field(*dialog, "rotation"), "15");
+    // A run of spin clicks is one step; what is being typed stays.
+    doc.Undo();
+    EXPECT_EQ(field(*dialog, "scaleX")->text(), "1.0000");
+    EXPECT_EQ(field(*dialog, "rotation")->text(), "15");
+    click(*dialog, "applyButton");
+    EXPECT_EQ(doc.loader()->levelFloor->GetTexRotationAngleDeg(), 15.0f);
+    EXPECT_EQ(doc.UndoText(), "Texture Placement");
+    doc.Undo();
+    EXPECT_EQ(field(*dialog, "rotation")->text(), "0.0000");
+    EXPECT_EQ(doc.loader()->levelFloor->GetTexScaleX(), 1.0f);
 }
 
 // --- A level made with the forms plays in the game -------------------------------------------
