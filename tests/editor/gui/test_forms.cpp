@@ -9,7 +9,7 @@
 #include "CSelectionFormView.h"
 #include "CSpinArrows.h"
 #include "CTexturePropertiesDgl.h"
-#include "CUserDialogs.h"
+#include "ScriptedDialogs.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -38,21 +38,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers the editor's dialogs: file choosers take the queued answers, messages are recorded.
-class ScriptedDialogs : public CUserDialogs {
-public:
-    QStringList files;
-    QStringList filters;
-    QStringList warnings;
-
-    QString openFileName(QWidget*, const QString&, const QString&, const QString& filter) override
-    {
-        filters << filter;
-        return files.isEmpty() ? QString() : files.takeFirst();
-    }
-    void warning(QWidget*, const QString& text) override { warnings << text; }
-};
 
 class TempDir {
 public:
@@ -96,7 +81,6 @@ class Forms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CUserDialogs::setCurrent(&dialogs);
         doc.NewLevel();
         settings.resize(760, 330);
         selection.resize(640, 330);
@@ -110,7 +94,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<CTexturePropertiesDgl*>(w))
                 delete dialog;
-        CUserDialogs::setCurrent(nullptr);
     }
 
     template <typename T>
@@ -313,7 +296,7 @@ TEST_F(Forms, CubeMapImagesAreChosenByOneOfTheirFaces)
         ASSERT_TRUE(doc.SetCubeMapBaseName(initial, error)) << error;
         doc.SetModifiedFlag(false);
         dialogs.warnings.clear();
-        dialogs.files = QStringList{QString::fromStdString(c.chosen)};
+        dialogs.openAnswers = {QString::fromStdString(c.chosen)};
         click(settings, "cubeMapButton");
         EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.png)");
         if (c.base.empty()) {
@@ -330,6 +313,7 @@ TEST_F(Forms, CubeMapImagesAreChosenByOneOfTheirFaces)
     }
     // Cancel changes nothing.
     doc.SetModifiedFlag(false);
+    dialogs.openAnswers = {QString()};
     click(settings, "cubeMapButton");
     EXPECT_FALSE(doc.IsModified());
 }
@@ -349,7 +333,7 @@ TEST_F(Forms, FloorTextureChooserStoresOnlyStorablePaths)
         SCOPED_TRACE(c.chosen.toStdString());
         doc.NewLevel();
         dialogs.warnings.clear();
-        dialogs.files = QStringList{c.chosen};
+        dialogs.openAnswers = {c.chosen};
         click(settings, "floorTextureButton");
         EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
         LevelFloor* floor = doc.loader()->levelFloor;
@@ -592,7 +576,7 @@ TEST_F(Forms, WallTextureChosenInTheSelectionForm)
 {
     Wall* wall = makeWall(0, 0, 2, 2);
     doc.Select(wall);
-    dialogs.files = QStringList{QDir("../data/Textures/Brick").absoluteFilePath("brick.jpg"), "/tmp/x\"y.jpg"};
+    dialogs.openAnswers = {QDir("../data/Textures/Brick").absoluteFilePath("brick.jpg"), "/tmp/x\"y.jpg"};
     click(selection, "textureButton");
     EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
     EXPECT_EQ(doc.textures().FileName(wall->GetTextureID()), "../data/Textures/Brick/brick.jpg");
@@ -767,18 +751,18 @@ TEST_F(Forms, LevelMadeThroughTheFormsPlays)
     typeInto(field(settings, "snakeInitialLength"), "10");
     typeInto(field(settings, "snakeInitialVelocity"), "3");
     click(settings, "applyButton");
-    dialogs.files = QStringList{data("Textures/Ground/grass.jpg")};
+    dialogs.openAnswers = {data("Textures/Ground/grass.jpg")};
     click(settings, "floorTextureButton");
     QCheckBox* box = in<QCheckBox>(settings, "useCubeMap");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    dialogs.files = QStringList{data("CubeMaps/Sunset/sunset_posx.jpg")};
+    dialogs.openAnswers = {data("CubeMaps/Sunset/sunset_posx.jpg")};
     click(settings, "cubeMapButton");
 
     // Two walls, textured and shaped in the selection form.
     for (float z : {8.0f, -8.0f}) {
         Wall* wall = makeWall(8, z, 2, 2);
         doc.Select(wall);
-        dialogs.files = QStringList{data(z > 0 ? "Textures/Brick/brick.jpg" : "Textures/Stone/cobblestone.jpg")};
+        dialogs.openAnswers = {data(z > 0 ? "Textures/Brick/brick.jpg" : "Textures/Stone/cobblestone.jpg")};
         click(selection, "textureButton");
         typeInto(field(selection, "selectionWidth"), "6");
         typeInto(field(selection, "rotationAngle"), "405");
