@@ -1,0 +1,192 @@
+#include "FieldValidation.h"
+
+#include "Item.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips the blanks and the sign atoi/atof accept; returns whether the sign was a minus.
+bool skipBlanksAndSign(const std::string& text, std::size_t& i)
+{
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return negative;
+}
+
+std::size_t skipDigits(const std::string& text, std::size_t i)
+{
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    return i;
+}
+
+std::string fixed(double value, int decimals)
+{
+    if (value == 0)
+        value = 0; // no "-0.00"
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return "0";
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+bool InRange(double value, double low, double high)
+{
+    return value >= low && value <= high;
+}
+
+std::optional<double> ReadDecimal(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = skipBlanksAndSign(text, i);
+    std::size_t start = i;
+    std::size_t end = skipDigits(text, i);
+    bool digits = end > start;
+    if (end < text.size() && text[end] == '.') {
+        std::size_t fractionEnd = skipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits)
+        return std::nullopt;
+    // An exponent counts only when digits follow it, as for strtod ("2e" is 2).
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t j = end + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        std::size_t exponentEnd = skipDigits(text, j);
+        if (exponentEnd > j)
+            end = exponentEnd;
+    }
+    double value = 0;
+    auto result = std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<long long> ReadInteger(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = skipBlanksAndSign(text, i);
+    std::size_t end = skipDigits(text, i);
+    if (end == i)
+        return std::nullopt;
+    // Read with the sign so that the most negative long long fits.
+    std::string digits = (negative ? "-" : "") + text.substr(i, end - i);
+    long long value = 0;
+    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ValidateField(const FieldRule& rule, const std::string& text)
+{
+    std::optional<double> value;
+    if (rule.integer) {
+        std::optional<long long> whole = ReadInteger(text);
+        if (whole)
+            value = double(*whole);
+    } else {
+        value = ReadDecimal(text);
+    }
+    if (!value || !InRange(*value, rule.low, rule.high))
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatInt(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    std::string text = fixed(value, decimals);
+    if (text.size() < 4)
+        text.insert(0, 4 - text.size(), ' ');
+    return text;
+}
+
+namespace FieldRules {
+
+const FieldRule levelWidth{5, 99, true, "Not a valid value for level width! (valid range: 5-99 units)"};
+const FieldRule levelHeight{5, 99, true, "Not a valid value for level heigth! (valid range: 5-99 units)"};
+const FieldRule normalItemsNumber{1, 10, true, "Not a valid value for normal items number! (valid range: 1-10)"};
+const FieldRule snakeTurningAngle{20, 90, false,
+                                  "Not a valid value for snake turning angle! (valid range: 20-90 degrees)"};
+const FieldRule snakeInitialLength{8, 20, false,
+                                   "Not a valid value for snake initial length! (valid range: 8-20 units)"};
+const FieldRule snakeInitialVelocity{2, 5, false,
+                                     "Not a valid value for snake initial velocity! (valid range: 2-5 units/sec)"};
+
+const FieldRule selectionWidth{1, 99, false, "Not a valid value for selection width! (valid range: 1-99 units)"};
+const FieldRule selectionHeight{1, 99, false, "Not a valid value for selection heigth! (valid range: 1-99 units)"};
+const FieldRule rotationAngle{-DBL_MAX, DBL_MAX, false,
+                              "Not a valid value for rotation angle! (valid range: any finite number of degrees)"};
+const FieldRule itemRespawnTime{20, 120, false,
+                                "Not a valid value for item respawn time! (valid range: 20-120 seconds)"};
+// The game counts on at least two seconds to reach an item; the message always said so.
+const FieldRule itemTTL{2, 20, false, "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)"};
+
+FieldRule ItemAmount(int type)
+{
+    double low = 0, high = 0;
+    switch (type) {
+    case ITEM_NO_GROWTH:
+        low = 5, high = 20;
+        break;
+    case ITEM_DECREASE_LENGTH:
+        low = 0.5, high = 2.5;
+        break;
+    case ITEM_INCREASE_SPEED:
+    case ITEM_DECREASE_SPEED:
+        low = 0.1, high = 1.0;
+        break;
+    default:
+        break;
+    }
+    return {low, high, false,
+            "Not a valid value for amount value! (valid values range: " + fixed(low, 2) + "-" + fixed(high, 2) + ")"};
+}
+
+namespace {
+
+FieldRule anyFloat(const char* name)
+{
+    return {-FLT_MAX, FLT_MAX, false,
+            std::string("Not a valid value for ") + name + "! (valid range: any finite number)"};
+}
+
+} // namespace
+
+const FieldRule textureTranslationX = anyFloat("horizontal translation");
+const FieldRule textureTranslationY = anyFloat("vertical translation");
+const FieldRule textureScaleX = anyFloat("horizontal scaling");
+const FieldRule textureScaleY = anyFloat("vertical scaling");
+const FieldRule textureRotation{-FLT_MAX, FLT_MAX, false,
+                                "Not a valid value for rotation angle! (valid range: any finite number of degrees)"};
+
+} // namespace FieldRules

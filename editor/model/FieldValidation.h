@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Reading and showing the numbers of the editor's form fields.
+//
+// A field is read the way the C library's atoi and atof read it, leading
+// blanks and then the longest number at the start, so "12abc" reads as 12 and
+// "7.9" as the whole number 7. Unlike them the reading never depends on the
+// locale, and it refuses what atoi/atof would turn silently into a wrong
+// value: text that starts with no number at all (it would read as 0), a value
+// that is not finite ("nan", "inf", "1e999") and a whole number too large for
+// any range ("4294967301" is refused, never narrowed to 5).
+
+// Whether low <= value <= high. Written so that NaN is never in range.
+bool InRange(double value, double low, double high);
+
+// The number at the start of text, or nothing when there is none or it is not
+// finite (overflowing the double range included).
+std::optional<double> ReadDecimal(const std::string& text);
+// The whole number at the start of text (sign and digits only, as atoi reads
+// it), or nothing when there is none or it does not fit in a long long.
+std::optional<long long> ReadInteger(const std::string& text);
+
+// What a field accepts and what the user is told when a text is refused.
+struct FieldRule {
+    double low;
+    double high;
+    // Read as a whole number (atoi) rather than a decimal (atof).
+    bool integer;
+    std::string message;
+};
+
+// The value of text under rule: read as the rule says, then range-checked
+// before any narrowing. Nothing when the text is refused.
+std::optional<double> ValidateField(const FieldRule& rule, const std::string& text);
+
+// "%i" and "%4.<decimals>f" as the forms show values, always with a full stop
+// and never "-0.00".
+std::string FormatInt(long long value);
+std::string FormatFixed(double value, int decimals);
+
+// The rules of the form fields.
+namespace FieldRules {
+// Level settings.
+extern const FieldRule levelWidth;
+extern const FieldRule levelHeight;
+extern const FieldRule normalItemsNumber;
+extern const FieldRule snakeTurningAngle;
+extern const FieldRule snakeInitialLength;
+extern const FieldRule snakeInitialVelocity;
+// Selection properties.
+extern const FieldRule selectionWidth;
+extern const FieldRule selectionHeight;
+extern const FieldRule rotationAngle;
+extern const FieldRule itemRespawnTime;
+extern const FieldRule itemTTL;
+// The amount an item of type (17..21) accepts; 0 to 0 for any other type.
+FieldRule ItemAmount(int type);
+// Texture placement (stored as float): any finite number a float holds.
+extern const FieldRule textureTranslationX;
+extern const FieldRule textureTranslationY;
+extern const FieldRule textureScaleX;
+extern const FieldRule textureScaleY;
+extern const FieldRule textureRotation;
+} // namespace FieldRules

@@ -1,0 +1,199 @@
+#include "CMainFormView.h"
+
+#include "CDocumentSignals.h"
+#include "CFieldApply.h"
+#include "CICubeMapNode.h"
+#include "CTexturePropertiesDgl.h"
+#include "CUserDialogs.h"
+#include "FormControls.h"
+#include "ChooseImage.h"
+#include "CubeMapFaces.h"
+#include "GameSettingsNode.h"
+#include "LevelFloor.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+
+CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QWidget* parent)
+    : QWidget(parent), doc_(doc), signals_(docSignals)
+{
+    // Level floor: texture, then its size.
+    auto* floorBox = new QGroupBox("Level Floor", this);
+    floorTexture_ = FormField(floorBox, "floorTexture", true);
+    QPushButton* floorTextureButton = FormButton("...", "floorTextureButton", floorBox);
+    QPushButton* propertiesButton = FormButton("Texture properties...", "texturePropertiesButton", floorBox);
+    auto* sizeBox = new QGroupBox("Size", floorBox);
+    width_ = FormField(sizeBox, "levelWidth");
+    height_ = FormField(sizeBox, "levelHeight");
+    auto* sizeLayout = new QFormLayout(sizeBox);
+    sizeLayout->addRow("Level Width", width_);
+    sizeLayout->addRow("Level Height", height_);
+    auto* floorLayout = new QGridLayout(floorBox);
+    floorLayout->addWidget(new QLabel("Floor texture:", floorBox), 0, 0);
+    floorLayout->addWidget(floorTexture_, 0, 1);
+    floorLayout->addWidget(floorTextureButton, 0, 2);
+    floorLayout->addWidget(propertiesButton, 1, 1, 1, 2, Qt::AlignRight);
+    floorLayout->addWidget(sizeBox, 2, 0, 1, 3);
+
+    // The sky.
+    auto* cubeBox = new QGroupBox("CubeMap", this);
+    useCubeMap_ = new QCheckBox("Use CubeMap", cubeBox);
+    useCubeMap_->setObjectName("useCubeMap");
+    cubeMapBase_ = FormField(cubeBox, "cubeMapBase", true);
+    cubeMapButton_ = FormButton("...", "cubeMapButton", cubeBox);
+    auto* cubeLayout = new QGridLayout(cubeBox);
+    cubeLayout->addWidget(useCubeMap_, 0, 0, 1, 3);
+    cubeLayout->addWidget(new QLabel("Base Texture:", cubeBox), 1, 0);
+    cubeLayout->addWidget(cubeMapBase_, 1, 1);
+    cubeLayout->addWidget(cubeMapButton_, 1, 2);
+
+    // The game's own settings.
+    auto* gameBox = new QGroupBox("Game settings", this);
+    auto* gameLayout = new QFormLayout(gameBox);
+    auto addSetting = [&](const char* label, const char* name) {
+        QLineEdit* edit = FormField(gameBox, name);
+        gameLayout->addRow(label, edit);
+        return edit;
+    };
+    normalItems_ = addSetting("Normal items number (1-10)", "normalItemsNumber");
+    turningAngle_ = addSetting("Snake turning angle (20-90)", "snakeTurningAngle");
+    initialLength_ = addSetting("Snake initial length (8-20)", "snakeInitialLength");
+    initialVelocity_ = addSetting("Snake initial velocity (2-5)", "snakeInitialVelocity");
+
+    auto* apply = new QPushButton("Apply", this);
+    apply->setObjectName("applyButton");
+    apply->setDefault(true);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(floorBox);
+    left->addWidget(cubeBox);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(gameBox);
+    right->addStretch();
+    right->addWidget(apply, 0, Qt::AlignRight);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+
+    connect(apply, &QPushButton::clicked, this, &CMainFormView::Apply);
+    // Return in a field presses the default button, as in a dialog.
+    for (QLineEdit* edit : {width_, height_, normalItems_, turningAngle_, initialLength_, initialVelocity_})
+        connect(edit, &QLineEdit::returnPressed, this, &CMainFormView::Apply);
+    connect(floorTextureButton, &QPushButton::clicked, this, &CMainFormView::ChooseFloorTexture);
+    connect(propertiesButton, &QPushButton::clicked, this, &CMainFormView::OpenFloorTextureProperties);
+    // clicked, not toggled: setting the box while refilling must change nothing.
+    connect(useCubeMap_, &QCheckBox::clicked, this, &CMainFormView::CubeMapClicked);
+    connect(cubeMapButton_, &QPushButton::clicked, this, &CMainFormView::ChooseCubeMapImages);
+    connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
+        if (applying_ || !doc_.loader() || change == DocChange::NodeMoved || change == DocChange::Title ||
+            change == DocChange::Selection)
+            return;
+        // A change of a wall or an item must not undo what the user is typing here.
+        LevelLoader* loader = doc_.loader();
+        if (node && node != static_cast<CSGNode*>(loader->levelFloor) && node != loader->gameSettings &&
+            node != loader->cubeMap)
+            return;
+        UpdateControls();
+    });
+
+    UpdateControls();
+}
+
+void CMainFormView::UpdateControls()
+{
+    LevelLoader* loader = doc_.loader();
+    setEnabled(loader != nullptr);
+    if (!loader)
+        return;
+    if (LevelFloor* floor = loader->levelFloor) {
+        CFieldApply::Fill(width_, FormText(FormatInt(floor->Width)));
+        CFieldApply::Fill(height_, FormText(FormatInt(floor->Heigth)));
+        CFieldApply::Fill(floorTexture_, FormText(doc_.textures().FileName(floor->GetTextureID())), true);
+    }
+    CICubeMapNode* cubeMap = loader->cubeMap;
+    useCubeMap_->setChecked(cubeMap != nullptr);
+    CFieldApply::Fill(cubeMapBase_, cubeMap ? FormText(cubeMap->TextureBaseName) : QString(), true);
+    cubeMapBase_->setEnabled(cubeMap != nullptr);
+    cubeMapButton_->setEnabled(cubeMap != nullptr);
+    if (GameSettingsNode* settings = loader->gameSettings) {
+        CFieldApply::Fill(normalItems_, FormText(FormatInt(settings->NormalItemsNumber)));
+        CFieldApply::Fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
+        CFieldApply::Fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
+        CFieldApply::Fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
+    }
+}
+
+void CMainFormView::Apply()
+{
+    LevelLoader* loader = doc_.loader();
+    if (!loader)
+        return;
+    applying_ = true;
+    CFieldApply pass(this);
+    LevelFloor* floor = loader->levelFloor;
+    std::optional<double> width = pass.Read(width_, FieldRules::levelWidth);
+    std::optional<double> height = pass.Read(height_, FieldRules::levelHeight);
+    if (width || height)
+        doc_.SetFloorSize(width ? int(*width) : floor->Width, height ? int(*height) : floor->Heigth);
+    if (auto value = pass.Read(normalItems_, FieldRules::normalItemsNumber))
+        doc_.SetNormalItemsNumber(int(*value));
+    if (auto value = pass.Read(turningAngle_, FieldRules::snakeTurningAngle))
+        doc_.SetSnakeTurningAngle(float(*value));
+    if (auto value = pass.Read(initialLength_, FieldRules::snakeInitialLength))
+        doc_.SetSnakeInitialLength(float(*value));
+    if (auto value = pass.Read(initialVelocity_, FieldRules::snakeInitialVelocity))
+        doc_.SetSnakeInitialVelocity(float(*value));
+    applying_ = false;
+    // Refused fields show the stored value again.
+    UpdateControls();
+    pass.FocusRefused();
+}
+
+void CMainFormView::ChooseFloorTexture()
+{
+    LevelLoader* loader = doc_.loader();
+    if (!loader || !loader->levelFloor)
+        return;
+    std::string path = ChooseImage(this, "Floor texture", "../data/Textures", "File di immagine (*.jpg *.tga)");
+    if (path.empty())
+        return;
+    std::string error;
+    if (!doc_.AssignTexture(loader->levelFloor, path, error))
+        CUserDialogs::current().warning(this, FormText(error));
+    UpdateControls();
+}
+
+void CMainFormView::OpenFloorTextureProperties()
+{
+    if (doc_.loader() && doc_.loader()->levelFloor)
+        CTexturePropertiesDgl::Open(doc_, signals_, doc_.loader()->levelFloor, this);
+}
+
+void CMainFormView::CubeMapClicked(bool checked)
+{
+    if (doc_.loader())
+        doc_.SetCubeMapEnabled(checked);
+    UpdateControls();
+}
+
+void CMainFormView::ChooseCubeMapImages()
+{
+    if (!doc_.loader() || !doc_.loader()->cubeMap)
+        return;
+    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", "File di immagine (*.jpg *.png)");
+    if (face.empty())
+        return;
+    std::string base, error;
+    if (!CubeMapBaseFromFace(face, base, error) || !doc_.SetCubeMapBaseName(base, error))
+        CUserDialogs::current().warning(this, FormText(error));
+    UpdateControls();
+}

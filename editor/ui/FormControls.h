@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <string>
+
+// Small makers shared by the forms; object names let window tests find controls.
+
+inline QString FormText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A field; a read-only one shows a path and cannot be typed into.
+inline QLineEdit* FormField(QWidget* parent, const char* name, bool readOnly = false)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+// A button that Return in a field never presses; "..." as narrow as its text.
+inline QPushButton* FormButton(const QString& label, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(label, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    if (label == "...")
+        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(label) + 24);
+    return button;
+}
