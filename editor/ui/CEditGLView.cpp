@@ -292,6 +292,8 @@ void CEditGLView::EndLeftGesture()
     if (dragging_) {
         dragging_ = false;
         dragNode_ = nullptr;
+        // The whole drag is one step to undo.
+        document().EndGesture();
         emit statusText("Ready");
     }
     if (newWall_) {

@@ -1,7 +1,11 @@
 #include "CEditorApp.h"
 
 #include "CAboutBox.h"
+#include "C3DGLView.h"
+#include "CEditGLView.h"
+#include "CMainFormView.h"
 #include "CMainFrame.h"
+#include "CSelectionFormView.h"
 
 #include <QScreen>
 
@@ -72,6 +76,14 @@ int CEditorApp::InitInstance()
 
     doc_.NewLevel();
     frame_ = std::make_unique<CMainFrame>(doc_, settings_);
+    auto* editView = new CEditGLView(doc_, frame_->editSettings());
+    auto* previewView = new C3DGLView(doc_);
+    for (CGLView* view : {static_cast<CGLView*>(editView), static_cast<CGLView*>(previewView)})
+        QObject::connect(view, &CGLView::statusText, frame_.get(), &CMainFrame::SetStatusText);
+    frame_->SetPane(0, 0, editView);
+    frame_->SetPane(0, 1, previewView);
+    frame_->SetPane(1, 0, new CMainFormView(doc_, frame_->documentSignals()));
+    frame_->SetPane(1, 1, new CSelectionFormView(doc_, frame_->documentSignals()));
     QSize size(1024, 768);
     if (QScreen* screen = primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
