@@ -3,6 +3,8 @@
 #include "CSGNode.h"
 #include "XmlElement.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 void TexturedSurface::SetTexRotationAngleDeg(float degrees)
@@ -12,14 +14,18 @@ void TexturedSurface::SetTexRotationAngleDeg(float degrees)
     TexRotationAngleDeg = static_cast<float>(double(degrees) - 360.0 * turns);
 }
 
-void TexturedSurface::ReadTexturePlacement(const XmlElement& element)
+void TexturedSurface::ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields)
 {
-    TextureID = element.intAttribute("TextureID");
-    TexTX = element.floatAttribute("TexTX");
-    TexTY = element.floatAttribute("TexTY");
-    TexScaleX = element.floatAttribute("TexScaleX");
-    TexScaleY = element.floatAttribute("TexScaleY");
-    TexRotationAngleDeg = element.floatAttribute("TexRotationAngleDeg");
+    constexpr std::size_t maxOwn = 10;
+    std::array<XmlField, maxOwn + 6> fields;
+    std::size_t count = std::min(ownFields.size(), maxOwn);
+    std::copy_n(ownFields.begin(), count, fields.begin());
+    for (XmlField placement : {XmlField{"TextureID", nullptr, &TextureID}, XmlField{"TexTX", &TexTX},
+                               XmlField{"TexTY", &TexTY}, XmlField{"TexScaleX", &TexScaleX},
+                               XmlField{"TexScaleY", &TexScaleY},
+                               XmlField{"TexRotationAngleDeg", &TexRotationAngleDeg}})
+        fields[count++] = placement;
+    xmlReadFields(element, std::span<const XmlField>(fields.data(), count));
 }
 
 bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const

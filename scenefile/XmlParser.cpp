@@ -1,5 +1,6 @@
 #include "XmlParser.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -10,8 +11,8 @@ constexpr int maxStackDepth = 10000;
 
 } // namespace
 
-XmlParser::XmlParser(std::string_view input, std::FILE* skipped, std::FILE* diagnostics)
-    : scanner_(input, skipped), diagnostics_(diagnostics)
+XmlParser::XmlParser(XmlStorage& storage, std::FILE* skipped, std::FILE* diagnostics)
+    : storage_(storage), scanner_(storage.bytes, skipped), diagnostics_(diagnostics)
 {
 }
 
@@ -101,8 +102,11 @@ std::unique_ptr<XmlElement> XmlParser::parse()
 
 std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
 {
-    // Elements whose start tag has been read, outermost first.
-    std::vector<XmlElement> open;
+    // Elements with content whose end tag is still to come, outermost first.
+    std::vector<OpenElement> open;
+    finished_.clear();
+    // The element just completed.
+    XmlElement done;
     int startLine = rootLine;
     Step step = Step::StartTag;
     for (;;) {
@@ -111,17 +115,25 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             // "<" is shifted and the element's name is the lookahead.
             if (!push())
                 return nullptr;
-            XmlElement& element = open.emplace_back();
+            XmlElement element;
             element.name = scanner_.text();
             element.line = startLine;
             if (!push()) // the empty attribute list
                 return nullptr;
-            next();
             attributes_.clear();
+            // Each whole attribute goes five entries up and back; where they fit,
+            // the scanner takes the plain ones in one go.
+            if (depth_ + 5 < maxStackDepth)
+                scanner_.scanWholeAttributes(attributes_);
+            next();
             while (token_ == XmlToken::Name)
                 if (!readAttribute())
                     return nullptr;
-            element.attributes.assign(attributes_);
+            if (!attributes_.empty()) {
+                XmlAttribute* stored = storage_.attributes(attributes_.size());
+                std::copy(attributes_.begin(), attributes_.end(), stored);
+                element.attributes = XmlAttributes(stored, attributes_.size());
+            }
             if (token_ == XmlToken::Slash) {
                 if (!push())
                     return nullptr;
@@ -130,10 +142,12 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
                 if (!push())
                     return nullptr;
                 depth_ -= 4;
+                done = element;
                 step = Step::ElementDone;
             } else if (token_ == XmlToken::Gt) {
                 if (!push() || !push()) // ">" and the empty content
                     return nullptr;
+                open.push_back({element, finished_.size()});
                 next();
                 step = Step::Content;
             } else {
@@ -150,8 +164,11 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
                 if (token_ == XmlToken::Name) {
                     step = Step::StartTag;
                 } else if (token_ == XmlToken::Slash) {
-                    if (!readEndTag(open.back()))
+                    if (!readEndTag(open.back().element))
                         return nullptr;
+                    placeChildren(open.back());
+                    done = open.back().element;
+                    open.pop_back();
                     step = Step::ElementDone;
                 } else {
                     return syntaxError();
@@ -164,16 +181,28 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             }
             break;
         case Step::ElementDone:
-            if (open.size() == 1)
-                return std::make_unique<XmlElement>(std::move(open.back()));
-            open[open.size() - 2].children.push_back(std::move(open.back()));
-            open.pop_back();
+            if (open.empty())
+                return std::make_unique<XmlElement>(done);
+            finished_.push_back(done);
             depth_ -= 1; // content, element -> content
             next();
             step = Step::Content;
             break;
         }
     }
+}
+
+void XmlParser::placeChildren(OpenElement& current)
+{
+    if (current.textJoined)
+        current.element.text = storage_.keep(std::move(current.joined));
+    std::size_t count = finished_.size() - current.firstChild;
+    if (count == 0)
+        return;
+    XmlElement* children = storage_.elements(count);
+    std::copy(finished_.begin() + static_cast<std::ptrdiff_t>(current.firstChild), finished_.end(), children);
+    finished_.resize(current.firstChild);
+    current.element.children = XmlChildren(children, count);
 }
 
 bool XmlParser::readAttribute()
@@ -249,7 +278,7 @@ bool XmlParser::readEndTag(const XmlElement& element)
     if (!push())
         return false;
     if (name != element.name) {
-        errorMessage_ = "end tag '" + std::string(name) + "' does not match start tag '" + element.name + "'";
+        errorMessage_ = "end tag '" + std::string(name) + "' does not match start tag '" + std::string(element.name) + "'";
         errorLine_ = nameLine;
         return false;
     }
@@ -257,12 +286,27 @@ bool XmlParser::readEndTag(const XmlElement& element)
     return true;
 }
 
-bool XmlParser::readTextPiece(XmlElement& element)
+void XmlParser::appendText(OpenElement& current, std::string_view piece)
+{
+    // A single piece stays a view into the bytes; only a second one needs a
+    // text of its own.
+    if (current.element.text.empty() && !current.textJoined) {
+        current.element.text = piece;
+        return;
+    }
+    if (!current.textJoined) {
+        current.joined.assign(current.element.text);
+        current.textJoined = true;
+    }
+    current.joined += piece;
+}
+
+bool XmlParser::readTextPiece(OpenElement& current)
 {
     if (!push())
         return false;
     if (token_ == XmlToken::Text) {
-        element.text += scanner_.text();
+        appendText(current, scanner_.text());
         return true;
     }
     if (next() != XmlToken::SectionText) {
@@ -278,19 +322,19 @@ bool XmlParser::readTextPiece(XmlElement& element)
     }
     if (!push())
         return false;
-    element.text += text;
+    appendText(current, text);
     depth_ -= 2;
     return true;
 }
 
-bool XmlParser::readTextRun(XmlElement& element)
+bool XmlParser::readTextRun(OpenElement& current)
 {
     // The first piece is the lookahead; the run goes on while pieces follow,
     // and the token that ends it stays the lookahead.
-    if (!readTextPiece(element))
+    if (!readTextPiece(current))
         return false;
     while (next() == XmlToken::Text || token_ == XmlToken::SectionOpen) {
-        if (!readTextPiece(element))
+        if (!readTextPiece(current))
             return false;
         depth_ -= 1;
     }

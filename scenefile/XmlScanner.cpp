@@ -167,9 +167,12 @@ XmlToken XmlScanner::scanTag()
 
 bool XmlScanner::scanWholeValue()
 {
-    if (state_ != State::Tag)
-        return false;
-    const char* p = pos_;
+    return state_ == State::Tag && takeWholeValue(pos_);
+}
+
+bool XmlScanner::takeWholeValue(const char* p)
+{
+    const char* name = p;
     while (p != end_ && isBlank(*p))
         ++p;
     const char* equals = p;
@@ -182,15 +185,53 @@ bool XmlScanner::scanWholeValue()
     if (p == end_ || *p != '"')
         return false;
     const char* value = p + 1;
-    const void* closing = std::memchr(value, '"', static_cast<std::size_t>(end_ - value));
-    if (!closing || closing == value || (closing == value + 1 && *value == '\n'))
+    // Values are mostly short: a plain loop beats a call to memchr.
+    const char* close = value;
+    const char* shortEnd = end_ - value > 32 ? value + 32 : end_;
+    while (close != shortEnd && *close != '"')
+        ++close;
+    if (close == shortEnd) {
+        if (shortEnd == end_)
+            return false;
+        close = static_cast<const char*>(std::memchr(shortEnd, '"', static_cast<std::size_t>(end_ - shortEnd)));
+        if (!close)
+            return false;
+    }
+    if (close == value || (close == value + 1 && *value == '\n'))
         return false;
-    copySkipped(pos_, equals);
+    copySkipped(name, equals);
     copySkipped(equals + 1, quote);
-    const char* close = static_cast<const char*>(closing);
     text_ = std::string_view(value, static_cast<std::size_t>(close - value));
     pos_ = close + 1;
     return true;
+}
+
+void XmlScanner::scanWholeAttributes(std::vector<XmlAttribute>& out)
+{
+    if (state_ != State::Tag)
+        return;
+    for (;;) {
+        const char* p = pos_;
+        for (;;) {
+            const char* blanks = p;
+            while (p != end_ && isBlank(*p))
+                ++p;
+            copySkipped(blanks, p);
+            if (p == end_ || *p != '\n')
+                break;
+            ++line_;
+            ++p;
+        }
+        pos_ = p;
+        if (p == end_ || !isNameChar(*p))
+            return;
+        const char* name = p;
+        while (p != end_ && isNameChar(*p))
+            ++p;
+        if (!takeWholeValue(p))
+            return;
+        out.push_back({std::string_view(name, static_cast<std::size_t>(p - name)), text_});
+    }
 }
 
 XmlToken XmlScanner::scanValue()

@@ -17,20 +17,20 @@ namespace {
 // A compact picture of a tree: name[attr=value ...]'text'{child,child}.
 std::string compact(const XmlElement& e)
 {
-    std::string out = e.name;
+    std::string out(e.name);
     if (!e.attributes.empty()) {
         out += '[';
         bool first = true;
-        for (const auto& [name, value] : e.attributes) {
+        for (const auto& [name, value] : e.attributes.byName()) {
             if (!first)
                 out += ' ';
             first = false;
-            out += name + "=" + value;
+            out += std::string(name) + "=" + std::string(value);
         }
         out += ']';
     }
     if (!e.text.empty())
-        out += "'" + e.text + "'";
+        out += "'" + std::string(e.text) + "'";
     if (!e.children.empty()) {
         out += '{';
         for (std::size_t i = 0; i < e.children.size(); ++i)
@@ -256,11 +256,14 @@ TEST(Reader, ManyAttributesKeepTheLastOfEachName)
         tag += " n" + std::to_string(i % 40) + "=\"" + std::to_string(i) + "\"";
     XmlDocument doc;
     ASSERT_EQ(doc.parse(tag + " m/>"), 1);
-    ASSERT_EQ(doc.root->attributes.size(), 41u);
     EXPECT_EQ(doc.root->attribute("n0"), "280");
     EXPECT_EQ(doc.root->attribute("n39"), "279");
-    EXPECT_EQ(doc.root->attributes.begin()->first, "m");
-    EXPECT_TRUE(std::is_sorted(doc.root->attributes.begin(), doc.root->attributes.end()));
+    std::vector<XmlAttribute> map = doc.root->attributes.byName();
+    ASSERT_EQ(map.size(), 41u);
+    EXPECT_EQ(map.front().name, "m");
+    EXPECT_EQ(map[1], (XmlAttribute{"n0", "280"}));
+    EXPECT_TRUE(std::is_sorted(map.begin(), map.end(),
+                               [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; }));
 }
 
 TEST(Reader, NumbersConvertAsTheCLibraryDoes)
@@ -328,7 +331,7 @@ TEST(Reader, ReadsFilesInTextMode)
     });
     EXPECT_EQ(diagnostics, "") << "a mismatched end tag prints nothing";
     EXPECT_EQ(doc.errorLine, 4);
-    EXPECT_EQ(doc.root->name, "a");
+    EXPECT_EQ(compact(*doc.root), "a[v=1\n2]'x'{b}") << "a failed read keeps the previous tree alive";
 }
 
 TEST(Reader, OnlyRegularFilesAreRead)

@@ -81,14 +81,14 @@ private:
             ++errors_;
     }
 
-    static bool knownElement(const std::string& name)
+    static bool knownElement(std::string_view name)
     {
         LevelLoader probe;
         return probe.CreateNode(name) != nullptr;
     }
 
     // The line of the last element of that name in document order (the one the loader keeps).
-    static int findLine(const XmlElement& element, const std::string& name)
+    static int findLine(const XmlElement& element, std::string_view name)
     {
         int line = element.name == name ? element.line : 0;
         for (const XmlElement& child : element.children)
