@@ -17,7 +17,7 @@ void GameSettingsNode::Write(std::FILE* file)
 
 void GameSettingsNode::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"NormalItemsNumber", nullptr, &NormalItemsNumber},
+    xmlReadFields(element, {{"NormalItemsNumber", &NormalItemsNumber},
                             {"SnakeInitialPosX", &SnakeInitialPosX},
                             {"SnakeInitialPosY", &SnakeInitialPosY},
                             {"SnakeInitialPosZ", &SnakeInitialPosZ},

@@ -147,7 +147,7 @@ void Item::Write(std::FILE* file)
 
 void Item::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"ItemTypeID", nullptr, &ItemTypeID},
+    xmlReadFields(element, {{"ItemTypeID", &ItemTypeID},
                             {"PosX", &x},
                             {"PosY", &y},
                             {"PosZ", &z},

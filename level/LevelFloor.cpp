@@ -62,5 +62,5 @@ void LevelFloor::Write(std::FILE* file)
 
 void LevelFloor::Read(const XmlElement& element, SceneLoader&)
 {
-    ReadWithTexturePlacement(element, {{"Width", nullptr, &Width}, {"Heigth", nullptr, &Heigth}});
+    ReadWithTexturePlacement(element, {{"Width", &Width}, {"Heigth", &Heigth}});
 }

@@ -3,8 +3,6 @@
 #include "CSGNode.h"
 #include "XmlElement.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 void TexturedSurface::SetTexRotationAngleDeg(float degrees)
@@ -16,16 +14,9 @@ void TexturedSurface::SetTexRotationAngleDeg(float degrees)
 
 void TexturedSurface::ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields)
 {
-    constexpr std::size_t maxOwn = 10;
-    std::array<XmlField, maxOwn + 6> fields;
-    std::size_t count = std::min(ownFields.size(), maxOwn);
-    std::copy_n(ownFields.begin(), count, fields.begin());
-    for (XmlField placement : {XmlField{"TextureID", nullptr, &TextureID}, XmlField{"TexTX", &TexTX},
-                               XmlField{"TexTY", &TexTY}, XmlField{"TexScaleX", &TexScaleX},
-                               XmlField{"TexScaleY", &TexScaleY},
-                               XmlField{"TexRotationAngleDeg", &TexRotationAngleDeg}})
-        fields[count++] = placement;
-    xmlReadFields(element, std::span<const XmlField>(fields.data(), count));
+    const XmlField placement[] = {{"TextureID", &TextureID}, {"TexTX", &TexTX},         {"TexTY", &TexTY},
+                                  {"TexScaleX", &TexScaleX}, {"TexScaleY", &TexScaleY}, {"TexRotationAngleDeg", &TexRotationAngleDeg}};
+    xmlReadFields(element, std::span<const XmlField>(ownFields.begin(), ownFields.size()), placement);
 }
 
 bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const

@@ -42,7 +42,7 @@ public:
     virtual void SetTexturePending(bool pending) { texturePending = pending; }
 
 protected:
-    // Reads the owner's own fields (at most ten) followed by TextureID and the
+    // Reads the owner's own fields followed by TextureID and the
     // five placement attributes, in one pass; absent ones give 0.
     void ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields);
     // Sets up colour and texture for drawing the surface at time; returns whether

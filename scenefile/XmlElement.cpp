@@ -1,6 +1,7 @@
 #include "XmlElement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -18,6 +19,27 @@ bool isCSpace(char c)
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The six digits at p + 2 .. p + 7 as a number, eight bytes handled at once;
+// false when one of them is not a digit.
+bool sixDecimals(const char* p, std::uint64_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // The two bytes in front of the decimals read as "00".
+    word = (word & ~std::uint64_t{0xffff}) | 0x3030;
+    word -= 0x3030303030303030;
+    if (((word + 0x7676767676767676) | word) & 0x8080808080808080)
+        return false;
+    // Pairs, then fours, then eight digits, first byte most significant.
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000ff000000ff) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32)))) >> 32;
+    value = word;
+    return true;
+}
 
 // strtod in the "C" locale, whatever locale the program runs in: files use "."
 // as their decimal separator everywhere.
@@ -65,29 +87,33 @@ bool XmlElement::operator==(const XmlElement& other) const
            std::equal(children.begin(), children.end(), other.children.begin(), other.children.end());
 }
 
-void xmlReadFields(const XmlElement& element, std::span<const XmlField> fields)
+void xmlReadFields(const XmlElement& element, std::span<const XmlField> fields, std::span<const XmlField> moreFields)
 {
-    for (const XmlField& field : fields) {
-        if (field.asFloat)
-            *field.asFloat = 0;
+    const std::size_t firstCount = fields.size();
+    const std::size_t count = firstCount + moreFields.size();
+    auto field = [&](std::size_t i) -> const XmlField& {
+        return i < firstCount ? fields[i] : moreFields[i - firstCount];
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (field(i).asFloat)
+            *field(i).asFloat = 0;
         else
-            *field.asInt = 0;
+            *field(i).asInt = 0;
     }
-    const XmlField* first = fields.data();
-    const std::size_t count = fields.size();
     std::size_t expected = 0;
     for (const XmlAttribute& attribute : element.attributes) {
         std::size_t i = expected;
         for (std::size_t tried = 0; tried < count; ++tried) {
-            const XmlField& field = first[i];
+            const XmlField& candidate = field(i);
             if (++i == count)
                 i = 0;
-            if (field.name != attribute.name)
+            if (candidate.name.size() != attribute.name.size() ||
+                std::memcmp(candidate.name.data(), attribute.name.data(), candidate.name.size()) != 0)
                 continue;
-            if (field.asFloat)
-                *field.asFloat = static_cast<float>(xmlToDouble(attribute.value));
+            if (candidate.asFloat)
+                *candidate.asFloat = static_cast<float>(xmlToDouble(attribute.value));
             else
-                *field.asInt = xmlToInt(attribute.value);
+                *candidate.asInt = xmlToInt(attribute.value);
             expected = i;
             break;
         }
@@ -109,6 +135,21 @@ double xmlToDouble(std::string_view text)
         ++p;
     }
     const char* const numberStart = p;
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t decimals;
+    if (end - numberStart >= 8 && end[-7] == '.' && sixDecimals(end - 8, decimals)) {
+        // The writer's own form, digits and six decimals: the same exact digits
+        // and division as below, with the decimals converted at once.
+        std::uint64_t mantissa = 0;
+        const char* q = numberStart;
+        while (q != end - 7 && isDigit(*q))
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+        if (q == end - 7 && q - numberStart <= 9) {
+            double value = static_cast<double>(mantissa * 1000000 + decimals) / 1e6;
+            return negative ? -value : value;
+        }
+    }
     // Wraps around past 19 digits, but is used only for 15 or fewer.
     std::uint64_t mantissa = 0;
     while (p != end && isDigit(*p))
@@ -126,8 +167,6 @@ double xmlToDouble(std::string_view text)
     if (plain && digits <= 15) {
         // Both the digits (below 2^53) and the power of ten are exact doubles,
         // so one correctly rounded division gives the correctly rounded value.
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double value = static_cast<double>(mantissa) / powersOfTen[fractionDigits];
         return negative ? -value : value;
     }

@@ -103,19 +103,23 @@ inline const XmlElement& XmlChildren::operator[](std::size_t i) const
     return first_[i];
 }
 
-// A numeric field filled from the attribute of its name: exactly one of the
-// two targets is set.
+// A numeric field filled from the attribute of its name, as a float or an int.
 struct XmlField {
+    XmlField() = default;
+    XmlField(std::string_view fieldName, float* target) : name(fieldName), asFloat(target) {}
+    XmlField(std::string_view fieldName, int* target) : name(fieldName), asInt(target) {}
+
     std::string_view name;
     float* asFloat = nullptr;
     int* asInt = nullptr;
 };
 
-// Sets each field from its attribute, converted as the C library's atof or atoi
-// would (0 when absent or not numeric; a repeated name gives its later value).
-// One pass over the attributes: fields listed in the order files write them
-// are matched at the first comparison.
-void xmlReadFields(const XmlElement& element, std::span<const XmlField> fields);
+// Sets each field (of fields, then of moreFields) from its attribute, converted
+// as the C library's atof or atoi would (0 when absent or not numeric; a
+// repeated name gives its later value). One pass over the attributes: fields
+// listed in the order files write them are matched at the first comparison.
+void xmlReadFields(const XmlElement& element, std::span<const XmlField> fields,
+                   std::span<const XmlField> moreFields = {});
 inline void xmlReadFields(const XmlElement& element, std::initializer_list<XmlField> fields)
 {
     xmlReadFields(element, std::span<const XmlField>(fields.begin(), fields.size()));

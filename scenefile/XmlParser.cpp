@@ -104,9 +104,7 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
 {
     // Elements with content whose end tag is still to come, outermost first.
     std::vector<OpenElement> open;
-    finished_.clear();
-    // The element just completed.
-    XmlElement done;
+    pending_.clear();
     int startLine = rootLine;
     Step step = Step::StartTag;
     for (;;) {
@@ -115,9 +113,12 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             // "<" is shifted and the element's name is the lookahead.
             if (!push())
                 return nullptr;
-            XmlElement element;
-            element.name = scanner_.text();
-            element.line = startLine;
+            std::size_t index = pending_.size();
+            {
+                XmlElement& element = pending_.emplace_back();
+                element.name = scanner_.text();
+                element.line = startLine;
+            }
             if (!push()) // the empty attribute list
                 return nullptr;
             attributes_.clear();
@@ -132,7 +133,7 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             if (!attributes_.empty()) {
                 XmlAttribute* stored = storage_.attributes(attributes_.size());
                 std::copy(attributes_.begin(), attributes_.end(), stored);
-                element.attributes = XmlAttributes(stored, attributes_.size());
+                pending_[index].attributes = XmlAttributes(stored, attributes_.size());
             }
             if (token_ == XmlToken::Slash) {
                 if (!push())
@@ -142,12 +143,11 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
                 if (!push())
                     return nullptr;
                 depth_ -= 4;
-                done = element;
                 step = Step::ElementDone;
             } else if (token_ == XmlToken::Gt) {
                 if (!push() || !push()) // ">" and the empty content
                     return nullptr;
-                open.push_back({element, finished_.size()});
+                open.push_back({index});
                 next();
                 step = Step::Content;
             } else {
@@ -164,10 +164,9 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
                 if (token_ == XmlToken::Name) {
                     step = Step::StartTag;
                 } else if (token_ == XmlToken::Slash) {
-                    if (!readEndTag(open.back().element))
+                    if (!readEndTag(pending_[open.back().index]))
                         return nullptr;
                     placeChildren(open.back());
-                    done = open.back().element;
                     open.pop_back();
                     step = Step::ElementDone;
                 } else {
@@ -181,9 +180,9 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             }
             break;
         case Step::ElementDone:
+            // The element just completed is the last pending one.
             if (open.empty())
-                return std::make_unique<XmlElement>(done);
-            finished_.push_back(done);
+                return std::make_unique<XmlElement>(pending_.back());
             depth_ -= 1; // content, element -> content
             next();
             step = Step::Content;
@@ -192,17 +191,19 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
     }
 }
 
-void XmlParser::placeChildren(OpenElement& current)
+void XmlParser::placeChildren(const OpenElement& current)
 {
+    XmlElement& element = pending_[current.index];
     if (current.textJoined)
-        current.element.text = storage_.keep(std::move(current.joined));
-    std::size_t count = finished_.size() - current.firstChild;
+        element.text = storage_.keep(current.joined);
+    std::size_t first = current.index + 1;
+    std::size_t count = pending_.size() - first;
     if (count == 0)
         return;
     XmlElement* children = storage_.elements(count);
-    std::copy(finished_.begin() + static_cast<std::ptrdiff_t>(current.firstChild), finished_.end(), children);
-    finished_.resize(current.firstChild);
-    current.element.children = XmlChildren(children, count);
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end(), children);
+    element.children = XmlChildren(children, count);
+    pending_.resize(first);
 }
 
 bool XmlParser::readAttribute()
@@ -213,14 +214,14 @@ bool XmlParser::readAttribute()
     // Name, equals, quote, text and quote: five entries, reduced to one attribute
     // and merged into the list, which leaves the depth as it was before the name.
     if (depth_ + 4 < maxStackDepth && scanner_.scanWholeValue()) {
-        attributes_.emplace_back(name, scanner_.text());
+        attributes_.push_back({name, scanner_.text()});
         depth_ -= 1;
         next();
         return true;
     }
     if (next() != XmlToken::Equals) {
         // A bare name: the value is empty and the token read stays the lookahead.
-        attributes_.emplace_back(name, std::string_view());
+        attributes_.push_back({name, std::string_view()});
         depth_ -= 1;
         return true;
     }
@@ -253,7 +254,7 @@ bool XmlParser::readAttribute()
         syntaxError();
         return false;
     }
-    attributes_.emplace_back(name, value);
+    attributes_.push_back({name, value});
     next();
     return true;
 }
@@ -290,12 +291,13 @@ void XmlParser::appendText(OpenElement& current, std::string_view piece)
 {
     // A single piece stays a view into the bytes; only a second one needs a
     // text of its own.
-    if (current.element.text.empty() && !current.textJoined) {
-        current.element.text = piece;
+    std::string_view& text = pending_[current.index].text;
+    if (text.empty() && !current.textJoined) {
+        text = piece;
         return;
     }
     if (!current.textJoined) {
-        current.joined.assign(current.element.text);
+        current.joined.assign(text);
         current.textJoined = true;
     }
     current.joined += piece;

@@ -51,9 +51,8 @@ private:
 
     // An element whose start tag has been read and whose end tag has not.
     struct OpenElement {
-        XmlElement element;
-        // Where its children start among the finished elements not yet placed.
-        std::size_t firstChild;
+        // Its place among the elements not yet placed; its children follow it.
+        std::size_t index;
         // Its text, once it has more than one piece.
         std::string joined = {};
         bool textJoined = false;
@@ -62,7 +61,7 @@ private:
     bool readTextPiece(OpenElement& open);
     void appendText(OpenElement& open, std::string_view piece);
     // Moves the element's finished children into one array of the storage.
-    void placeChildren(OpenElement& open);
+    void placeChildren(const OpenElement& open);
 
     XmlStorage& storage_;
     XmlScanner scanner_;
@@ -73,6 +72,7 @@ private:
     int errorLine_ = 0;
     // The attributes of the tag being read, in document order.
     std::vector<XmlAttribute> attributes_;
-    // Finished elements waiting for their parent's end tag, in document order.
-    std::vector<XmlElement> finished_;
+    // Elements not yet placed in the storage, in document order: open ones
+    // and the finished children that wait for their parent's end tag.
+    std::vector<XmlElement> pending_;
 };

@@ -1,6 +1,8 @@
 #include "XmlScanner.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -36,6 +38,28 @@ bool isBlank(char c)
 bool isNameChar(char c)
 {
     return charClass(c) == nameChar;
+}
+
+// The first double quote mark in [p, end), or null. Values are mostly short:
+// eight bytes at a time beats a call to memchr.
+const char* findQuote(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            word ^= ones * '"';
+            // The lowest marked byte is the first quote mark.
+            std::uint64_t quotes = (word - ones) & ~word & (ones * 0x80);
+            if (quotes)
+                return p + std::countr_zero(quotes) / 8;
+        }
+    }
+    for (; p != end; ++p)
+        if (*p == '"')
+            return p;
+    return nullptr;
 }
 
 bool startsWith(const char* p, const char* end, std::string_view prefix)
@@ -185,18 +209,9 @@ bool XmlScanner::takeWholeValue(const char* p)
     if (p == end_ || *p != '"')
         return false;
     const char* value = p + 1;
-    // Values are mostly short: a plain loop beats a call to memchr.
-    const char* close = value;
-    const char* shortEnd = end_ - value > 32 ? value + 32 : end_;
-    while (close != shortEnd && *close != '"')
-        ++close;
-    if (close == shortEnd) {
-        if (shortEnd == end_)
-            return false;
-        close = static_cast<const char*>(std::memchr(shortEnd, '"', static_cast<std::size_t>(end_ - shortEnd)));
-        if (!close)
-            return false;
-    }
+    const char* close = findQuote(value, end_);
+    if (!close)
+        return false;
     if (close == value || (close == value + 1 && *value == '\n'))
         return false;
     copySkipped(name, equals);
