@@ -121,6 +121,46 @@ TEST(SceneFile, WriteReadWriteIsByteIdentical)
     EXPECT_EQ(loader.textures->textures[1], "../data/Textures/brick wall.jpg");
 }
 
+// The element as text again, each attribute first with a decoy value that the
+// later one must replace, the attributes in reverse order, and an attribute
+// no node knows.
+void writeShuffled(const XmlElement& e, std::string& out)
+{
+    out += "<" + std::string(e.name);
+    for (const XmlAttribute& a : e.attributes)
+        out += " " + std::string(a.name) + "=\"7\"";
+    for (auto a = e.attributes.end(); a != e.attributes.begin();) {
+        --a;
+        out += "\n " + std::string(a->name) + " = \"" + std::string(a->value) + "\"";
+    }
+    out += " Unknown=\"5\"";
+    if (e.children.empty()) {
+        out += "/>\n";
+        return;
+    }
+    out += ">\n";
+    for (const XmlElement& child : e.children)
+        writeShuffled(child, out);
+    out += "</" + std::string(e.name) + ">\n";
+}
+
+TEST(SceneFile, AttributesReadWhateverTheirOrderAndRepetition)
+{
+    std::string golden = readFile(goldenPath);
+    XmlDocument goldenDoc;
+    goldenDoc.skippedOutput = nullptr;
+    ASSERT_EQ(goldenDoc.parse(golden), 1);
+    std::string shuffled;
+    writeShuffled(*goldenDoc.root, shuffled);
+
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    ASSERT_EQ(doc.parse(shuffled), 1) << doc.errorMessage << " at line " << doc.errorLine;
+    LevelLoader loader;
+    loader.Build(*doc.root);
+    EXPECT_EQ(writeRoot(loader), golden);
+}
+
 TEST(SceneFile, NumbersAreWrittenInFull)
 {
     Wall wall(1e10f, -0.0f, 1, 1);

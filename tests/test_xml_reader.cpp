@@ -275,7 +275,9 @@ TEST(Reader, NumbersConvertAsTheCLibraryDoes)
         std::snprintf(text, sizeof text, "%.*f", i % 2 ? 6 : i % 19, std::pow(10.0, magnitude(random)) * (i % 3 ? 1 : -1));
         ASSERT_EQ(xmlToDouble(text), std::strtod(text, nullptr)) << text;
     }
-    for (const char* text : {"-0.000000", "  12abc", "999999999999999.9", "0.1234567890123456789", ".5", "5.", "-", "1e3"})
+    for (const char* text : {"-0.000000", "  12abc", "999999999999999.9", "0.1234567890123456789", ".5", "5.", "-", "1e3",
+                             "+1.500000", " \t-12.500000", "1.23x456", "1.234567", "1234567890.123456", "1.5000000",
+                             "-.500000", "12.50000e", "1-.500000"})
         EXPECT_EQ(xmlToDouble(text), std::strtod(text, nullptr)) << text;
     EXPECT_TRUE(std::signbit(xmlToDouble("-0.000000")));
 }
@@ -302,6 +304,21 @@ TEST(Reader, EveryReadStartsAfresh)
     EXPECT_EQ(third.diagnostics, "parse error at line 7\n");
     ASSERT_TRUE(doc.root);
     EXPECT_EQ(doc.root->name, "x") << "a failed read keeps the previous root";
+}
+
+TEST(Reader, ValuesOfEveryShortLengthEndAtTheirQuote)
+{
+    // Lengths around the word size, bytes above 127 and line feeds included.
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string value;
+        for (std::size_t i = 0; i < length; ++i)
+            value += i % 7 == 3 ? '\xa2' : i % 11 == 5 ? '\n' : static_cast<char>('a' + i % 26);
+        XmlDocument doc;
+        std::string input = "<a x=\"" + value + "\" y=\"" + value + "z\"/>";
+        ASSERT_EQ(doc.parse(input), 1) << length;
+        EXPECT_EQ(doc.root->attribute("x"), value == "\n" ? "" : value) << length;
+        EXPECT_EQ(doc.root->attribute("y"), value + "z") << length;
+    }
 }
 
 TEST(Reader, TokensLongerThanTheOldBufferAreAccepted)
