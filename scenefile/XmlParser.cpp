@@ -121,20 +121,16 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             }
             if (!push()) // the empty attribute list
                 return nullptr;
-            attributes_.clear();
+            storage_.beginAttributes();
             // Each whole attribute goes five entries up and back; where they fit,
             // the scanner takes the plain ones in one go.
             if (depth_ + 5 < maxStackDepth)
-                scanner_.scanWholeAttributes(attributes_);
+                scanner_.scanWholeAttributes(storage_);
             next();
             while (token_ == XmlToken::Name)
                 if (!readAttribute())
                     return nullptr;
-            if (!attributes_.empty()) {
-                XmlAttribute* stored = storage_.attributes(attributes_.size());
-                std::copy(attributes_.begin(), attributes_.end(), stored);
-                pending_[index].attributes = XmlAttributes(stored, attributes_.size());
-            }
+            pending_[index].attributes = storage_.endAttributes();
             if (token_ == XmlToken::Slash) {
                 if (!push())
                     return nullptr;
@@ -214,14 +210,14 @@ bool XmlParser::readAttribute()
     // Name, equals, quote, text and quote: five entries, reduced to one attribute
     // and merged into the list, which leaves the depth as it was before the name.
     if (depth_ + 4 < maxStackDepth && scanner_.scanWholeValue()) {
-        attributes_.push_back({name, scanner_.text()});
+        storage_.addAttribute({name, scanner_.text()});
         depth_ -= 1;
         next();
         return true;
     }
     if (next() != XmlToken::Equals) {
         // A bare name: the value is empty and the token read stays the lookahead.
-        attributes_.push_back({name, std::string_view()});
+        storage_.addAttribute({name, std::string_view()});
         depth_ -= 1;
         return true;
     }
@@ -254,7 +250,7 @@ bool XmlParser::readAttribute()
         syntaxError();
         return false;
     }
-    attributes_.push_back({name, value});
+    storage_.addAttribute({name, value});
     next();
     return true;
 }

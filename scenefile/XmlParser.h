@@ -70,8 +70,6 @@ private:
     int depth_ = 1;
     std::string errorMessage_;
     int errorLine_ = 0;
-    // The attributes of the tag being read, in document order.
-    std::vector<XmlAttribute> attributes_;
     // Elements not yet placed in the storage, in document order: open ones
     // and the finished children that wait for their parent's end tag.
     std::vector<XmlElement> pending_;

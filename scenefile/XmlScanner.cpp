@@ -40,6 +40,36 @@ bool isNameChar(char c)
     return charClass(c) == nameChar;
 }
 
+// The end of the run of name characters that starts at p, eight bytes at a
+// time: each byte is tested on its own, with no carry between bytes.
+const char* nameEnd(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t low7 = ones * 0x7f;
+        constexpr std::uint64_t high = ones * 0x80;
+        // High bit of each byte v (below 128) set when lo < v < hi.
+        auto between = [](std::uint64_t v, unsigned lo, unsigned hi) {
+            return (ones * (127 + hi) - v) & (v + ones * (127 - lo));
+        };
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            std::uint64_t v = word & low7;
+            std::uint64_t digit = between(v, '0' - 1, '9' + 1);
+            std::uint64_t letter = between(v | (ones * 0x20), 'a' - 1, 'z' + 1);
+            std::uint64_t notUnderscore = v ^ (ones * '_');
+            std::uint64_t underscore = ~(((notUnderscore & low7) + low7) | notUnderscore);
+            std::uint64_t other = ~((digit | letter | underscore) & ~word) & high;
+            if (other)
+                return p + std::countr_zero(other) / 8;
+        }
+    }
+    while (p != end && isNameChar(*p))
+        ++p;
+    return p;
+}
+
 // The first double quote mark in [p, end), or null. Values are mostly short:
 // eight bytes at a time beats a call to memchr.
 const char* findQuote(const char* p, const char* end)
@@ -150,9 +180,7 @@ XmlToken XmlScanner::scanTag()
         char c = *pos_;
         unsigned char cls = charClass(c);
         if (cls == nameChar) {
-            const char* p = pos_ + 1;
-            while (p != end_ && isNameChar(*p))
-                ++p;
+            const char* p = nameEnd(pos_ + 1, end_);
             text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
             pos_ = p;
             return XmlToken::Name;
@@ -221,7 +249,7 @@ bool XmlScanner::takeWholeValue(const char* p)
     return true;
 }
 
-void XmlScanner::scanWholeAttributes(std::vector<XmlAttribute>& out)
+void XmlScanner::scanWholeAttributes(XmlStorage& storage)
 {
     if (state_ != State::Tag)
         return;
@@ -241,11 +269,10 @@ void XmlScanner::scanWholeAttributes(std::vector<XmlAttribute>& out)
         if (p == end_ || !isNameChar(*p))
             return;
         const char* name = p;
-        while (p != end_ && isNameChar(*p))
-            ++p;
+        p = nameEnd(p + 1, end_);
         if (!takeWholeValue(p))
             return;
-        out.push_back({std::string_view(name, static_cast<std::size_t>(p - name)), text_});
+        storage.addAttribute({std::string_view(name, static_cast<std::size_t>(p - name)), text_});
     }
 }
 

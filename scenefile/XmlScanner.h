@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XmlElement.h"
+#include "XmlStorage.h"
 
 #include <cstdio>
 #include <string_view>
@@ -42,12 +43,12 @@ public:
     // otherwise consumes nothing and returns false.
     bool scanWholeValue();
     // In a tag, the common case of a whole attribute list: blanks and line
-    // feeds, then names each followed by a whole value as above, appended to
-    // out. Takes everything up to the first thing that is not such an
+    // feeds, then names each followed by a whole value as above, added to
+    // storage. Takes everything up to the first thing that is not such an
     // attribute (a bare name, an empty value, "/", ">", ...) and leaves that to
     // next(), with the same lines counted and the same characters copied as
     // the tokens would give.
-    void scanWholeAttributes(std::vector<XmlAttribute>& out);
+    void scanWholeAttributes(XmlStorage& storage);
     // The characters of the last Name, Text or SectionText token; a view into the input.
     std::string_view text() const { return text_; }
     // The line counter: 1 plus the line feeds counted so far.

@@ -19,8 +19,20 @@ public:
     // The document's text, line ends already reduced to line feeds.
     std::string bytes;
 
-    // Room for count attributes in one array, valid as long as the storage.
-    XmlAttribute* attributes(std::size_t count) { return attributes_.allocate(count); }
+    // The attributes of one start tag go straight to their array as they are
+    // read: beginAttributes, addAttribute for each, then endAttributes gives
+    // the array, valid as long as the storage.
+    void beginAttributes() { tagStart_ = used_; }
+    void addAttribute(const XmlAttribute& attribute)
+    {
+        if (used_ == blockSize_)
+            growAttributes();
+        block_[used_++] = attribute;
+    }
+    XmlAttributes endAttributes() const
+    {
+        return used_ == tagStart_ ? XmlAttributes() : XmlAttributes(block_ + tagStart_, used_ - tagStart_);
+    }
     // Room for count elements in one array, valid as long as the storage.
     XmlElement* elements(std::size_t count) { return elements_.allocate(count); }
     // Keeps a joined text and returns a view of it.
@@ -55,7 +67,28 @@ private:
         std::size_t nextBlock_ = 64;
     };
 
-    Arena<XmlAttribute> attributes_;
+    // A new attribute block, the current tag's attributes moved to its start.
+    void growAttributes()
+    {
+        std::size_t tagCount = used_ - tagStart_;
+        std::size_t size = std::max(nextAttributeBlock_, 2 * tagCount);
+        nextAttributeBlock_ = std::min(nextAttributeBlock_ * 2, maxAttributeBlock);
+        auto block = std::make_unique<XmlAttribute[]>(size);
+        std::copy(block_ + tagStart_, block_ + used_, block.get());
+        attributeBlocks_.push_back(std::move(block));
+        block_ = attributeBlocks_.back().get();
+        blockSize_ = size;
+        tagStart_ = 0;
+        used_ = tagCount;
+    }
+
+    static constexpr std::size_t maxAttributeBlock = 16384;
+    std::vector<std::unique_ptr<XmlAttribute[]>> attributeBlocks_;
+    XmlAttribute* block_ = nullptr;
+    std::size_t blockSize_ = 0;
+    std::size_t used_ = 0;
+    std::size_t tagStart_ = 0;
+    std::size_t nextAttributeBlock_ = 64;
     Arena<XmlElement> elements_;
     std::deque<std::string> texts_;
 };

@@ -264,6 +264,16 @@ TEST(Reader, ManyAttributesKeepTheLastOfEachName)
     EXPECT_EQ(map[1], (XmlAttribute{"n0", "280"}));
     EXPECT_TRUE(std::is_sorted(map.begin(), map.end(),
                                [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; }));
+
+    // A long tag after short ones leaves theirs as they were.
+    std::string text = "<r>";
+    for (int i = 0; i < 100; ++i)
+        text += "<a x=\"" + std::to_string(i) + "\"/>";
+    ASSERT_EQ(doc.parse(text + tag + "/></r>"), 1);
+    ASSERT_EQ(doc.root->children.size(), 101u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(doc.root->children[i].attribute("x"), std::to_string(i));
+    EXPECT_EQ(doc.root->children[100].attribute("n0"), "280");
 }
 
 TEST(Reader, NumbersConvertAsTheCLibraryDoes)
