@@ -39,52 +39,74 @@
 
 namespace {
 
-// About 10 MB: 100 groups, each placed by a translation and a rotation and
-// holding 270 walls, 150 items and a nested group with 10 more walls.
-std::unique_ptr<CSGGroup> makeLevel()
-{
-    std::mt19937 random(12345);
-    std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
-    std::uniform_real_distribution<float> size(0.5f, 12.0f);
-    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+// Random placements for the generated levels.
+struct Placer {
+    explicit Placer(unsigned seed) : random(seed) {}
 
-    auto root = std::make_unique<CSGGroup>();
-    root->AddChild(std::make_unique<GameSettingsNode>());
-    // Texture entries are named 1, 2, ...: not XML names, which the other
-    // parsers would refuse, so the list stays empty here.
-    root->AddChild(std::make_unique<TexturesNode>());
+    std::mt19937 random;
+    std::uniform_real_distribution<float> coordinate{-100.0f, 100.0f};
+    std::uniform_real_distribution<float> size{0.5f, 12.0f};
+    std::uniform_real_distribution<float> angle{-180.0f, 180.0f};
+
+    // Walls using texture entries 1 + (firstTexture + i) % textures.
+    void addWalls(CSGGroup& group, int count, int firstTexture, int textures)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto wall = std::make_unique<Wall>(coordinate(random), coordinate(random), size(random), size(random));
+            wall->OrientationAngle = angle(random);
+            wall->TextureID = 1 + (firstTexture + i) % textures;
+            wall->TexTX = size(random);
+            wall->TexRotationAngleDeg = angle(random);
+            group.AddChild(std::move(wall));
+        }
+    }
+
+    void addItems(CSGGroup& group, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            group.AddChild(std::make_unique<Item>(coordinate(random), 0.5f, coordinate(random), 16 + i % 6, true));
+    }
+
+    void addTranslation(CSGGroup& group)
+    {
+        auto translation = std::make_unique<CSGTranslation>();
+        translation->VX = coordinate(random);
+        translation->VZ = coordinate(random);
+        group.AddChild(std::move(translation));
+    }
+};
+
+std::unique_ptr<LevelGroupNode> levelGroupWithFloor()
+{
     auto level = std::make_unique<LevelGroupNode>();
     auto floor = std::make_unique<LevelFloor>();
     floor->Width = 200;
     floor->Heigth = 200;
     level->AddChild(std::move(floor));
+    return level;
+}
 
-    auto addWalls = [&](CSGGroup& group, int count) {
-        for (int i = 0; i < count; ++i) {
-            auto wall = std::make_unique<Wall>(coordinate(random), coordinate(random), size(random), size(random));
-            wall->OrientationAngle = angle(random);
-            wall->TextureID = 1 + i % 8;
-            wall->TexTX = size(random);
-            wall->TexRotationAngleDeg = angle(random);
-            group.AddChild(std::move(wall));
-        }
-    };
+// About 10 MB: 100 groups, each placed by a translation and a rotation and
+// holding 270 walls, 150 items and a nested group with 10 more walls.
+std::unique_ptr<CSGGroup> makeLevel()
+{
+    Placer placer(12345);
+    auto root = std::make_unique<CSGGroup>();
+    root->AddChild(std::make_unique<GameSettingsNode>());
+    root->AddChild(std::make_unique<TexturesNode>());
+    auto level = levelGroupWithFloor();
     for (int g = 0; g < 100; ++g) {
         auto group = std::make_unique<CSGGroup>();
-        auto translation = std::make_unique<CSGTranslation>();
-        translation->VX = coordinate(random);
-        translation->VZ = coordinate(random);
-        group->AddChild(std::move(translation));
+        placer.addTranslation(*group);
         auto rotation = std::make_unique<CSGRotation>();
         rotation->AxisY = 1;
-        rotation->AngleDeg = angle(random);
+        rotation->AngleDeg = placer.angle(placer.random);
         group->AddChild(std::move(rotation));
-        addWalls(*group, 270);
-        for (int i = 0; i < 150; ++i)
-            group->AddChild(std::make_unique<Item>(coordinate(random), 0.5f, coordinate(random), 16 + i % 6, true));
+        placer.addWalls(*group, 270, 0, 8);
+        placer.addItems(*group, 150);
         auto inner = std::make_unique<CSGGroup>();
         inner->saveLightState = false;
-        addWalls(*inner, 10);
+        placer.addWalls(*inner, 10, 0, 8);
         group->AddChild(std::move(inner));
         level->AddChild(std::move(group));
     }
@@ -92,16 +114,12 @@ std::unique_ptr<CSGGroup> makeLevel()
     return root;
 }
 
-// About 12 MB: a list of 4000 texture paths, then twelve chains of groups
+// About 10 MB: a list of 4000 texture paths, then twelve chains of groups
 // nested 200 deep, each group holding a translation, an animated rotation, a
 // matrix transformation, ten walls, five items and, every tenth, a light.
 std::unique_ptr<CSGGroup> makeDeepLevel()
 {
-    std::mt19937 random(54321);
-    std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
-    std::uniform_real_distribution<float> size(0.5f, 12.0f);
-    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
-
+    Placer placer(54321);
     auto root = std::make_unique<CSGGroup>();
     auto cubeMap = std::make_unique<CICubeMapNode>();
     cubeMap->TextureBaseName = "../data/CubeMaps/Sunset/sunset";
@@ -112,40 +130,25 @@ std::unique_ptr<CSGGroup> makeDeepLevel()
         textures->textures.push_back("../data/Textures/Set_" + std::to_string(i % 97) + "/surface_" +
                                      std::to_string(i) + "_diffuse_tileable_512x512.png");
     root->AddChild(std::move(textures));
-    auto level = std::make_unique<LevelGroupNode>();
-    auto floor = std::make_unique<LevelFloor>();
-    floor->Width = 200;
-    floor->Heigth = 200;
-    level->AddChild(std::move(floor));
-
+    auto level = levelGroupWithFloor();
     int lights = 0;
     for (int chain = 0; chain < 12; ++chain) {
         std::unique_ptr<CSGGroup> inner;
         for (int depth = 0; depth < 200; ++depth) {
             auto group = std::make_unique<CSGGroup>();
-            auto translation = std::make_unique<CSGTranslation>();
-            translation->VX = coordinate(random);
-            translation->VZ = coordinate(random);
-            group->AddChild(std::move(translation));
+            placer.addTranslation(*group);
             auto spin = std::make_unique<CSGAnimRotation>();
             spin->AxisY = 1;
-            spin->AngularSpeedDPS = angle(random);
+            spin->AngularSpeedDPS = placer.angle(placer.random);
             group->AddChild(std::move(spin));
             auto matrix = std::make_unique<CSGTransformation>();
             for (float& entry : matrix->matrix)
-                entry = size(random);
+                entry = placer.size(placer.random);
             group->AddChild(std::move(matrix));
             if (depth % 10 == 0)
                 group->AddChild(std::make_unique<CSGLight>(lights++));
-            for (int i = 0; i < 10; ++i) {
-                auto wall = std::make_unique<Wall>(coordinate(random), coordinate(random), size(random), size(random));
-                wall->OrientationAngle = angle(random);
-                wall->TextureID = 1 + (depth * 10 + i) % 4000;
-                wall->TexScaleX = size(random);
-                group->AddChild(std::move(wall));
-            }
-            for (int i = 0; i < 5; ++i)
-                group->AddChild(std::make_unique<Item>(coordinate(random), 0.5f, coordinate(random), 16 + i, true));
+            placer.addWalls(*group, 10, depth * 10, 4000);
+            placer.addItems(*group, 5);
             if (inner)
                 group->AddChild(std::move(inner));
             inner = std::move(group);
