@@ -13,9 +13,12 @@
 // verbatim, an optional declaration and document-type line, comments and
 // one-line character-data sections.
 //
-// The document owns what its tree points into (see XmlElement.h): keep it
-// alive, and do not read another file into it, while the tree is in use. A
-// failed read leaves the previous tree and its storage as they were.
+// read and parse give the same results, messages and lines as ever; what
+// changed is the tree's lifetime. The tree is a set of views (see
+// XmlElement.h) into bytes and arrays this document owns, so it lives as long
+// as the document and until the next successful read replaces it: keep the
+// document while the tree is in use (LevelLoader::Load's scene build does).
+// A failed read leaves the previous tree and its storage as they were.
 class XmlDocument {
 public:
     // Root of the last successful read; null until one succeeds. Its subtree

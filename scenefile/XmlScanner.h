@@ -1,11 +1,9 @@
 #pragma once
 
-#include "XmlElement.h"
 #include "XmlStorage.h"
 
 #include <cstdio>
 #include <string_view>
-#include <vector>
 
 enum class XmlToken {
     End,
