@@ -72,7 +72,7 @@ void CICubeMapNode::Write(std::FILE* file)
 
 void CICubeMapNode::Read(const XmlElement& element, SceneLoader&)
 {
-    const std::string& name = element.attribute("TextureBaseName");
+    std::string_view name = element.attribute("TextureBaseName");
     if (!name.empty())
         TextureBaseName = name;
 }

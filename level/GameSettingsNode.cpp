@@ -17,12 +17,12 @@ void GameSettingsNode::Write(std::FILE* file)
 
 void GameSettingsNode::Read(const XmlElement& element, SceneLoader&)
 {
-    NormalItemsNumber = element.intAttribute("NormalItemsNumber");
-    SnakeInitialPosX = element.floatAttribute("SnakeInitialPosX");
-    SnakeInitialPosY = element.floatAttribute("SnakeInitialPosY");
-    SnakeInitialPosZ = element.floatAttribute("SnakeInitialPosZ");
-    SnakeInitialOrientationAngle = element.floatAttribute("SnakeInitialOrientationAngle");
-    SnakeTurningAngle = element.floatAttribute("SnakeTurningAngle");
-    SnakeInitialLength = element.floatAttribute("SnakeInitialLength");
-    SnakeInitialVelocity = element.floatAttribute("SnakeInitialVelocity");
+    xmlReadFields(element, {{"NormalItemsNumber", &NormalItemsNumber},
+                            {"SnakeInitialPosX", &SnakeInitialPosX},
+                            {"SnakeInitialPosY", &SnakeInitialPosY},
+                            {"SnakeInitialPosZ", &SnakeInitialPosZ},
+                            {"SnakeInitialOrientationAngle", &SnakeInitialOrientationAngle},
+                            {"SnakeTurningAngle", &SnakeTurningAngle},
+                            {"SnakeInitialLength", &SnakeInitialLength},
+                            {"SnakeInitialVelocity", &SnakeInitialVelocity}});
 }

@@ -196,11 +196,11 @@ void Item::Write(std::FILE* file)
 
 void Item::Read(const XmlElement& element, SceneLoader&)
 {
-    ItemTypeID = element.intAttribute("ItemTypeID");
-    x = element.floatAttribute("PosX");
-    y = element.floatAttribute("PosY");
-    z = element.floatAttribute("PosZ");
-    RespawnTime = element.floatAttribute("RespawnTime");
-    TTLBeforePicked = element.floatAttribute("TTLBeforePicked");
-    Amount = element.floatAttribute("Amount");
+    xmlReadFields(element, {{"ItemTypeID", &ItemTypeID},
+                            {"PosX", &x},
+                            {"PosY", &y},
+                            {"PosZ", &z},
+                            {"RespawnTime", &RespawnTime},
+                            {"TTLBeforePicked", &TTLBeforePicked},
+                            {"Amount", &Amount}});
 }

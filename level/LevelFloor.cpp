@@ -62,7 +62,5 @@ void LevelFloor::Write(std::FILE* file)
 
 void LevelFloor::Read(const XmlElement& element, SceneLoader&)
 {
-    Width = element.intAttribute("Width");
-    Heigth = element.intAttribute("Heigth");
-    ReadTexturePlacement(element);
+    ReadWithTexturePlacement(element, {{"Width", &Width}, {"Heigth", &Heigth}});
 }

@@ -12,14 +12,11 @@ void TexturedSurface::SetTexRotationAngleDeg(float degrees)
     TexRotationAngleDeg = static_cast<float>(double(degrees) - 360.0 * turns);
 }
 
-void TexturedSurface::ReadTexturePlacement(const XmlElement& element)
+void TexturedSurface::ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields)
 {
-    TextureID = element.intAttribute("TextureID");
-    TexTX = element.floatAttribute("TexTX");
-    TexTY = element.floatAttribute("TexTY");
-    TexScaleX = element.floatAttribute("TexScaleX");
-    TexScaleY = element.floatAttribute("TexScaleY");
-    TexRotationAngleDeg = element.floatAttribute("TexRotationAngleDeg");
+    const XmlField placement[] = {{"TextureID", &TextureID}, {"TexTX", &TexTX},         {"TexTY", &TexTY},
+                                  {"TexScaleX", &TexScaleX}, {"TexScaleY", &TexScaleY}, {"TexRotationAngleDeg", &TexRotationAngleDeg}};
+    xmlReadFields(element, std::span<const XmlField>(ownFields.begin(), ownFields.size()), placement);
 }
 
 bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "XmlElement.h"
+
 #include <GL/gl.h>
 
-struct XmlElement;
+#include <initializer_list>
 
 // The texture placement shared by floors and walls. A texture coordinate is
 // shifted by (TexTX, TexTY), rotated about (0.5, 0.5), then scaled.
@@ -40,8 +42,9 @@ public:
     virtual void SetTexturePending(bool pending) { texturePending = pending; }
 
 protected:
-    // Reads TextureID and the five placement attributes (absent ones give 0).
-    void ReadTexturePlacement(const XmlElement& element);
+    // Reads the owner's own fields followed by TextureID and the
+    // five placement attributes, in one pass; absent ones give 0.
+    void ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields);
     // Sets up colour and texture for drawing the surface at time; returns whether
     // it is textured. planColour is used in the plan view, red when selected.
     bool BeginSurface(float time, bool selected, const float planColour[3]) const;

@@ -14,11 +14,29 @@ void TexturesNode::Write(std::FILE* file)
 void TexturesNode::Read(const XmlElement& element, SceneLoader&)
 {
     textures.clear();
-    int count = element.intAttribute("NumTextures");
+    int count = xmlToInt(element.attribute("NumTextures"));
     // A hostile count must not exhaust memory; no level comes near this many
     // textures (the game takes 999), and entries past the file's own are empty anyway.
     if (count > maxEntries)
         count = maxEntries;
-    for (int k = 1; k <= count; ++k)
-        textures.push_back(element.attribute(std::to_string(k)));
+    if (count <= 0)
+        return;
+    textures.resize(static_cast<std::size_t>(count));
+    // Entry k is the attribute named k in plain decimal ("01" is not entry 1);
+    // one pass, the later of a repeated name winning.
+    for (const XmlAttribute& attribute : element.attributes) {
+        std::string_view name = attribute.name;
+        if (name.empty() || name[0] == '0' || name.size() > 6)
+            continue;
+        int k = 0;
+        for (char c : name) {
+            if (c < '0' || c > '9') {
+                k = 0;
+                break;
+            }
+            k = k * 10 + (c - '0');
+        }
+        if (k >= 1 && k <= count)
+            textures[static_cast<std::size_t>(k - 1)] = attribute.value;
+    }
 }

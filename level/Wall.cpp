@@ -83,10 +83,9 @@ void Wall::Write(std::FILE* file)
 
 void Wall::Read(const XmlElement& element, SceneLoader&)
 {
-    x = element.floatAttribute("CenterX");
-    z = element.floatAttribute("CenterZ");
-    Width = element.floatAttribute("Width");
-    Depth = element.floatAttribute("Depth");
-    OrientationAngle = element.floatAttribute("OrientationAngle");
-    ReadTexturePlacement(element);
+    ReadWithTexturePlacement(element, {{"CenterX", &x},
+                                       {"CenterZ", &z},
+                                       {"Width", &Width},
+                                       {"Depth", &Depth},
+                                       {"OrientationAngle", &OrientationAngle}});
 }

@@ -19,9 +19,9 @@ void CSGAnimRotation::Write(std::FILE* file)
 
 void CSGAnimRotation::Read(const XmlElement& element, SceneLoader&)
 {
-    AxisX = element.floatAttribute("AxisX");
-    AxisY = element.floatAttribute("AxisY");
-    AxisZ = element.floatAttribute("AxisZ");
-    AngularSpeedDPS = element.floatAttribute("AngularSpeedDPS");
-    StartAngleDeg = element.floatAttribute("StartAngleDeg");
+    xmlReadFields(element, {{"AxisX", &AxisX},
+                            {"AxisY", &AxisY},
+                            {"AxisZ", &AxisZ},
+                            {"AngularSpeedDPS", &AngularSpeedDPS},
+                            {"StartAngleDeg", &StartAngleDeg}});
 }

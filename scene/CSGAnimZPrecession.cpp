@@ -21,7 +21,7 @@ void CSGAnimZPrecession::Write(std::FILE* file)
 
 void CSGAnimZPrecession::Read(const XmlElement& element, SceneLoader&)
 {
-    DeclinationDeg = element.floatAttribute("DeclinationDeg");
-    AngularSpeedDPS = element.floatAttribute("AngularSpeedDPS");
-    StartAngleDeg = element.floatAttribute("StartAngleDeg");
+    xmlReadFields(element, {{"DeclinationDeg", &DeclinationDeg},
+                            {"AngularSpeedDPS", &AngularSpeedDPS},
+                            {"StartAngleDeg", &StartAngleDeg}});
 }

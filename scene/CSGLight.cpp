@@ -32,15 +32,6 @@ void writeQuad(std::FILE* file, const char* prefix, const float v[4])
                  prefix, double(v[0]), prefix, double(v[1]), prefix, double(v[2]), prefix, double(v[3]));
 }
 
-void readQuad(const XmlElement& element, const char* prefix, float v[4])
-{
-    std::string name = std::string(prefix) + "0";
-    for (int i = 0; i < 4; ++i) {
-        name.back() = static_cast<char>('0' + i);
-        v[i] = element.floatAttribute(name);
-    }
-}
-
 } // namespace
 
 void CSGLight::Write(std::FILE* file)
@@ -55,8 +46,8 @@ void CSGLight::Write(std::FILE* file)
 
 void CSGLight::Read(const XmlElement& element, SceneLoader&)
 {
-    readQuad(element, "DC", diffuse);
-    readQuad(element, "AC", ambient);
-    readQuad(element, "SC", specular);
-    readQuad(element, "PT", position);
+    xmlReadFields(element, {{"DC0", &diffuse[0]},  {"DC1", &diffuse[1]},  {"DC2", &diffuse[2]},  {"DC3", &diffuse[3]},
+                            {"AC0", &ambient[0]},  {"AC1", &ambient[1]},  {"AC2", &ambient[2]},  {"AC3", &ambient[3]},
+                            {"SC0", &specular[0]}, {"SC1", &specular[1]}, {"SC2", &specular[2]}, {"SC3", &specular[3]},
+                            {"PT0", &position[0]}, {"PT1", &position[1]}, {"PT2", &position[2]}, {"PT3", &position[3]}});
 }

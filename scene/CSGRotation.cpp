@@ -19,8 +19,5 @@ void CSGRotation::Write(std::FILE* file)
 
 void CSGRotation::Read(const XmlElement& element, SceneLoader&)
 {
-    AxisX = element.floatAttribute("AxisX");
-    AxisY = element.floatAttribute("AxisY");
-    AxisZ = element.floatAttribute("AxisZ");
-    AngleDeg = element.floatAttribute("AngleDeg");
+    xmlReadFields(element, {{"AxisX", &AxisX}, {"AxisY", &AxisY}, {"AxisZ", &AxisZ}, {"AngleDeg", &AngleDeg}});
 }

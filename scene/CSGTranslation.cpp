@@ -18,7 +18,5 @@ void CSGTranslation::Write(std::FILE* file)
 
 void CSGTranslation::Read(const XmlElement& element, SceneLoader&)
 {
-    VX = element.floatAttribute("VX");
-    VY = element.floatAttribute("VY");
-    VZ = element.floatAttribute("VZ");
+    xmlReadFields(element, {{"VX", &VX}, {"VY", &VY}, {"VZ", &VZ}});
 }

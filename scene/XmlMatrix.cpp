@@ -6,19 +6,16 @@
 
 void xmlMatrixRead(const XmlElement& element, const char* expectedLabel, float matrix[16])
 {
-    const std::string& label = element.attribute("Label");
+    std::string label(element.attribute("Label"));
     if (label != expectedLabel) {
         std::printf("Error in xmlMatrixRead, expected label '%s', but found '%s'\n", expectedLabel, label.c_str());
         return;
     }
-    char name[4] = {'a', '0', '0', '\0'};
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            name[1] = static_cast<char>('0' + row);
-            name[2] = static_cast<char>('0' + col);
-            matrix[4 * row + col] = element.floatAttribute(name);
-        }
-    }
+    float* m = matrix;
+    xmlReadFields(element, {{"a00", &m[0]},  {"a01", &m[1]},  {"a02", &m[2]},  {"a03", &m[3]},
+                            {"a10", &m[4]},  {"a11", &m[5]},  {"a12", &m[6]},  {"a13", &m[7]},
+                            {"a20", &m[8]},  {"a21", &m[9]},  {"a22", &m[10]}, {"a23", &m[11]},
+                            {"a30", &m[12]}, {"a31", &m[13]}, {"a32", &m[14]}, {"a33", &m[15]}});
 }
 
 void xmlMatrixWrite(std::FILE* file, const char* label, const float m[16])

@@ -21,7 +21,7 @@ std::unique_ptr<CSGNode> remember(T*& pointer)
 
 } // namespace
 
-std::unique_ptr<CSGNode> LevelLoader::CreateNode(const std::string& name)
+std::unique_ptr<CSGNode> LevelLoader::CreateNode(std::string_view name)
 {
     if (name == "GameSettingsNode")
         return remember(gameSettings);

@@ -24,12 +24,14 @@ public:
     LevelFloor* levelFloor = nullptr;
 
     // Level element names first, then the scene graph's own.
-    std::unique_ptr<CSGNode> CreateNode(const std::string& name) override;
+    std::unique_ptr<CSGNode> CreateNode(std::string_view name) override;
 
     // Reads the parsed document's top element into root (whatever its name).
+    // No node keeps a view into the element tree.
     void Build(const XmlElement& top);
     // Reads the file with doc and builds the scene from it. Returns false (and
-    // builds nothing) when the read fails; doc keeps the reader's error.
+    // builds nothing) when the read fails; doc keeps the reader's error. doc
+    // holds the element tree afterwards and may be destroyed at once.
     bool Load(const std::string& path, XmlDocument& doc);
 
     // The level object under window point (x, y) (pixels of the current

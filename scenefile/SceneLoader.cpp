@@ -7,7 +7,7 @@
 #include "CSGTransformation.h"
 #include "CSGTranslation.h"
 
-std::unique_ptr<CSGNode> SceneLoader::CreateNode(const std::string& name)
+std::unique_ptr<CSGNode> SceneLoader::CreateNode(std::string_view name)
 {
     if (name == "CSGLight")
         return std::make_unique<CSGLight>(lightCount++);
@@ -32,9 +32,9 @@ void SceneLoader::Clear()
     lightCount = 0;
 }
 
-void SceneLoader::ReportUnknownElement(const std::string& name, int line)
+void SceneLoader::ReportUnknownElement(std::string_view name, int line)
 {
-    unknownElements.push_back({name, line});
+    unknownElements.push_back({std::string(name), line});
     if (diagnostics)
-        std::fprintf(diagnostics, "unknown element '%s' skipped\n", name.c_str());
+        std::fprintf(diagnostics, "unknown element '%s' skipped\n", unknownElements.back().name.c_str());
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The handle of a loaded scene: its root group, the element-name factory and
@@ -32,10 +33,10 @@ public:
 
     // A new node in its state at creation for a known element name (compared
     // byte for byte), or null for any other name.
-    virtual std::unique_ptr<CSGNode> CreateNode(const std::string& name);
+    virtual std::unique_ptr<CSGNode> CreateNode(std::string_view name);
     // Destroys every node of the scene and resets the light counter.
     virtual void Clear();
 
     // Called by a group for a child element no factory knows: records and reports it.
-    void ReportUnknownElement(const std::string& name, int line);
+    void ReportUnknownElement(std::string_view name, int line);
 };

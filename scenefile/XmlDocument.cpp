@@ -11,19 +11,17 @@
 namespace {
 
 // Text-mode input: a carriage return right before a line feed is dropped.
-std::string dropCarriageReturns(std::string_view bytes)
+void dropCarriageReturns(std::string& bytes)
 {
-    std::string result;
-    result.reserve(bytes.size());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && bytes[i + 1] == '\n') {
-            result.append(bytes.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    result.append(bytes.substr(start));
-    return result;
+    char* first = static_cast<char*>(std::memchr(bytes.data(), '\r', bytes.size()));
+    if (!first)
+        return;
+    char* out = first;
+    const char* end = bytes.data() + bytes.size();
+    for (const char* in = first; in != end; ++in)
+        if (!(*in == '\r' && in + 1 != end && in[1] == '\n'))
+            *out++ = *in;
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 } // namespace
@@ -43,14 +41,18 @@ int XmlDocument::read(const std::string& path)
         errorMessage = "cannot open file: not a regular file";
         return 0;
     }
-    std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    auto storage = std::make_unique<XmlStorage>();
+    std::string& bytes = storage->bytes;
+    // Read straight into the document's own buffer; a file that grows while
+    // it is read is read to its end all the same.
+    std::size_t size = 0;
+    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
     for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        ssize_t count = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (count > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(count));
+            size += static_cast<std::size_t>(count);
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -60,17 +62,21 @@ int XmlDocument::read(const std::string& path)
         }
     }
     ::close(fd);
-    return parse(bytes);
+    bytes.resize(size);
+    return parseStored(std::move(storage));
 }
 
 int XmlDocument::parse(std::string_view bytes)
 {
-    std::string cleaned;
-    if (!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size())) {
-        cleaned = dropCarriageReturns(bytes);
-        bytes = cleaned;
-    }
-    XmlParser parser(bytes, skippedOutput, diagnostics);
+    auto storage = std::make_unique<XmlStorage>();
+    storage->bytes.assign(bytes);
+    return parseStored(std::move(storage));
+}
+
+int XmlDocument::parseStored(std::unique_ptr<XmlStorage> storage)
+{
+    dropCarriageReturns(storage->bytes);
+    XmlParser parser(*storage, skippedOutput, diagnostics);
     std::unique_ptr<XmlElement> result = parser.parse();
     if (!result) {
         errorMessage = parser.errorMessage();
@@ -78,6 +84,7 @@ int XmlDocument::parse(std::string_view bytes)
         return 0;
     }
     root = std::move(result);
+    storage_ = std::move(storage);
     errorMessage.clear();
     errorLine = 0;
     return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XmlElement.h"
+#include "XmlStorage.h"
 
 #include <cstdio>
 #include <memory>
@@ -11,9 +12,17 @@
 // files: names of letters, digits and underscore, double-quoted values taken
 // verbatim, an optional declaration and document-type line, comments and
 // one-line character-data sections.
+//
+// read and parse give the same results, messages and lines as ever; what
+// changed is the tree's lifetime. The tree is a set of views (see
+// XmlElement.h) into bytes and arrays this document owns, so it lives as long
+// as the document and until the next successful read replaces it: keep the
+// document while the tree is in use (LevelLoader::Load's scene build does).
+// A failed read leaves the previous tree and its storage as they were.
 class XmlDocument {
 public:
-    // Root of the last successful read; null until one succeeds.
+    // Root of the last successful read; null until one succeeds. Its subtree
+    // lives in this document.
     std::unique_ptr<XmlElement> root;
 
     // Where characters that the scanner skips are copied (stdout, as the game
@@ -35,5 +44,13 @@ public:
     // does not parse. Never ends the process.
     int read(const std::string& path);
     // Parses bytes already in memory, with the same rules and results as read.
+    // The document keeps a copy of them.
     int parse(std::string_view bytes);
+
+private:
+    // Parses storage->bytes (line ends not yet reduced); on success the
+    // storage becomes the tree's.
+    int parseStored(std::unique_ptr<XmlStorage> storage);
+
+    std::unique_ptr<XmlStorage> storage_;
 };

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <string>
 
 namespace {
-
-const std::string emptyText;
 
 bool isCSpace(char c)
 {
@@ -20,6 +19,27 @@ bool isCSpace(char c)
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The six digits at p + 2 .. p + 7 as a number, eight bytes handled at once;
+// false when one of them is not a digit.
+bool sixDecimals(const char* p, std::uint64_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // The two bytes in front of the decimals read as "00".
+    word = (word & ~std::uint64_t{0xffff}) | 0x3030;
+    word -= 0x3030303030303030;
+    if (((word + 0x7676767676767676) | word) & 0x8080808080808080)
+        return false;
+    // Pairs, then fours, then eight digits, first byte most significant.
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000ff000000ff) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32)))) >> 32;
+    value = word;
+    return true;
+}
 
 // strtod in the "C" locale, whatever locale the program runs in: files use "."
 // as their decimal separator everywhere.
@@ -31,158 +51,132 @@ double strtodC(const std::string& text)
 
 } // namespace
 
-void XmlAttributeMap::set(std::string name, std::string value)
+const std::string_view* XmlAttributes::find(std::string_view name) const
 {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                               [](const Entry& e, const std::string& n) { return e.first < n; });
-    if (it != entries_.end() && it->first == name)
-        it->second = std::move(value);
-    else
-        entries_.emplace(it, std::move(name), std::move(value));
-}
-
-void XmlAttributeMap::assign(std::span<const std::pair<std::string_view, std::string_view>> pairs)
-{
-    entries_.clear();
-    const std::size_t count = pairs.size();
-    if (count == 0)
-        return;
-    // Sort positions by name, stably, so that the last of equal names is known.
-    constexpr std::size_t smallCount = 32;
-    std::uint32_t smallOrder[smallCount];
-    std::vector<std::uint32_t> largeOrder;
-    std::uint32_t* order = smallOrder;
-    if (count > smallCount) {
-        largeOrder.resize(count);
-        order = largeOrder.data();
+    for (const XmlAttribute* a = end(); a != begin();) {
+        --a;
+        if (a->name == name)
+            return &a->value;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    // Names compare by their first eight bytes as one big-endian number, and
-    // byte-wise only when those are equal.
-    std::uint64_t smallKeys[smallCount];
-    std::vector<std::uint64_t> largeKeys;
-    std::uint64_t* keys = smallKeys;
-    if (count > smallCount) {
-        largeKeys.resize(count);
-        keys = largeKeys.data();
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string_view name = pairs[i].first;
-        std::uint64_t key = 0;
-        if (name.size() >= 8 && std::endian::native == std::endian::little) {
-            std::memcpy(&key, name.data(), 8);
-            key = __builtin_bswap64(key);
-        } else {
-            for (std::size_t b = 0; b < 8; ++b)
-                key = (key << 8) | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
-        }
-        keys[i] = key;
-    }
-    auto less = [&](std::uint32_t a, std::uint32_t b) {
-        if (keys[a] != keys[b])
-            return keys[a] < keys[b];
-        return pairs[a].first < pairs[b].first;
-    };
-    if (count <= smallCount) {
-        for (std::size_t i = 1; i < count; ++i) {
-            std::uint32_t moving = order[i];
-            std::size_t j = i;
-            for (; j > 0 && less(moving, order[j - 1]); --j)
-                order[j] = order[j - 1];
-            order[j] = moving;
-        }
-    } else {
-        std::stable_sort(order, order + count, less);
-    }
-    entries_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& pair = pairs[order[i]];
-        if (i + 1 < count && pairs[order[i + 1]].first == pair.first)
-            continue;
-        entries_.emplace_back(std::string(pair.first), std::string(pair.second));
-    }
-}
-
-const std::string* XmlAttributeMap::find(std::string_view name) const
-{
-    // Elements carry a handful of attributes: comparing lengths first is
-    // cheaper than a binary search of byte-wise comparisons.
-    if (entries_.size() <= 16) {
-        for (const Entry& entry : entries_)
-            if (entry.first.size() == name.size() && (name.empty() || entry.first[0] == name[0]) &&
-                std::memcmp(entry.first.data(), name.data(), name.size()) == 0)
-                return &entry.second;
-        return nullptr;
-    }
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                               [](const Entry& e, std::string_view n) { return std::string_view(e.first) < n; });
-    if (it != entries_.end() && it->first == name)
-        return &it->second;
     return nullptr;
 }
 
-const std::string& XmlAttributeMap::get(std::string_view name) const
+std::string_view XmlAttributes::get(std::string_view name) const
 {
-    const std::string* value = find(name);
-    return value ? *value : emptyText;
+    const std::string_view* value = find(name);
+    return value ? *value : std::string_view();
+}
+
+std::vector<XmlAttribute> XmlAttributes::byName() const
+{
+    std::vector<XmlAttribute> sorted(begin(), end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; });
+    // Of equal names, stable sorting leaves the later one last.
+    std::vector<XmlAttribute> unique;
+    unique.reserve(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        if (i + 1 == sorted.size() || sorted[i + 1].name != sorted[i].name)
+            unique.push_back(sorted[i]);
+    return unique;
+}
+
+bool XmlElement::operator==(const XmlElement& other) const
+{
+    return name == other.name && text == other.text && line == other.line && attributes == other.attributes &&
+           std::equal(children.begin(), children.end(), other.children.begin(), other.children.end());
+}
+
+void xmlReadFields(const XmlElement& element, std::span<const XmlField> fields, std::span<const XmlField> moreFields)
+{
+    const std::size_t firstCount = fields.size();
+    const std::size_t count = firstCount + moreFields.size();
+    auto field = [&](std::size_t i) -> const XmlField& {
+        return i < firstCount ? fields[i] : moreFields[i - firstCount];
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (field(i).asFloat)
+            *field(i).asFloat = 0;
+        else
+            *field(i).asInt = 0;
+    }
+    std::size_t expected = 0;
+    for (const XmlAttribute& attribute : element.attributes) {
+        std::size_t i = expected;
+        for (std::size_t tried = 0; tried < count; ++tried) {
+            const XmlField& candidate = field(i);
+            if (++i == count)
+                i = 0;
+            if (candidate.name.size() != attribute.name.size() ||
+                std::memcmp(candidate.name.data(), attribute.name.data(), candidate.name.size()) != 0)
+                continue;
+            if (candidate.asFloat)
+                *candidate.asFloat = static_cast<float>(xmlToDouble(attribute.value));
+            else
+                *candidate.asInt = xmlToInt(attribute.value);
+            expected = i;
+            break;
+        }
+    }
 }
 
 double xmlToDouble(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i]))
-        ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && isCSpace(*p))
+        ++p;
     // Fast path for the plain decimals that files hold; anything else (exponents,
     // hex, inf, nan, no digits) goes to the C library itself.
-    std::size_t start = i;
+    const char* const start = p;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
     }
-    std::size_t numberStart = i;
-    std::size_t digits = 0;
-    std::size_t fractionDigits = 0;
-    std::uint64_t mantissa = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        if (digits < 19)
-            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            if (digits < 19)
-                mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
-            ++i;
-            ++digits;
-            ++fractionDigits;
+    const char* const numberStart = p;
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t decimals;
+    if (end - numberStart >= 8 && end[-7] == '.' && sixDecimals(end - 8, decimals)) {
+        // The writer's own form, digits and six decimals: the same exact digits
+        // and division as below, with the decimals converted at once.
+        std::uint64_t mantissa = 0;
+        const char* q = numberStart;
+        while (q != end - 7 && isDigit(*q))
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+        if (q == end - 7 && q - numberStart <= 9) {
+            double value = static_cast<double>(mantissa * 1000000 + decimals) / 1e6;
+            return negative ? -value : value;
         }
     }
-    bool plain = digits > 0;
-    if (plain && i < text.size()) {
-        char next = text[i];
-        if (next == 'e' || next == 'E' || next == 'x' || next == 'X')
-            plain = false;
+    // Wraps around past 19 digits, but is used only for 15 or fewer.
+    std::uint64_t mantissa = 0;
+    while (p != end && isDigit(*p))
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    std::size_t digits = static_cast<std::size_t>(p - numberStart);
+    std::size_t fractionDigits = 0;
+    if (p != end && *p == '.') {
+        const char* fractionStart = ++p;
+        while (p != end && isDigit(*p))
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fractionDigits = static_cast<std::size_t>(p - fractionStart);
+        digits += fractionDigits;
     }
-    if (plain && digits <= 15 && fractionDigits <= 22) {
+    bool plain = digits > 0 && !(p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X'));
+    if (plain && digits <= 15) {
         // Both the digits (below 2^53) and the power of ten are exact doubles,
         // so one correctly rounded division gives the correctly rounded value.
-        static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         double value = static_cast<double>(mantissa) / powersOfTen[fractionDigits];
         return negative ? -value : value;
     }
     if (plain) {
         double value = 0;
-        auto result = std::from_chars(text.data() + numberStart, text.data() + i, value);
+        auto result = std::from_chars(numberStart, p, value);
         if (result.ec == std::errc())
             return negative ? -value : value;
     }
-    return strtodC(std::string(text.substr(start)));
+    return strtodC(std::string(start, end));
 }
 
 int xmlToInt(std::string_view text)
@@ -217,14 +211,4 @@ int xmlToInt(std::string_view text)
     else
         value = static_cast<long>(magnitude);
     return static_cast<int>(value);
-}
-
-float XmlElement::floatAttribute(std::string_view name) const
-{
-    return static_cast<float>(xmlToDouble(attributes.get(name)));
-}
-
-int XmlElement::intAttribute(std::string_view name) const
-{
-    return xmlToInt(attributes.get(name));
 }

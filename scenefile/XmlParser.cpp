@@ -1,5 +1,6 @@
 #include "XmlParser.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -10,8 +11,8 @@ constexpr int maxStackDepth = 10000;
 
 } // namespace
 
-XmlParser::XmlParser(std::string_view input, std::FILE* skipped, std::FILE* diagnostics)
-    : scanner_(input, skipped), diagnostics_(diagnostics)
+XmlParser::XmlParser(XmlStorage& storage, std::FILE* skipped, std::FILE* diagnostics)
+    : storage_(storage), scanner_(storage.bytes, skipped), diagnostics_(diagnostics)
 {
 }
 
@@ -101,8 +102,9 @@ std::unique_ptr<XmlElement> XmlParser::parse()
 
 std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
 {
-    // Elements whose start tag has been read, outermost first.
-    std::vector<XmlElement> open;
+    // Elements with content whose end tag is still to come, outermost first.
+    std::vector<OpenElement> open;
+    pending_.clear();
     int startLine = rootLine;
     Step step = Step::StartTag;
     for (;;) {
@@ -111,17 +113,24 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             // "<" is shifted and the element's name is the lookahead.
             if (!push())
                 return nullptr;
-            XmlElement& element = open.emplace_back();
-            element.name = scanner_.text();
-            element.line = startLine;
+            std::size_t index = pending_.size();
+            {
+                XmlElement& element = pending_.emplace_back();
+                element.name = scanner_.text();
+                element.line = startLine;
+            }
             if (!push()) // the empty attribute list
                 return nullptr;
+            storage_.beginAttributes();
+            // Each whole attribute goes five entries up and back; where they fit,
+            // the scanner takes the plain ones in one go.
+            if (depth_ + 5 < maxStackDepth)
+                scanner_.scanWholeAttributes(storage_);
             next();
-            attributes_.clear();
             while (token_ == XmlToken::Name)
                 if (!readAttribute())
                     return nullptr;
-            element.attributes.assign(attributes_);
+            pending_[index].attributes = storage_.endAttributes();
             if (token_ == XmlToken::Slash) {
                 if (!push())
                     return nullptr;
@@ -134,6 +143,7 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             } else if (token_ == XmlToken::Gt) {
                 if (!push() || !push()) // ">" and the empty content
                     return nullptr;
+                open.push_back({index});
                 next();
                 step = Step::Content;
             } else {
@@ -150,8 +160,10 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
                 if (token_ == XmlToken::Name) {
                     step = Step::StartTag;
                 } else if (token_ == XmlToken::Slash) {
-                    if (!readEndTag(open.back()))
+                    if (!readEndTag(pending_[open.back().index]))
                         return nullptr;
+                    placeChildren(open.back());
+                    open.pop_back();
                     step = Step::ElementDone;
                 } else {
                     return syntaxError();
@@ -164,16 +176,30 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             }
             break;
         case Step::ElementDone:
-            if (open.size() == 1)
-                return std::make_unique<XmlElement>(std::move(open.back()));
-            open[open.size() - 2].children.push_back(std::move(open.back()));
-            open.pop_back();
+            // The element just completed is the last pending one.
+            if (open.empty())
+                return std::make_unique<XmlElement>(pending_.back());
             depth_ -= 1; // content, element -> content
             next();
             step = Step::Content;
             break;
         }
     }
+}
+
+void XmlParser::placeChildren(const OpenElement& current)
+{
+    XmlElement& element = pending_[current.index];
+    if (current.textJoined)
+        element.text = storage_.keep(current.joined);
+    std::size_t first = current.index + 1;
+    std::size_t count = pending_.size() - first;
+    if (count == 0)
+        return;
+    XmlElement* children = storage_.elements(count);
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end(), children);
+    element.children = XmlChildren(children, count);
+    pending_.resize(first);
 }
 
 bool XmlParser::readAttribute()
@@ -184,14 +210,14 @@ bool XmlParser::readAttribute()
     // Name, equals, quote, text and quote: five entries, reduced to one attribute
     // and merged into the list, which leaves the depth as it was before the name.
     if (depth_ + 4 < maxStackDepth && scanner_.scanWholeValue()) {
-        attributes_.emplace_back(name, scanner_.text());
+        storage_.addAttribute({name, scanner_.text()});
         depth_ -= 1;
         next();
         return true;
     }
     if (next() != XmlToken::Equals) {
         // A bare name: the value is empty and the token read stays the lookahead.
-        attributes_.emplace_back(name, std::string_view());
+        storage_.addAttribute({name, std::string_view()});
         depth_ -= 1;
         return true;
     }
@@ -224,7 +250,7 @@ bool XmlParser::readAttribute()
         syntaxError();
         return false;
     }
-    attributes_.emplace_back(name, value);
+    storage_.addAttribute({name, value});
     next();
     return true;
 }
@@ -249,7 +275,7 @@ bool XmlParser::readEndTag(const XmlElement& element)
     if (!push())
         return false;
     if (name != element.name) {
-        errorMessage_ = "end tag '" + std::string(name) + "' does not match start tag '" + element.name + "'";
+        errorMessage_ = "end tag '" + std::string(name) + "' does not match start tag '" + std::string(element.name) + "'";
         errorLine_ = nameLine;
         return false;
     }
@@ -257,12 +283,28 @@ bool XmlParser::readEndTag(const XmlElement& element)
     return true;
 }
 
-bool XmlParser::readTextPiece(XmlElement& element)
+void XmlParser::appendText(OpenElement& current, std::string_view piece)
+{
+    // A single piece stays a view into the bytes; only a second one needs a
+    // text of its own.
+    std::string_view& text = pending_[current.index].text;
+    if (text.empty() && !current.textJoined) {
+        text = piece;
+        return;
+    }
+    if (!current.textJoined) {
+        current.joined.assign(text);
+        current.textJoined = true;
+    }
+    current.joined += piece;
+}
+
+bool XmlParser::readTextPiece(OpenElement& current)
 {
     if (!push())
         return false;
     if (token_ == XmlToken::Text) {
-        element.text += scanner_.text();
+        appendText(current, scanner_.text());
         return true;
     }
     if (next() != XmlToken::SectionText) {
@@ -278,19 +320,19 @@ bool XmlParser::readTextPiece(XmlElement& element)
     }
     if (!push())
         return false;
-    element.text += text;
+    appendText(current, text);
     depth_ -= 2;
     return true;
 }
 
-bool XmlParser::readTextRun(XmlElement& element)
+bool XmlParser::readTextRun(OpenElement& current)
 {
     // The first piece is the lookahead; the run goes on while pieces follow,
     // and the token that ends it stays the lookahead.
-    if (!readTextPiece(element))
+    if (!readTextPiece(current))
         return false;
     while (next() == XmlToken::Text || token_ == XmlToken::SectionOpen) {
-        if (!readTextPiece(element))
+        if (!readTextPiece(current))
             return false;
         depth_ -= 1;
     }

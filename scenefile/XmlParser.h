@@ -2,6 +2,7 @@
 
 #include "XmlElement.h"
 #include "XmlScanner.h"
+#include "XmlStorage.h"
 
 #include <cstdio>
 #include <memory>
@@ -19,12 +20,13 @@
 // recursion.
 class XmlParser {
 public:
-    // Parses input (which must outlive the parser). Skipped characters go to
+    // Parses storage.bytes; the tree's arrays and joined texts go to storage,
+    // which must outlive the parser and the tree. Skipped characters go to
     // skipped, "<message> at line <n>" lines to diagnostics (either may be null).
-    XmlParser(std::string_view input, std::FILE* skipped, std::FILE* diagnostics);
+    XmlParser(XmlStorage& storage, std::FILE* skipped, std::FILE* diagnostics);
 
     // Parses the whole input once. Returns the root element, or null after the
-    // first error; partial trees are freed.
+    // first error.
     std::unique_ptr<XmlElement> parse();
 
     // After a failure: "parse error", "parser stack overflow" or the mismatched
@@ -46,15 +48,29 @@ private:
     std::unique_ptr<XmlElement> parseElements(int rootLine);
     bool readAttribute();
     bool readEndTag(const XmlElement& element);
-    bool readTextRun(XmlElement& element);
-    bool readTextPiece(XmlElement& element);
 
+    // An element whose start tag has been read and whose end tag has not.
+    struct OpenElement {
+        // Its place among the elements not yet placed; its children follow it.
+        std::size_t index;
+        // Its text, once it has more than one piece.
+        std::string joined = {};
+        bool textJoined = false;
+    };
+    bool readTextRun(OpenElement& open);
+    bool readTextPiece(OpenElement& open);
+    void appendText(OpenElement& open, std::string_view piece);
+    // Moves the element's finished children into one array of the storage.
+    void placeChildren(const OpenElement& open);
+
+    XmlStorage& storage_;
     XmlScanner scanner_;
     std::FILE* diagnostics_;
     XmlToken token_ = XmlToken::End;
     int depth_ = 1;
     std::string errorMessage_;
     int errorLine_ = 0;
-    // The attributes of the tag being read, as views into the input, in document order.
-    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
+    // Elements not yet placed in the storage, in document order: open ones
+    // and the finished children that wait for their parent's end tag.
+    std::vector<XmlElement> pending_;
 };

@@ -1,6 +1,8 @@
 #include "XmlScanner.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -36,6 +38,58 @@ bool isBlank(char c)
 bool isNameChar(char c)
 {
     return charClass(c) == nameChar;
+}
+
+// The end of the run of name characters that starts at p, eight bytes at a
+// time: each byte is tested on its own, with no carry between bytes.
+const char* nameEnd(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t low7 = ones * 0x7f;
+        constexpr std::uint64_t high = ones * 0x80;
+        // High bit of each byte v (below 128) set when lo < v < hi.
+        auto between = [](std::uint64_t v, unsigned lo, unsigned hi) {
+            return (ones * (127 + hi) - v) & (v + ones * (127 - lo));
+        };
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            std::uint64_t v = word & low7;
+            std::uint64_t digit = between(v, '0' - 1, '9' + 1);
+            std::uint64_t letter = between(v | (ones * 0x20), 'a' - 1, 'z' + 1);
+            std::uint64_t notUnderscore = v ^ (ones * '_');
+            std::uint64_t underscore = ~(((notUnderscore & low7) + low7) | notUnderscore);
+            std::uint64_t other = ~((digit | letter | underscore) & ~word) & high;
+            if (other)
+                return p + std::countr_zero(other) / 8;
+        }
+    }
+    while (p != end && isNameChar(*p))
+        ++p;
+    return p;
+}
+
+// The first double quote mark in [p, end), or null. Values are mostly short:
+// eight bytes at a time beats a call to memchr.
+const char* findQuote(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            word ^= ones * '"';
+            // The lowest marked byte is the first quote mark.
+            std::uint64_t quotes = (word - ones) & ~word & (ones * 0x80);
+            if (quotes)
+                return p + std::countr_zero(quotes) / 8;
+        }
+    }
+    for (; p != end; ++p)
+        if (*p == '"')
+            return p;
+    return nullptr;
 }
 
 bool startsWith(const char* p, const char* end, std::string_view prefix)
@@ -126,9 +180,7 @@ XmlToken XmlScanner::scanTag()
         char c = *pos_;
         unsigned char cls = charClass(c);
         if (cls == nameChar) {
-            const char* p = pos_ + 1;
-            while (p != end_ && isNameChar(*p))
-                ++p;
+            const char* p = nameEnd(pos_ + 1, end_);
             text_ = std::string_view(pos_, static_cast<std::size_t>(p - pos_));
             pos_ = p;
             return XmlToken::Name;
@@ -167,9 +219,12 @@ XmlToken XmlScanner::scanTag()
 
 bool XmlScanner::scanWholeValue()
 {
-    if (state_ != State::Tag)
-        return false;
-    const char* p = pos_;
+    return state_ == State::Tag && takeWholeValue(pos_);
+}
+
+bool XmlScanner::takeWholeValue(const char* p)
+{
+    const char* name = p;
     while (p != end_ && isBlank(*p))
         ++p;
     const char* equals = p;
@@ -182,15 +237,43 @@ bool XmlScanner::scanWholeValue()
     if (p == end_ || *p != '"')
         return false;
     const char* value = p + 1;
-    const void* closing = std::memchr(value, '"', static_cast<std::size_t>(end_ - value));
-    if (!closing || closing == value || (closing == value + 1 && *value == '\n'))
+    const char* close = findQuote(value, end_);
+    if (!close)
         return false;
-    copySkipped(pos_, equals);
+    if (close == value || (close == value + 1 && *value == '\n'))
+        return false;
+    copySkipped(name, equals);
     copySkipped(equals + 1, quote);
-    const char* close = static_cast<const char*>(closing);
     text_ = std::string_view(value, static_cast<std::size_t>(close - value));
     pos_ = close + 1;
     return true;
+}
+
+void XmlScanner::scanWholeAttributes(XmlStorage& storage)
+{
+    if (state_ != State::Tag)
+        return;
+    for (;;) {
+        const char* p = pos_;
+        for (;;) {
+            const char* blanks = p;
+            while (p != end_ && isBlank(*p))
+                ++p;
+            copySkipped(blanks, p);
+            if (p == end_ || *p != '\n')
+                break;
+            ++line_;
+            ++p;
+        }
+        pos_ = p;
+        if (p == end_ || !isNameChar(*p))
+            return;
+        const char* name = p;
+        p = nameEnd(p + 1, end_);
+        if (!takeWholeValue(p))
+            return;
+        storage.addAttribute({std::string_view(name, static_cast<std::size_t>(p - name)), text_});
+    }
 }
 
 XmlToken XmlScanner::scanValue()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlStorage.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -38,6 +40,13 @@ public:
     // returns true with the value in text(), exactly as the five tokens would;
     // otherwise consumes nothing and returns false.
     bool scanWholeValue();
+    // In a tag, the common case of a whole attribute list: blanks and line
+    // feeds, then names each followed by a whole value as above, added to
+    // storage. Takes everything up to the first thing that is not such an
+    // attribute (a bare name, an empty value, "/", ">", ...) and leaves that to
+    // next(), with the same lines counted and the same characters copied as
+    // the tokens would give.
+    void scanWholeAttributes(XmlStorage& storage);
     // The characters of the last Name, Text or SectionText token; a view into the input.
     std::string_view text() const { return text_; }
     // The line counter: 1 plus the line feeds counted so far.
@@ -52,6 +61,8 @@ private:
     XmlToken scanSection();
     // Skips a comment body; returns whether its closer was found before the end.
     bool skipComment();
+    // scanWholeValue from p, the end of the name just read.
+    bool takeWholeValue(const char* p);
     void copySkipped(const char* from, const char* to);
 
     const char* pos_;

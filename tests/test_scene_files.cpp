@@ -97,6 +97,17 @@ std::string writeRoot(LevelLoader& loader)
     return captureWrite([&](std::FILE* f) { loader.root.Write(f); });
 }
 
+// Reads text into loader and writes the scene again.
+std::string rewritten(std::string_view text, LevelLoader& loader)
+{
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    EXPECT_EQ(doc.parse(text), 1) << doc.errorMessage << " at line " << doc.errorLine;
+    if (doc.root)
+        loader.Build(*doc.root);
+    return writeRoot(loader);
+}
+
 TEST(SceneFile, WriterMatchesTheGoldenFile)
 {
     LevelLoader loader;
@@ -110,15 +121,46 @@ TEST(SceneFile, WriterMatchesTheGoldenFile)
 TEST(SceneFile, WriteReadWriteIsByteIdentical)
 {
     std::string golden = readFile(goldenPath);
-    XmlDocument doc;
-    doc.skippedOutput = nullptr;
-    ASSERT_EQ(doc.parse(golden), 1) << doc.errorMessage << " at line " << doc.errorLine;
     LevelLoader loader;
-    loader.Build(*doc.root);
-    EXPECT_EQ(writeRoot(loader), golden);
+    EXPECT_EQ(rewritten(golden, loader), golden);
     ASSERT_TRUE(loader.gameSettings && loader.textures && loader.cubeMap && loader.levelGroup && loader.levelFloor);
     EXPECT_FALSE(loader.levelGroup->saveLightState);
     EXPECT_EQ(loader.textures->textures[1], "../data/Textures/brick wall.jpg");
+}
+
+// The element as text again, each attribute first with a decoy value that the
+// later one must replace, the attributes in reverse order, and an attribute
+// no node knows.
+void writeShuffled(const XmlElement& e, std::string& out)
+{
+    out += "<" + std::string(e.name);
+    for (const XmlAttribute& a : e.attributes)
+        out += " " + std::string(a.name) + "=\"7\"";
+    for (auto a = e.attributes.end(); a != e.attributes.begin();) {
+        --a;
+        out += "\n " + std::string(a->name) + " = \"" + std::string(a->value) + "\"";
+    }
+    out += " Unknown=\"5\"";
+    if (e.children.empty()) {
+        out += "/>\n";
+        return;
+    }
+    out += ">\n";
+    for (const XmlElement& child : e.children)
+        writeShuffled(child, out);
+    out += "</" + std::string(e.name) + ">\n";
+}
+
+TEST(SceneFile, AttributesReadWhateverTheirOrderAndRepetition)
+{
+    std::string golden = readFile(goldenPath);
+    XmlDocument goldenDoc;
+    goldenDoc.skippedOutput = nullptr;
+    ASSERT_EQ(goldenDoc.parse(golden), 1);
+    std::string shuffled;
+    writeShuffled(*goldenDoc.root, shuffled);
+    LevelLoader loader;
+    EXPECT_EQ(rewritten(shuffled, loader), golden);
 }
 
 TEST(SceneFile, NumbersAreWrittenInFull)
@@ -138,12 +180,8 @@ TEST(SceneFile, CarriageReturnLineEndsReadTheSame)
             crlf += '\r';
         crlf += c;
     }
-    XmlDocument doc;
-    doc.skippedOutput = nullptr;
-    ASSERT_EQ(doc.parse(crlf), 1);
     LevelLoader loader;
-    loader.Build(*doc.root);
-    EXPECT_EQ(writeRoot(loader), golden);
+    EXPECT_EQ(rewritten(crlf, loader), golden);
 }
 
 } // namespace

@@ -307,6 +307,11 @@ TEST(TexturesNode, NumbersEntriesFromOne)
 
     textures.Read(element("TexturesNode", {{"NumTextures", "3"}, {"1", "a.png"}, {"2", "b.png"}}), loader);
     EXPECT_EQ(textures.textures, (std::vector<std::string>{"a.png", "b.png", ""}));
+    // Entry k is the attribute named k exactly; the later of a repeated name counts.
+    textures.Read(element("TexturesNode", {{"1", "old.png"}, {"01", "zero.png"}, {"+2", "plus.png"},
+                                           {"NumTextures", "2"}, {"1", "a.png"}, {"2x", "x.png"}}),
+                  loader);
+    EXPECT_EQ(textures.textures, (std::vector<std::string>{"a.png", ""}));
     textures.Read(element("TexturesNode", {{"NumTextures", "-4"}}), loader);
     EXPECT_TRUE(textures.textures.empty());
     // A hostile count is capped instead of exhausting memory.

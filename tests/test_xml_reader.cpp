@@ -17,20 +17,20 @@ namespace {
 // A compact picture of a tree: name[attr=value ...]'text'{child,child}.
 std::string compact(const XmlElement& e)
 {
-    std::string out = e.name;
+    std::string out(e.name);
     if (!e.attributes.empty()) {
         out += '[';
         bool first = true;
-        for (const auto& [name, value] : e.attributes) {
+        for (const auto& [name, value] : e.attributes.byName()) {
             if (!first)
                 out += ' ';
             first = false;
-            out += name + "=" + value;
+            out += std::string(name) + "=" + std::string(value);
         }
         out += ']';
     }
     if (!e.text.empty())
-        out += "'" + e.text + "'";
+        out += "'" + std::string(e.text) + "'";
     if (!e.children.empty()) {
         out += '{';
         for (std::size_t i = 0; i < e.children.size(); ++i)
@@ -256,11 +256,24 @@ TEST(Reader, ManyAttributesKeepTheLastOfEachName)
         tag += " n" + std::to_string(i % 40) + "=\"" + std::to_string(i) + "\"";
     XmlDocument doc;
     ASSERT_EQ(doc.parse(tag + " m/>"), 1);
-    ASSERT_EQ(doc.root->attributes.size(), 41u);
     EXPECT_EQ(doc.root->attribute("n0"), "280");
     EXPECT_EQ(doc.root->attribute("n39"), "279");
-    EXPECT_EQ(doc.root->attributes.begin()->first, "m");
-    EXPECT_TRUE(std::is_sorted(doc.root->attributes.begin(), doc.root->attributes.end()));
+    std::vector<XmlAttribute> map = doc.root->attributes.byName();
+    ASSERT_EQ(map.size(), 41u);
+    EXPECT_EQ(map.front().name, "m");
+    EXPECT_EQ(map[1], (XmlAttribute{"n0", "280"}));
+    EXPECT_TRUE(std::is_sorted(map.begin(), map.end(),
+                               [](const XmlAttribute& a, const XmlAttribute& b) { return a.name < b.name; }));
+
+    // A long tag after short ones leaves theirs as they were.
+    std::string text = "<r>";
+    for (int i = 0; i < 100; ++i)
+        text += "<a x=\"" + std::to_string(i) + "\"/>";
+    ASSERT_EQ(doc.parse(text + tag + "/></r>"), 1);
+    ASSERT_EQ(doc.root->children.size(), 101u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(doc.root->children[i].attribute("x"), std::to_string(i));
+    EXPECT_EQ(doc.root->children[100].attribute("n0"), "280");
 }
 
 TEST(Reader, NumbersConvertAsTheCLibraryDoes)
@@ -272,7 +285,9 @@ TEST(Reader, NumbersConvertAsTheCLibraryDoes)
         std::snprintf(text, sizeof text, "%.*f", i % 2 ? 6 : i % 19, std::pow(10.0, magnitude(random)) * (i % 3 ? 1 : -1));
         ASSERT_EQ(xmlToDouble(text), std::strtod(text, nullptr)) << text;
     }
-    for (const char* text : {"-0.000000", "  12abc", "999999999999999.9", "0.1234567890123456789", ".5", "5.", "-", "1e3"})
+    for (const char* text : {"-0.000000", "  12abc", "999999999999999.9", "0.1234567890123456789", ".5", "5.", "-", "1e3",
+                             "+1.500000", " \t-12.500000", "1.23x456", "1.234567", "1234567890.123456", "1.5000000",
+                             "-.500000", "12.50000e", "1-.500000"})
         EXPECT_EQ(xmlToDouble(text), std::strtod(text, nullptr)) << text;
     EXPECT_TRUE(std::signbit(xmlToDouble("-0.000000")));
 }
@@ -299,6 +314,21 @@ TEST(Reader, EveryReadStartsAfresh)
     EXPECT_EQ(third.diagnostics, "parse error at line 7\n");
     ASSERT_TRUE(doc.root);
     EXPECT_EQ(doc.root->name, "x") << "a failed read keeps the previous root";
+}
+
+TEST(Reader, ValuesOfEveryShortLengthEndAtTheirQuote)
+{
+    // Lengths around the word size, bytes above 127 and line feeds included.
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string value;
+        for (std::size_t i = 0; i < length; ++i)
+            value += i % 7 == 3 ? '\xa2' : i % 11 == 5 ? '\n' : static_cast<char>('a' + i % 26);
+        XmlDocument doc;
+        std::string input = "<a x=\"" + value + "\" y=\"" + value + "z\"/>";
+        ASSERT_EQ(doc.parse(input), 1) << length;
+        EXPECT_EQ(doc.root->attribute("x"), value == "\n" ? "" : value) << length;
+        EXPECT_EQ(doc.root->attribute("y"), value + "z") << length;
+    }
 }
 
 TEST(Reader, TokensLongerThanTheOldBufferAreAccepted)
@@ -328,7 +358,7 @@ TEST(Reader, ReadsFilesInTextMode)
     });
     EXPECT_EQ(diagnostics, "") << "a mismatched end tag prints nothing";
     EXPECT_EQ(doc.errorLine, 4);
-    EXPECT_EQ(doc.root->name, "a");
+    EXPECT_EQ(compact(*doc.root), "a[v=1\n2]'x'{b}") << "a failed read keeps the previous tree alive";
 }
 
 TEST(Reader, OnlyRegularFilesAreRead)

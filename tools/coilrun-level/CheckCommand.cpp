@@ -143,14 +143,14 @@ private:
                 std::printf("%s: %s: and %d more %s\n", path_.c_str(), kind.severity, kind.hidden, kind.name.c_str());
     }
 
-    static bool knownElement(const std::string& name)
+    static bool knownElement(std::string_view name)
     {
         LevelLoader probe;
         return probe.CreateNode(name) != nullptr;
     }
 
     // The last element of that name in document order (the one the loader keeps), or null.
-    static const XmlElement* findLast(const XmlElement& element, const std::string& name)
+    static const XmlElement* findLast(const XmlElement& element, std::string_view name)
     {
         const XmlElement* last = element.name == name ? &element : nullptr;
         for (const XmlElement& child : element.children)
@@ -159,7 +159,7 @@ private:
         return last;
     }
 
-    static int findLine(const XmlElement& element, const std::string& name)
+    static int findLine(const XmlElement& element, std::string_view name)
     {
         const XmlElement* found = findLast(element, name);
         return found ? found->line : 0;

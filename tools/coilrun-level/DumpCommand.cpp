@@ -3,12 +3,13 @@
 #include "XmlDocument.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-void appendQuoted(std::string& out, const std::string& bytes)
+void appendQuoted(std::string& out, std::string_view bytes)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
@@ -52,9 +53,13 @@ void dumpTree(const XmlElement& root, std::FILE* out)
         auto [element, depth] = pending.back();
         pending.pop_back();
         std::string indent(depth * 2, ' ');
-        line = indent + element->name + "\n";
-        for (const auto& [name, value] : element->attributes) {
-            line += indent + "  @" + name + "=";
+        line = indent;
+        line += element->name;
+        line += '\n';
+        for (const auto& [name, value] : element->attributes.byName()) {
+            line += indent + "  @";
+            line += name;
+            line += '=';
             appendQuoted(line, value);
             line += '\n';
         }
