@@ -23,8 +23,6 @@ class Wall;
 class GameLevel {
 public:
     static constexpr int maxTextures = 999;
-    // The most normal items a level gets, whatever its settings ask for.
-    static constexpr int maxNormalItems = 100;
     // The toolkit's codes of the arrow keys that steer.
     static constexpr int KEY_LEFT = 100;
     static constexpr int KEY_RIGHT = 102;
@@ -130,8 +128,8 @@ private:
     struct SnakeStart {
         float x, y, z, heading, length, velocity;
     };
-    // The level's start values with an unusable length or speed made sound.
-    SnakeStart snakeStart(bool warn) const;
+    // The level's start values (made sound at load).
+    SnakeStart snakeStart() const;
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
     void giveItemLists(Item& item);

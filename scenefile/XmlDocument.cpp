@@ -1,12 +1,9 @@
 #include "XmlDocument.h"
 
+#include "RegularFile.h"
 #include "XmlParser.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,35 +28,9 @@ std::string dropCarriageReturns(std::string_view bytes)
 int XmlDocument::read(const std::string& path)
 {
     errorLine = 0;
-    // Non-blocking open: a FIFO named as a level must not wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        errorMessage = std::string("cannot open file: ") + std::strerror(errno);
-        return 0;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errorMessage = "cannot open file: not a regular file";
-        return 0;
-    }
     std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            errorMessage = std::string("cannot read file: ") + std::strerror(errno);
-            ::close(fd);
-            return 0;
-        }
-    }
-    ::close(fd);
+    if (!readRegularFile(path, maxFileSize, bytes, errorMessage))
+        return 0;
     return parse(bytes);
 }
 
