@@ -44,7 +44,7 @@ public:
     void set(const char* element, const char* attribute, float& value, float sound, const char* why)
     {
         if (out_)
-            std::fprintf(out_, "Warning: %s %s %f %s; using %f\n", element, attribute, double(value), why,
+            std::fprintf(out_, "Warning: %s %s %g %s; using %g\n", element, attribute, double(value), why,
                          double(sound));
         value = sound;
     }
@@ -151,6 +151,9 @@ void LevelLimits::forEachNumber(CSGNode& node, const NumberVisitor& visit)
 void LevelLimits::apply(LevelLoader& loader, std::FILE* warnings)
 {
     Fixer fix(warnings);
+    // First, so that an infinite speed is taken as the fastest rather than as 0.
+    if (loader.gameSettings)
+        limitSettings(*loader.gameSettings, fix);
     walkScene(loader.root, [&fix](CSGNode& node) {
         forEachNumber(node, [&fix](const char* element, const char* attribute, float& value) {
             if (!std::isfinite(value))
@@ -162,8 +165,6 @@ void LevelLimits::apply(LevelLoader& loader, std::FILE* warnings)
             fix.set("Item", "Amount", item->Amount, 0, "is below 0");
         return WalkNext::Continue;
     });
-    if (loader.gameSettings)
-        limitSettings(*loader.gameSettings, fix);
     if (LevelFloor* floor = loader.levelFloor) {
         // The floor bounds the field the snake wraps around and the items are placed on.
         if (floor->Width <= 0)

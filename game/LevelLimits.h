@@ -21,8 +21,9 @@ public:
     static constexpr int maxNormalItems = 100;
 
     // Changes, in the loaded tree, every value outside what the rules can run:
-    // non-finite numbers of any node become 0; then the snake's speed, turning
-    // angle, length and the normal-item count, the floor's size and the items'
+    // the snake's speed, turning angle and length and the normal-item count are
+    // brought into range (an infinite speed becomes the fastest); every other
+    // non-finite number of any node becomes 0; the floor's size and the items'
     // amounts are brought into range. Writes one warning line per changed value
     // to warnings (null: none).
     static void apply(LevelLoader& loader, std::FILE* warnings);
