@@ -156,9 +156,13 @@ bool GameLevel::loadLevel(const std::string& path)
     minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
 
     const int normalItems = settings.NormalItemsNumber;
+    bool floorFull = false;
     for (int i = 0; i < normalItems; ++i) {
         auto item = std::make_unique<Item>(0.0f, 0.0f, 0.0f, ITEM_NORMAL, true);
-        placeItem(*item);
+        // Once one item finds no room the others would not either, each after
+        // as many draws, every draw testing the whole level.
+        if (!floorFull)
+            floorFull = !placeItem(*item);
         Item& placed = *item;
         loader->levelGroup->AddChild(std::move(item));
         giveItemLists(placed);
@@ -312,10 +316,10 @@ void GameLevel::onSpecialKey(int key)
         snakeNode->snake.turnRight();
 }
 
-void GameLevel::placeItem(Item& item)
+bool GameLevel::placeItem(Item& item)
 {
     if (!loader || !loader->levelFloor || !loader->levelGroup)
-        return;
+        return false;
     const float W = float(loader->levelFloor->Width);
     const float H = float(loader->levelFloor->Heigth);
     const float oldX = item.x, oldY = item.y, oldZ = item.z;
@@ -324,19 +328,20 @@ void GameLevel::placeItem(Item& item)
         item.x = W * 0.5f - randomFraction() * W;
         item.y = 0;
         if (!overlapsLevel(*loader->levelGroup, item))
-            return;
+            return true;
     }
     item.x = oldX;
     item.y = oldY;
     item.z = oldZ;
+    return false;
 }
 
 void GameLevel::placeNormalItems(CSGGroup& group)
 {
     walkScene(group, [this](CSGNode& node) {
         if (node.GetNodeType() == ITEM_NORMAL)
-            if (auto* item = dynamic_cast<Item*>(&node))
-                placeItem(*item);
+            if (auto* item = dynamic_cast<Item*>(&node); item && !placeItem(*item))
+                return WalkNext::Stop; // the floor is full: the rest stay where they are
         return WalkNext::Continue;
     });
 }

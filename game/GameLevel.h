@@ -106,9 +106,11 @@ public:
     float now() const;
 
     // Draws positions on the floor until the item lies clear of walls, other items
-    // and the snake; after 10,000 draws gives up and leaves the item where it was.
-    void placeItem(Item& item);
-    // Places every normal item in the group and its subgroups, in tree order.
+    // and the snake; after 10,000 draws gives up, leaves the item where it was
+    // and returns false.
+    bool placeItem(Item& item);
+    // Places every normal item in the group and its subgroups, in tree order;
+    // once one finds no room the floor is full and the rest stay where they are.
     void placeNormalItems(CSGGroup& group);
 
     // The contact pass: eats items on the way; true for a fatal contact (a wall, or the snake itself).

@@ -63,6 +63,8 @@ const Hostile kHostile[] = {
       "CSGTranslation VY nan is not a finite number; using 0", "CSGLight DC0 nan is not a finite number; using 0",
       "CSGLight PT3 inf is not a finite number; using 0"}},
     {"stalled-frames.xml", {}},
+    // A hundred items asked for on a floor with no room for one, behind many walls.
+    {"full-floor.xml", {}},
 };
 
 std::vector<std::string> lines(const std::string& text)
