@@ -18,6 +18,7 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -25,6 +26,10 @@
 namespace {
 
 constexpr int placementAttempts = 10000;
+// Each draw of a placement tests the whole level group: on levels so large that
+// 10,000 draws would take long, fewer are made, down to this many.
+constexpr int fewestPlacementAttempts = 100;
+constexpr long placementWork = 500000;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 int processMilliseconds()
@@ -156,13 +161,17 @@ bool GameLevel::loadLevel(const std::string& path)
     minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
 
     const int normalItems = settings.NormalItemsNumber;
-    bool floorFull = false;
+    long levelNodes = normalItems;
+    walkScene(*loader->levelGroup, [&levelNodes](const CSGNode&) {
+        ++levelNodes;
+        return WalkNext::Continue;
+    });
+    placementDraws = int(std::clamp(placementWork / std::max(levelNodes, 1L), long(fewestPlacementAttempts),
+                                    long(placementAttempts)));
+    int draws = placementDraws;
     for (int i = 0; i < normalItems; ++i) {
         auto item = std::make_unique<Item>(0.0f, 0.0f, 0.0f, ITEM_NORMAL, true);
-        // Once one item finds no room the others would not either, each after
-        // as many draws, every draw testing the whole level.
-        if (!floorFull)
-            floorFull = !placeItem(*item);
+        placeWithin(*item, draws);
         Item& placed = *item;
         loader->levelGroup->AddChild(std::move(item));
         giveItemLists(placed);
@@ -318,12 +327,19 @@ void GameLevel::onSpecialKey(int key)
 
 bool GameLevel::placeItem(Item& item)
 {
+    int draws = placementDraws;
+    return placeWithin(item, draws);
+}
+
+bool GameLevel::placeWithin(Item& item, int& draws)
+{
     if (!loader || !loader->levelFloor || !loader->levelGroup)
         return false;
     const float W = float(loader->levelFloor->Width);
     const float H = float(loader->levelFloor->Heigth);
     const float oldX = item.x, oldY = item.y, oldZ = item.z;
-    for (int attempt = 0; attempt < placementAttempts; ++attempt) {
+    while (draws > 0) {
+        --draws;
         item.z = H * 0.5f - randomFraction() * H;
         item.x = W * 0.5f - randomFraction() * W;
         item.y = 0;
@@ -338,10 +354,11 @@ bool GameLevel::placeItem(Item& item)
 
 void GameLevel::placeNormalItems(CSGGroup& group)
 {
-    walkScene(group, [this](CSGNode& node) {
+    int draws = placementDraws;
+    walkScene(group, [this, &draws](CSGNode& node) {
         if (node.GetNodeType() == ITEM_NORMAL)
-            if (auto* item = dynamic_cast<Item*>(&node); item && !placeItem(*item))
-                return WalkNext::Stop; // the floor is full: the rest stay where they are
+            if (auto* item = dynamic_cast<Item*>(&node))
+                placeWithin(*item, draws);
         return WalkNext::Continue;
     });
 }

@@ -54,6 +54,9 @@ public:
     int lives = 0;
     // The previous update ended in a fatal contact; survives new games and level loads.
     bool collidedLastUpdate = false;
+    // Draws a placement may make: 10,000, fewer on a level so large that each
+    // draw, which tests the whole level group, would make that many too slow.
+    int placementDraws = 10000;
     float cameraAngleX = 0;
     float cameraAngleY = 0;
 
@@ -106,11 +109,12 @@ public:
     float now() const;
 
     // Draws positions on the floor until the item lies clear of walls, other items
-    // and the snake; after 10,000 draws gives up, leaves the item where it was
-    // and returns false.
+    // and the snake; after placementDraws draws gives up, leaves the item where it
+    // was and returns false.
     bool placeItem(Item& item);
-    // Places every normal item in the group and its subgroups, in tree order;
-    // once one finds no room the floor is full and the rest stay where they are.
+    // Places every normal item in the group and its subgroups, in tree order,
+    // with placementDraws draws for them all: on a floor too full for that, the
+    // items left over stay where they are.
     void placeNormalItems(CSGGroup& group);
 
     // The contact pass: eats items on the way; true for a fatal contact (a wall, or the snake itself).
@@ -135,6 +139,8 @@ private:
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
     void giveItemLists(Item& item);
+    // placeItem with at most draws draws, less those it made.
+    bool placeWithin(Item& item, int& draws);
     bool failLoad(const std::string& path);
 
     bool graphics;
