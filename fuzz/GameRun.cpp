@@ -113,6 +113,7 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     game.newGame();
     game.onKey(' ');
 
+    int scriptedNewGames = 0;
     for (int step = 0; step < steps; ++step) {
         unsigned char code = script.empty() ? 16 : static_cast<unsigned char>(script[std::size_t(step) % script.size()]);
         int frameMs = 16;
@@ -120,7 +121,11 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
         case 0: game.onSpecialKey(GameLevel::KEY_LEFT); break;
         case 1: game.onSpecialKey(GameLevel::KEY_RIGHT); break;
         case 2: game.onKey(' '); break;
-        case 3: game.newGame(); break;
+        case 3:
+            // A new game is a menu action: a few per run, not one per frame.
+            if (++scriptedNewGames <= 10)
+                game.newGame();
+            break;
         default:
             // Mostly frames of a few milliseconds; the top values stall for up to an hour.
             frameMs = code < 240 ? code : 1 << (code - 240 + 7);

@@ -29,7 +29,7 @@ constexpr int placementAttempts = 10000;
 // Each draw of a placement tests the whole level group: on levels so large that
 // 10,000 draws would take long, fewer are made, down to this many.
 constexpr int fewestPlacementAttempts = 100;
-constexpr long placementWork = 500000;
+constexpr long placementWork = 100000;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 int processMilliseconds()
