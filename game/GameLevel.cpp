@@ -6,8 +6,10 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "LevelLimits.h"
 #include "LevelLoader.h"
 #include "RandomGenerator.h"
+#include "SceneWalk.h"
 #include "Snake.h"
 #include "SnakeNode.h"
 #include "SphereMap.h"
@@ -17,6 +19,7 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -25,6 +28,10 @@
 namespace {
 
 constexpr int placementAttempts = 10000;
+// Each draw of a placement tests the whole level group: on levels so large that
+// 10,000 draws would take long, fewer are made, down to this many.
+constexpr int fewestPlacementAttempts = 100;
+constexpr long placementWork = 100000;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 int processMilliseconds()
@@ -37,6 +44,10 @@ float randomFraction()
 {
     return float(RandomGenerator::process().next()) / float(RandomGenerator::maxValue);
 }
+
+// The walks of every step read a node's kind from its type code, which is cheap,
+// and confirm it with a cast to the C++ type: the code alone would let an item
+// claim to be a wall or a group (its code is whatever its file says).
 
 Circle itemCircle(const Item& item)
 {
@@ -137,6 +148,7 @@ bool GameLevel::loadLevel(const std::string& path)
         return failLoad(path, "no LevelGroupNode");
     if (!loader->levelFloor)
         return failLoad(path, "no LevelFloor");
+    LevelLimits::apply(*loader, warnings);
 
     std::vector<std::string>& list = loader->textures->textures;
     std::size_t count = list.size();
@@ -158,7 +170,7 @@ bool GameLevel::loadLevel(const std::string& path)
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
-    SnakeStart start = snakeStart(true);
+    SnakeStart start = snakeStart();
     auto node = std::make_unique<SnakeNode>(start.x, start.y, start.z, start.heading, settings.SnakeTurningAngle,
                                             start.length, start.velocity);
     snakeNode = node.get();
@@ -166,18 +178,18 @@ bool GameLevel::loadLevel(const std::string& path)
     const Snake& s = snakeNode->snake;
     minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
 
-    // A hostile count would make loading run for ever (each placement tests every
-    // item placed before it); no floor holds more than this many items anyway.
-    int normalItems = settings.NormalItemsNumber;
-    if (normalItems > maxNormalItems) {
-        if (warnings)
-            std::fprintf(warnings, "Warning: NormalItemsNumber %d is too large; using %d\n", normalItems,
-                         maxNormalItems);
-        normalItems = maxNormalItems;
-    }
+    const int normalItems = settings.NormalItemsNumber;
+    long levelNodes = normalItems;
+    walkScene(*loader->levelGroup, [&levelNodes](const CSGNode&) {
+        ++levelNodes;
+        return WalkNext::Continue;
+    });
+    placementDraws = int(std::clamp(placementWork / std::max(levelNodes, 1L), long(fewestPlacementAttempts),
+                                    long(placementAttempts)));
+    int draws = placementDraws;
     for (int i = 0; i < normalItems; ++i) {
         auto item = std::make_unique<Item>(0.0f, 0.0f, 0.0f, ITEM_NORMAL, true);
-        placeItem(*item);
+        placeWithin(*item, draws);
         Item& placed = *item;
         loader->levelGroup->AddChild(std::move(item));
         giveItemLists(placed);
@@ -205,34 +217,18 @@ void GameLevel::unloadLevel()
         releaseTextures(textures, int(textureCount) + 1);
 }
 
-GameLevel::SnakeStart GameLevel::snakeStart(bool warn) const
+GameLevel::SnakeStart GameLevel::snakeStart() const
 {
     const GameSettingsNode& s = *loader->gameSettings;
-    SnakeStart start{s.SnakeInitialPosX, s.SnakeInitialPosY, s.SnakeInitialPosZ,
-                     s.SnakeInitialOrientationAngle, s.SnakeInitialLength, s.SnakeInitialVelocity};
-    // The end of a turn divides by the speed, and a body needs room between head and tail.
-    const float r = Snake::tubeRadius;
-    const float shortest = 4 * r + 3 * r + 2 * std::numbers::pi_v<float> * r;
-    if (!(start.velocity > 0)) {
-        if (warn && warnings)
-            std::fprintf(warnings, "Warning: SnakeInitialVelocity %f is not above 0; using 1\n",
-                         double(start.velocity));
-        start.velocity = 1;
-    }
-    if (!(start.length > 4 * r + 3 * r)) {
-        if (warn && warnings)
-            std::fprintf(warnings, "Warning: SnakeInitialLength %f leaves no room for the body; using %f\n",
-                         double(start.length), double(shortest));
-        start.length = shortest;
-    }
-    return start;
+    return {s.SnakeInitialPosX, s.SnakeInitialPosY, s.SnakeInitialPosZ,
+            s.SnakeInitialOrientationAngle, s.SnakeInitialLength, s.SnakeInitialVelocity};
 }
 
 void GameLevel::resetSnake()
 {
     if (!snakeNode || !loader)
         return;
-    SnakeStart start = snakeStart(false);
+    SnakeStart start = snakeStart();
     snakeNode->snake.reset({start.x, start.y, start.z}, start.heading, start.length, start.velocity);
 }
 
@@ -246,31 +242,25 @@ void GameLevel::giveItemLists(Item& item)
 
 void GameLevel::prepareLevelNodes(CSGGroup& group)
 {
-    for (auto& child : group.children) {
-        if (!child)
-            continue;
-        int type = child->GetNodeType();
-        if (type == NODE_GROUP) {
-            prepareLevelNodes(static_cast<CSGGroup&>(*child));
-        } else if (type == LEVEL_FLOOR || type == WALL) {
-            TexturedSurface* surface = type == LEVEL_FLOOR
-                ? static_cast<TexturedSurface*>(static_cast<LevelFloor*>(child.get()))
-                : static_cast<TexturedSurface*>(static_cast<Wall*>(child.get()));
+    walkScene(group, [this](CSGNode& node) {
+        if (auto* surface = dynamic_cast<TexturedSurface*>(&node)) {
             if (surface->IsTexturePending()) {
                 int id = surface->GetTextureID();
                 // Ids beyond the loaded list draw with the fallback slot.
                 if (id < 0 || unsigned(id) > textureCount)
                     id = 0;
                 surface->SetTextureName(textures[id]);
-                child->Prepare();
+                node.Prepare();
             }
-        } else if (isSpecialItemType(type)) {
-            Item& item = static_cast<Item&>(*child);
-            item.Hide(-(randomFraction() * item.RespawnTime * 0.5f));
-            if (item.listsPending)
-                giveItemLists(item);
+        } else if (auto* item = dynamic_cast<Item*>(&node)) {
+            if (isSpecialItemType(item->ItemTypeID))
+                item->Hide(-(randomFraction() * item->RespawnTime * 0.5f));
+            // Every item the file holds is drawn, those of no known kind included.
+            if (item->listsPending)
+                giveItemLists(*item);
         }
-    }
+        return WalkNext::Continue;
+    });
 }
 
 void GameLevel::newGame()
@@ -353,36 +343,42 @@ void GameLevel::onSpecialKey(int key)
         snakeNode->snake.turnRight();
 }
 
-void GameLevel::placeItem(Item& item)
+bool GameLevel::placeItem(Item& item)
+{
+    int draws = placementDraws;
+    return placeWithin(item, draws);
+}
+
+bool GameLevel::placeWithin(Item& item, int& draws)
 {
     if (!loader || !loader->levelFloor || !loader->levelGroup)
-        return;
+        return false;
     const float W = float(loader->levelFloor->Width);
     const float H = float(loader->levelFloor->Heigth);
     const float oldX = item.x, oldY = item.y, oldZ = item.z;
-    for (int attempt = 0; attempt < placementAttempts; ++attempt) {
+    while (draws > 0) {
+        --draws;
         item.z = H * 0.5f - randomFraction() * H;
         item.x = W * 0.5f - randomFraction() * W;
         item.y = 0;
         if (!overlapsLevel(*loader->levelGroup, item))
-            return;
+            return true;
     }
     item.x = oldX;
     item.y = oldY;
     item.z = oldZ;
+    return false;
 }
 
 void GameLevel::placeNormalItems(CSGGroup& group)
 {
-    for (auto& child : group.children) {
-        if (!child)
-            continue;
-        int type = child->GetNodeType();
-        if (type == NODE_GROUP)
-            placeNormalItems(static_cast<CSGGroup&>(*child));
-        else if (type == ITEM_NORMAL)
-            placeItem(static_cast<Item&>(*child));
-    }
+    int draws = placementDraws;
+    walkScene(group, [this, &draws](CSGNode& node) {
+        if (node.GetNodeType() == ITEM_NORMAL)
+            if (auto* item = dynamic_cast<Item*>(&node))
+                placeWithin(*item, draws);
+        return WalkNext::Continue;
+    });
 }
 
 void GameLevel::eatItem(Item& item)
@@ -441,54 +437,44 @@ void GameLevel::runSpecialItem(Item& item)
 
 bool GameLevel::detectContacts(CSGGroup& group)
 {
-    for (auto& child : group.children) {
-        if (!child)
-            continue;
-        int type = child->GetNodeType();
-        if (type == WALL) {
-            if (headHitsWall(static_cast<const Wall&>(*child)))
-                return true;
-        } else if (type == NODE_SNAKE) {
-            if (static_cast<const SnakeNode&>(*child).snake.hitsItself())
-                return true;
-        } else if (type == NODE_GROUP) {
-            if (detectContacts(static_cast<CSGGroup&>(*child)))
-                return true;
-        } else if (type == ITEM_NORMAL) {
-            Item& item = static_cast<Item&>(*child);
-            if (headTouchesItem(item)) {
-                eatItem(item);
-                return false;
+    return walkScene(group, [this](CSGNode& node) {
+        const int code = node.GetNodeType();
+        if (code == WALL) {
+            if (auto* wall = dynamic_cast<const Wall*>(&node); wall && headHitsWall(*wall))
+                return WalkNext::Stop;
+        } else if (code == NODE_SNAKE) {
+            if (auto* holder = dynamic_cast<const SnakeNode*>(&node); holder && holder->snake.hitsItself())
+                return WalkNext::Stop;
+        } else if (code == ITEM_NORMAL) {
+            if (auto* item = dynamic_cast<Item*>(&node); item && headTouchesItem(*item)) {
+                eatItem(*item);
+                return WalkNext::LeaveGroup;
             }
-        } else if (isSpecialItemType(type) && snakeNode) {
-            runSpecialItem(static_cast<Item&>(*child));
+        } else if (isSpecialItemType(code) && snakeNode) {
+            if (auto* item = dynamic_cast<Item*>(&node))
+                runSpecialItem(*item);
         }
-    }
-    return false;
+        return WalkNext::Continue;
+    });
 }
 
 bool GameLevel::overlapsLevel(CSGGroup& group, const Item& item) const
 {
-    for (auto& child : group.children) {
-        if (!child)
-            continue;
-        int type = child->GetNodeType();
-        if (type == WALL) {
-            if (itemHitsWall(item, static_cast<const Wall&>(*child)))
-                return true;
-        } else if (isItemType(type)) {
-            if (child.get() != &item && itemsOverlap(item, static_cast<const Item&>(*child)))
-                return true;
-        } else if (type == NODE_SNAKE) {
-            const Snake& s = static_cast<const SnakeNode&>(*child).snake;
-            if (headTouches(s, item) || bodyUnder(s, item))
-                return true;
-        } else if (type == NODE_GROUP) {
-            if (overlapsLevel(static_cast<CSGGroup&>(*child), item))
-                return true;
+    return walkScene(group, [&item](const CSGNode& node) {
+        const int code = node.GetNodeType();
+        bool inTheWay = false;
+        if (code == WALL) {
+            if (auto* wall = dynamic_cast<const Wall*>(&node))
+                inTheWay = itemHitsWall(item, *wall);
+        } else if (code == NODE_SNAKE) {
+            if (auto* holder = dynamic_cast<const SnakeNode*>(&node))
+                inTheWay = headTouches(holder->snake, item) || bodyUnder(holder->snake, item);
+        } else if (isItemType(code) && &node != &item) {
+            if (auto* other = dynamic_cast<const Item*>(&node))
+                inTheWay = itemsOverlap(item, *other);
         }
-    }
-    return false;
+        return inTheWay ? WalkNext::Stop : WalkNext::Continue;
+    });
 }
 
 bool GameLevel::headHitsWall(const Wall& wall) const

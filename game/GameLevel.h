@@ -23,8 +23,6 @@ class Wall;
 class GameLevel {
 public:
     static constexpr int maxTextures = 999;
-    // The most normal items a level gets, whatever its settings ask for.
-    static constexpr int maxNormalItems = 100;
     // The toolkit's codes of the arrow keys that steer.
     static constexpr int KEY_LEFT = 100;
     static constexpr int KEY_RIGHT = 102;
@@ -56,6 +54,9 @@ public:
     int lives = 0;
     // The previous update ended in a fatal contact; survives new games and level loads.
     bool collidedLastUpdate = false;
+    // Draws a placement may make: 10,000, fewer on a level so large that each
+    // draw, which tests the whole level group, would make that many too slow.
+    int placementDraws = 10000;
     float cameraAngleX = 0;
     float cameraAngleY = 0;
 
@@ -108,9 +109,12 @@ public:
     float now() const;
 
     // Draws positions on the floor until the item lies clear of walls, other items
-    // and the snake; after 10,000 draws gives up and leaves the item where it was.
-    void placeItem(Item& item);
-    // Places every normal item in the group and its subgroups, in tree order.
+    // and the snake; after placementDraws draws gives up, leaves the item where it
+    // was and returns false.
+    bool placeItem(Item& item);
+    // Places every normal item in the group and its subgroups, in tree order,
+    // with placementDraws draws for them all: on a floor too full for that, the
+    // items left over stay where they are.
     void placeNormalItems(CSGGroup& group);
 
     // The contact pass: eats items on the way; true for a fatal contact (a wall, or the snake itself).
@@ -130,14 +134,16 @@ private:
     struct SnakeStart {
         float x, y, z, heading, length, velocity;
     };
-    // The level's start values with an unusable length or speed made sound.
-    SnakeStart snakeStart(bool warn) const;
+    // The level's start values (made sound at load).
+    SnakeStart snakeStart() const;
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
     void giveItemLists(Item& item);
-    bool failLoad(const std::string& path, const std::string& reason);
     // One warning when the level has more lights than GL offers (the rest stay dark).
     void warnAboutLights() const;
+    // placeItem with at most draws draws, less those it made.
+    bool placeWithin(Item& item, int& draws);
+    bool failLoad(const std::string& path, const std::string& reason);
 
     bool graphics;
     int lastRenderTime = 0;

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -96,7 +97,10 @@ void Snake::update(int elapsedMs)
             thetaDeg = limit;
             theta = limit * degToRad;
             turningLeft = turningRight = false;
-            t = int((s - theta * r) / velocity * 1000.0f);
+            // What the arc left of the step; never more than the step, so that a
+            // long stalled frame cannot overflow the count of milliseconds.
+            double rest = (double(s) - double(theta) * r) / velocity * 1000.0;
+            t = int(std::clamp(rest, 0.0, double(elapsedMs)));
         }
         const float phi = heading - c.turnedAngle;
         Vec3 across = leftOf(phi) * (r * (1 - std::cos(theta)));
@@ -210,6 +214,12 @@ void Snake::wrap(float width, float depth)
         position.z -= depth;
         entryZ = -depth / 2;
     }
+    // A step longer than the floor (a stalled frame) leaves the head beyond the
+    // far edge as well: it comes back in where it would have after every crossing.
+    if (width > 0 && std::fabs(position.x) > width / 2)
+        position.x = std::remainder(position.x, width);
+    if (depth > 0 && std::fabs(position.z) > depth / 2)
+        position.z = std::remainder(position.z, depth);
     if (position.x == x && position.z == z)
         return;
     float rest = 0;

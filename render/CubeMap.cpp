@@ -1,6 +1,7 @@
 #include "CubeMap.h"
 
 #include "GLExtensions.h"
+#include "ImageFile.h"
 #include "ImageLibrary.h"
 #include "ImageReport.h"
 #include "Matrix4.h"
@@ -43,7 +44,9 @@ CubeMap::FaceSize loadFace(GLenum target, const std::string& file)
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    if (ilLoad(IL_TYPE_UNKNOWN, file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+    if (!loadImageFile(file)) {
+        // Already reported, with the reason the gate found.
+    } else if (ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
         if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT)
             iluFlipImage();
         GLint alignment = 4;

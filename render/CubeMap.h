@@ -25,12 +25,13 @@ public:
     ~CubeMap();
 
     // Loads the six faces named after baseName (faceFileName) as 8-bit RGB,
-    // converting other layouts; reuses its texture names on a second load. A face
-    // file that cannot be loaded uploads nothing (the face keeps its previous
-    // image, or none) and is reported (reportImageFailure). Faces that cannot
-    // make one cube-map texture (faceSizeProblem) get one warning on standard
-    // error. Without GL_ARB_texture_cube_map it writes the six-texture warning to
-    // standard output. Always returns true.
+    // converting other layouts; reuses its texture names on a second load. Face
+    // files pass ImageFile; one that cannot be loaded or is refused uploads
+    // nothing (the face keeps its previous image, or none) and is named in a
+    // warning on standard error. Faces that cannot make one cube-map texture
+    // (faceSizeProblem) get one warning on standard error. Without
+    // GL_ARB_texture_cube_map it writes the six-texture warning to standard
+    // output. Always returns true.
     bool load(const std::string& baseName);
     // Draws the sky cube around the eye for the camera orientation (4x4, row by
     // row, translation and scale removed), with depth writes off during the draw

@@ -1,29 +1,32 @@
 #include "TextureLoader.h"
 
+#include "ImageFile.h"
 #include "ImageLibrary.h"
-#include "ImageReport.h"
 
 #define ILUT_USE_OPENGL
 #include <IL/il.h>
 #include <IL/ilut.h>
 
-#include <vector>
 
 GLuint loadImageTexture(const std::string& path, GLint minFilter)
 {
+    // An empty entry is a freed row of the level's list, not a missing file.
+    if (path.empty())
+        return 0;
     initImageLibrary();
-    // ILUT takes a writable string.
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    GLuint texture = ilutGLLoadImage(name.data());
-    if (texture != 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        ilutGLBuildMipmaps();
-    } else if (!path.empty()) {
-        // An empty entry is a freed row of the level's list, not a missing file.
-        reportImageFailure(path, imageFailureReason(path));
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    GLuint texture = 0;
+    if (loadImageFile(path)) {
+        texture = ilutGLBindTexImage();
+        if (texture != 0) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            ilutGLBuildMipmaps();
+        }
     }
+    ilDeleteImages(1, &image);
     return texture;
 }
 

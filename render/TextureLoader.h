@@ -9,9 +9,10 @@ inline constexpr const char* kFallbackTexturePath = "../data/Textures/Special/no
 
 // Loads the image file at path into a new 2D texture (magnification GL_LINEAR,
 // the given minification filter, mipmaps built) and returns its name, or 0 when
-// the file cannot be loaded, which it reports (reportImageFailure) unless path is
-// empty. Starts the image library if needed; needs a current
-// GL context. Leaves the texture bound.
+// the file cannot be loaded or is refused by ImageFile (with its warning on
+// standard error; an empty path, a freed entry of a level's list, is no file
+// and gets none). Starts the image library if needed; needs a current GL
+// context. Leaves the texture bound.
 GLuint loadImageTexture(const std::string& path, GLint minFilter);
 
 // Loads the image file at path into a new 2D texture (magnification GL_LINEAR,

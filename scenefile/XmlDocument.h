@@ -3,6 +3,7 @@
 #include "XmlElement.h"
 #include "XmlStorage.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,17 +32,21 @@ public:
     // Where "parse error at line N" style messages go (null: nowhere).
     std::FILE* diagnostics = stderr;
 
+    // The largest file read accepts: no level comes near it, and every byte
+    // read is held in memory with the element tree built from it.
+    static constexpr std::size_t maxFileSize = std::size_t(64) << 20;
+
     // After a failed read: what went wrong ("parse error", "parser stack
     // overflow", a mismatched end tag, "cannot open file: REASON", "cannot
-    // read file: REASON") and the line counter at that point (0 when no line
-    // applies).
+    // read file: REASON", "file too large: more than 64 MB") and the line
+    // counter at that point (0 when no line applies).
     std::string errorMessage;
     int errorLine = 0;
 
     // Reads and parses the regular file at path. Returns 1 and replaces root
     // on success; returns 0 and keeps root when the file cannot be opened, is
-    // not a regular file (a directory, a FIFO, a device), fails to read or
-    // does not parse. Never ends the process.
+    // not a regular file (a directory, a FIFO, a device), is larger than
+    // maxFileSize, fails to read or does not parse. Never ends the process.
     int read(const std::string& path);
     // Parses bytes already in memory, with the same rules and results as read.
     // The document keeps a copy of them.

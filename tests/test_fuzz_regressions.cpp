@@ -1,5 +1,7 @@
 // Inputs that once broke the reader or the scene build under the fuzzer, run
-// again through the same path as fuzz/fuzz_read.cpp in the ordinary build.
+// again through the same path as fuzz/fuzz_read.cpp in the ordinary build; and
+// the game target's inputs, played again as fuzz/fuzz_game.cpp plays them.
+#include "GameRun.h"
 #include "LevelLoader.h"
 #include "TestFiles.h"
 #include "XmlDocument.h"
@@ -26,10 +28,10 @@ void readScene(const std::string& bytes)
     loader.root.Write(sink);
 }
 
-std::vector<std::filesystem::path> regressionFiles()
+std::vector<std::filesystem::path> regressionFiles(const char* directory)
 {
     std::vector<std::filesystem::path> files;
-    std::filesystem::path dir = std::filesystem::path(COILRUN_TEST_DATA) / "fuzz-regressions";
+    std::filesystem::path dir = std::filesystem::path(COILRUN_TEST_DATA) / directory;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.is_regular_file())
             files.push_back(entry.path());
@@ -39,11 +41,25 @@ std::vector<std::filesystem::path> regressionFiles()
 
 TEST(FuzzRegressions, EveryKeptInputReadsWithoutHarm)
 {
-    std::vector<std::filesystem::path> files = regressionFiles();
+    std::vector<std::filesystem::path> files = regressionFiles("fuzz-regressions");
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         readScene(readFile(file.string()));
+    }
+}
+
+TEST(GameFuzzRegressions, EveryKeptInputPlaysSoundly)
+{
+    std::vector<std::filesystem::path> files = regressionFiles("game-fuzz-regressions");
+    ASSERT_FALSE(files.empty());
+    TempFile scratch;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        testing::internal::CaptureStderr();
+        std::string broken = playFuzzInput(readFile(file.string()), scratch.path());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(broken, "");
     }
 }
 

@@ -177,8 +177,8 @@ private:
                 return;
             const CSGNode* node = group.children[index++].get();
             checkNode(*node, child.line);
-            if (node->GetNodeType() == NODE_GROUP)
-                walk(child, static_cast<const CSGGroup&>(*node));
+            if (auto* group = dynamic_cast<const CSGGroup*>(node))
+                walk(child, *group);
         }
     }
 

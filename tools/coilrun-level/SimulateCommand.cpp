@@ -6,6 +6,7 @@
 #include "Item.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "SceneWalk.h"
 #include "Snake.h"
 #include "SnakeNode.h"
 
@@ -19,18 +20,12 @@ namespace {
 
 void printItems(const CSGGroup& group)
 {
-    for (const auto& child : group.children) {
-        if (!child)
-            continue;
-        int type = child->GetNodeType();
-        if (type == NODE_GROUP) {
-            printItems(static_cast<const CSGGroup&>(*child));
-        } else if (type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED) {
-            const Item& item = static_cast<const Item&>(*child);
-            std::printf("item type=%d x=%.3f z=%.3f visible=%d\n", type, double(item.x), double(item.z),
-                        item.visible ? 1 : 0);
-        }
-    }
+    walkScene(group, [](const CSGNode& node) {
+        if (auto* item = dynamic_cast<const Item*>(&node))
+            std::printf("item type=%d x=%.3f z=%.3f visible=%d\n", item->ItemTypeID, double(item->x),
+                        double(item->z), item->visible ? 1 : 0);
+        return WalkNext::Continue;
+    });
 }
 
 void printState(const GameLevel& game, int clockMs)

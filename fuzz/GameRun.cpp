@@ -1,0 +1,155 @@
+#include "GameRun.h"
+
+#include "CurveSegment.h"
+#include "GameLevel.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelLimits.h"
+#include "LevelLoader.h"
+#include "SceneWalk.h"
+#include "Snake.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string firstNonFinite(std::initializer_list<std::pair<const char*, float>> values)
+{
+    for (const auto& [name, value] : values)
+        if (!std::isfinite(value))
+            return std::string(name) + " is " + std::to_string(value);
+    return {};
+}
+
+std::string unsoundSnake(const Snake& s)
+{
+    Vec3 tail = s.tailPosition();
+    std::string bad = firstNonFinite({{"snake length", s.length},
+                                      {"snake velocity", s.velocity},
+                                      {"snake heading", s.heading},
+                                      {"snake turning angle", s.turningAngle},
+                                      {"snake x", s.position.x},
+                                      {"snake y", s.position.y},
+                                      {"snake z", s.position.z},
+                                      {"snake velocity x", s.velocityVector.x},
+                                      {"snake velocity z", s.velocityVector.z},
+                                      {"tail x", tail.x},
+                                      {"tail z", tail.z},
+                                      {"tail angle", s.tailAngle()}});
+    if (!bad.empty())
+        return bad;
+    for (const Circle& c : s.headCircles) {
+        bad = firstNonFinite({{"head circle x", c.centre.x}, {"head circle z", c.centre.z}, {"head radius", c.radius}});
+        if (!bad.empty())
+            return bad;
+    }
+    for (const auto& piece : s.segments) {
+        bad = firstNonFinite({{"segment length", piece->length},
+                              {"segment angle", piece->angle},
+                              {"segment x", piece->frontPosition.x},
+                              {"segment z", piece->frontPosition.z}});
+        if (bad.empty() && piece->isCurve()) {
+            const auto& curve = static_cast<const CurveSegment&>(*piece);
+            bad = firstNonFinite({{"curve turn", curve.turnAngle},
+                                  {"curve turned", curve.turnedAngle},
+                                  {"curve start x", curve.startPosition.x},
+                                  {"curve start z", curve.startPosition.z}});
+        }
+        if (!bad.empty())
+            return bad;
+    }
+    return {};
+}
+
+std::string unsoundNodes(LevelLoader& loader)
+{
+    std::string bad;
+    walkScene(loader.root, [&bad](CSGNode& node) {
+        LevelLimits::forEachNumber(node, [&bad](const char* element, const char* attribute, float& value) {
+            if (bad.empty() && !std::isfinite(value))
+                bad = std::string(element) + " " + attribute + " is " + std::to_string(value);
+        });
+        if (auto* item = dynamic_cast<const Item*>(&node); item && bad.empty())
+            bad = firstNonFinite({{"item shown at", item->shownAt}, {"item hidden at", item->hiddenAt}});
+        return bad.empty() ? WalkNext::Continue : WalkNext::Stop;
+    });
+    return bad;
+}
+
+} // namespace
+
+std::string unsoundState(const GameLevel& game, bool nodes)
+{
+    std::string bad = firstNonFinite({{"no-growth time", game.noGrowthTime}, {"minimum length", game.minLength}});
+    if (bad.empty() && game.snake())
+        bad = unsoundSnake(*game.snake());
+    if (bad.empty() && nodes && game.loader)
+        bad = unsoundNodes(*game.loader);
+    return bad;
+}
+
+std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps)
+{
+    std::size_t split = input.find('\0');
+    std::string_view level = input.substr(0, split);
+    std::string_view script = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+
+    std::FILE* file = std::fopen(scratchPath.c_str(), "wb");
+    if (!file)
+        return "cannot write " + scratchPath;
+    std::fwrite(level.data(), 1, level.size(), file);
+    std::fclose(file);
+
+    int clockMs = 0;
+    GameLevel game(false);
+    game.clock = [&clockMs] { return clockMs; };
+    game.warnings = nullptr;
+    game.skippedText = nullptr;
+    // A level that fails to load has nothing to play (the game would end with its message).
+    if (!game.loadLevel(scratchPath))
+        return {};
+    game.newGame();
+    game.onKey(' ');
+
+    int scriptedNewGames = 0;
+    for (int step = 0; step < steps; ++step) {
+        unsigned char code = script.empty() ? 16 : static_cast<unsigned char>(script[std::size_t(step) % script.size()]);
+        int frameMs = 16;
+        switch (code) {
+        case 0: game.onSpecialKey(GameLevel::KEY_LEFT); break;
+        case 1: game.onSpecialKey(GameLevel::KEY_RIGHT); break;
+        case 2: game.onKey(' '); break;
+        case 3:
+            // A new game is a menu action: a few per run, not one per frame.
+            if (++scriptedNewGames <= 10)
+                game.newGame();
+            break;
+        default:
+            // Mostly frames of a few milliseconds; the top values stall for up to an hour.
+            frameMs = code < 240 ? code : 1 << (code - 240 + 7);
+            break;
+        }
+        if (!game.started)
+            game.newGame();
+        if (game.paused)
+            game.onKey(' ');
+        const bool moves = !game.paused && game.lives >= 0 && game.snake();
+        clockMs += frameMs;
+        game.update(frameMs);
+        game.countDownNoGrowth(clockMs);
+        // The level's nodes change only through items: those are looked at once at the end.
+        std::string bad = unsoundState(game, step + 1 == steps);
+        if (!bad.empty())
+            return "step " + std::to_string(step) + ": " + bad;
+        if (moves) {
+            const Snake& s = *game.snake();
+            const float w = float(game.loader->levelFloor->Width) / 2, h = float(game.loader->levelFloor->Heigth) / 2;
+            if (!(std::fabs(s.position.x) <= w && std::fabs(s.position.z) <= h))
+                return "step " + std::to_string(step) + ": the snake left the floor at (" +
+                       std::to_string(s.position.x) + ", " + std::to_string(s.position.z) + ")";
+        }
+    }
+    return {};
+}

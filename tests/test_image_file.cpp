@@ -1,0 +1,203 @@
+// The gate of image files on a real context: which files pass, which are
+// refused with what reason, and what a refused file leaves on screen.
+#include "CubeMap.h"
+#include "GlContext.h"
+#include "ImageFile.h"
+#include "ImageLibrary.h"
+#include "TestFiles.h"
+#include "TestImages.h"
+#include "TextureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Colour kFallbackColour = {1, 0.5f, 0};
+const Colour kGreen = {0, 1, 0};
+
+class ImageGateTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        ASSERT_TRUE(initImageLibrary());
+        ASSERT_TRUE(tree.valid());
+        ASSERT_TRUE(saveTestImage(tree.data("Textures/Special/notex.tga"), IL_TGA, kFallbackColour, 4, 4));
+    }
+
+    // Writes bytes under data/ and returns the path the programs would use.
+    std::string dataFile(const std::string& relative, const std::string& bytes)
+    {
+        writeFile(tree.data(relative).string(), bytes);
+        return "../data/" + relative;
+    }
+
+    // Loads path as a level texture and returns what the load wrote to standard error.
+    std::string loadCapturingWarnings(const std::string& path, GLuint& slot, GLuint& fallback)
+    {
+        testing::internal::CaptureStderr();
+        loadTexture(slot, path, fallback, GL_LINEAR_MIPMAP_NEAREST);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    TempDataTree tree;
+};
+
+std::string bigEndian32(unsigned value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+// A PNG cut after its header: enough for the gate, nothing for a decoder.
+std::string pngHeader(unsigned width, unsigned height, int bitDepth = 8)
+{
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) + bigEndian32(height) +
+        char(bitDepth) + '\x06' + std::string(7, '\0');
+}
+
+std::string tgaHeader(unsigned width, unsigned height)
+{
+    std::string h(18, '\0');
+    h[2] = 2; // true colour
+    h[12] = char(width & 0xff), h[13] = char(width >> 8);
+    h[14] = char(height & 0xff), h[15] = char(height >> 8);
+    h[16] = 24;
+    return h;
+}
+
+// A JPEG start: SOI, an application segment, then a baseline frame header.
+std::string jpegHeader(unsigned width, unsigned height)
+{
+    std::string app = "\xff\xe0" + std::string("\x00\x06JFIF", 6);
+    std::string frame = std::string("\xff\xc0\x00\x0b\x08", 5) + char(height >> 8) + char(height & 0xff) +
+        char(width >> 8) + char(width & 0xff) + std::string("\x01\x01\x11\x00", 4);
+    return std::string("\xff\xd8", 2) + app + frame;
+}
+
+} // namespace
+
+TEST_F(ImageGateTest, JpegPngAndTgaPassByTheirFirstBytesWhateverTheirName)
+{
+    struct Accepted {
+        ILenum type;
+        const char* name;
+        ImageFile::Format format;
+    };
+    const Accepted cases[] = {
+        {IL_PNG, "Textures/png-named.jpg", ImageFile::Format::Png},
+        {IL_JPG, "Textures/jpeg-named.tga", ImageFile::Format::Jpeg},
+        {IL_TGA, "Textures/tga-named.png", ImageFile::Format::Tga},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(saveTestImage(tree.data(c.name), c.type, kGreen, 6, 3));
+        ImageFile image;
+        EXPECT_TRUE(image.read("../data/" + std::string(c.name), 0)) << image.error;
+        EXPECT_EQ(image.format, c.format);
+        EXPECT_EQ(image.width, 6);
+        EXPECT_EQ(image.height, 3);
+        GLuint texture = loadImageTexture("../data/" + std::string(c.name), GL_LINEAR);
+        EXPECT_TRUE(glIsTexture(texture));
+        glDeleteTextures(1, &texture);
+    }
+}
+
+TEST_F(ImageGateTest, EveryOtherFormatTakesTheFallbackWithOneWarning)
+{
+    std::vector<std::string> files;
+    // Formats the image library writes itself, each under a name that claims PNG.
+    const std::pair<ILenum, const char*> written[] = {{IL_BMP, "bmp"}, {IL_PCX, "pcx"}, {IL_PSD, "psd"},
+                                                     {IL_SGI, "sgi"}, {IL_PNM, "ppm"}, {IL_TIF, "tif"},
+                                                     {IL_DDS, "dds"}, {IL_HDR, "hdr"}};
+    for (const auto& [type, name] : written) {
+        std::string relative = std::string("Textures/") + name + ".png";
+        ASSERT_TRUE(saveTestImage(tree.data(relative), type, kGreen, 4, 4)) << name;
+        files.push_back("../data/" + relative);
+    }
+    files.push_back(dataFile("Textures/gif.png", "GIF89a\x04\x00\x04\x00\x80\x00\x00"));
+    files.push_back(dataFile("Textures/xpm.png", "/* XPM */\nstatic char *x[] = {\"4 4 1 1\"};\n"));
+    files.push_back(dataFile("Textures/empty.png", ""));
+
+    GLuint fallback = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        GLuint slot = 0;
+        std::string warnings = loadCapturingWarnings(file, slot, fallback);
+        EXPECT_EQ(warnings, "Warning: cannot load image '" + file + "': not a JPEG, PNG or TGA image\n");
+        ASSERT_TRUE(glIsTexture(fallback));
+        EXPECT_EQ(slot, fallback);
+    }
+}
+
+TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageAreRefusedUndecoded)
+{
+    struct Oversized {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Oversized cases[] = {
+        {"wide.png", pngHeader(16384, 16384), "16384 x 16384 pixels (sides from 1 to 4096)"},
+        {"tall.png", pngHeader(1, 4097), "1 x 4097 pixels (sides from 1 to 4096)"},
+        {"empty.png", pngHeader(0, 10), "0 x 10 pixels (sides from 1 to 4096)"},
+        {"deep.png", pngHeader(4096, 4096, 16), "4096 x 4096 pixels would take more than 64 MB"},
+        {"wide.tga", tgaHeader(5000, 10), "5000 x 10 pixels (sides from 1 to 4096)"},
+        {"wide.jpg", jpegHeader(4097, 1), "4097 x 1 pixels (sides from 1 to 4096)"},
+        {"cut.png", pngHeader(10, 10).substr(0, 20), "PNG header cut short"},
+        {"frameless.jpg", jpegHeader(8, 8).substr(0, 12), "JPEG without a frame header"},
+    };
+    for (const Oversized& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dataFile(std::string("Textures/") + c.name, c.bytes);
+        ImageFile image;
+        EXPECT_FALSE(image.read(path, 0));
+        EXPECT_EQ(image.error, c.reason);
+        GLuint fallback = 0, slot = 0;
+        EXPECT_EQ(loadCapturingWarnings(path, slot, fallback),
+                  "Warning: cannot load image '" + path + "': " + c.reason + "\n");
+        EXPECT_EQ(slot, fallback);
+        releaseTextures(&fallback, 1);
+    }
+    // GL's own limit counts when it is the smaller one.
+    ImageFile image;
+    image.bytes = pngHeader(600, 20);
+    EXPECT_FALSE(image.inspect(512));
+    EXPECT_EQ(image.error, "600 x 20 pixels (sides from 1 to 512)");
+}
+
+TEST_F(ImageGateTest, FifosAndDirectoriesAreRefusedAtOnce)
+{
+    const fs::path fifo = tree.data("Textures/fifo.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(tree.data("Textures/directory.png"));
+    for (const char* path : {"../data/Textures/fifo.png", "../data/Textures/directory.png", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        GLuint fallback = 0, slot = 0;
+        EXPECT_EQ(loadCapturingWarnings(path, slot, fallback),
+                  std::string("Warning: cannot load image '") + path + "': not a regular file\n");
+        EXPECT_EQ(slot, fallback);
+        releaseTextures(&fallback, 1);
+    }
+}
+
+TEST_F(ImageGateTest, CubeMapFacesPassTheSameGate)
+{
+    const char* faces[6] = {"negx", "posx", "negy", "posy", "negz", "posz"};
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(saveTestImage(tree.data(std::string("CubeMaps/sky_") + faces[i] + ".png"),
+                                  i == 2 ? IL_BMP : IL_PNG, kGreen, 4, 4));
+    CubeMap cubeMap;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout(); // the six-texture warning, where the driver lacks cube maps
+    cubeMap.load("../data/CubeMaps/sky.png");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: image '../data/CubeMaps/sky_negy.png' not loaded: not a JPEG, PNG or TGA image\n");
+}
