@@ -1,6 +1,7 @@
 #include "GameMenu.h"
 
 #include "BitmapFont.h"
+#include "ColourAttribScope.h"
 
 #include <GL/freeglut.h>
 #include <algorithm>
@@ -46,7 +47,7 @@ void GameMenu::draw(const BitmapFont& font)
     int w = host_.windowWidth();
     int h = host_.windowHeight();
     int x0 = w / 2 - 60;
-    glPushAttrib(GL_CURRENT_BIT);
+    ColourAttribScope saved;
     glPrint(font, w, h, x0, h - 30, "%s", title.c_str());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         float red = 0.7f;
@@ -65,7 +66,6 @@ void GameMenu::draw(const BitmapFont& font)
         glColor3f(red, 0, 0);
         glPrint(font, w, h, x0, h - (lineHeight + 5) * static_cast<int>(i) - 60, "- %s", entries[i].c_str());
     }
-    glPopAttrib();
 }
 
 void GameMenu::onKey(unsigned char key)

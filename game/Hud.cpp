@@ -1,6 +1,7 @@
 #include "Hud.h"
 
 #include "BitmapFont.h"
+#include "ColourAttribScope.h"
 #include "GameLevel.h"
 #include "Snake.h"
 
@@ -47,7 +48,7 @@ std::string hudStatusLine(const GameLevel& level)
 
 void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, int windowHeight, std::FILE* status)
 {
-    glPushAttrib(GL_CURRENT_BIT);
+    ColourAttribScope saved;
     for (const HudText& text : hudTexts(level, windowWidth)) {
         if (text.yellow)
             glColor3f(1, 1, 0);
@@ -57,5 +58,4 @@ void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, in
         std::string line = hudStatusLine(level);
         std::fputs(line.c_str(), status);
     }
-    glPopAttrib();
 }

@@ -1,5 +1,6 @@
 #include "Item.h"
 
+#include "ColourAttribScope.h"
 #include "SphereMap.h"
 #include "XmlElement.h"
 
@@ -98,7 +99,7 @@ void Item::Render(float time)
 {
     if (!visible)
         return;
-    glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    ColourAttribScope saved(GL_TEXTURE_BIT);
     if (selected)
         glColor4f(1, 0, 0, 0.8f);
     else if (time != PLAN_VIEW_TIME) {
@@ -131,7 +132,6 @@ void Item::Render(float time)
         endSphereMap();
     }
     glPopMatrix();
-    glPopAttrib();
 }
 
 void Item::Write(std::FILE* file)
