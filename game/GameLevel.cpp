@@ -1,5 +1,6 @@
 #include "GameLevel.h"
 
+#include "Camera.h"
 #include "CurveSegment.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
@@ -317,16 +318,21 @@ void GameLevel::onKey(unsigned char key)
 {
     switch (key) {
     case ' ': paused = false; break;
-    case 'w': case 'W': cameraAngleX += 2.5f; break;
-    case 's': case 'S': cameraAngleX -= 2.5f; break;
-    case 'a': case 'A': cameraAngleY += 2.5f; break;
-    case 'd': case 'D': cameraAngleY -= 2.5f; break;
+    case 'w': case 'W': cameraAngleX = tiltedBy(cameraAngleX, cameraStep); break;
+    case 's': case 'S': cameraAngleX = tiltedBy(cameraAngleX, -cameraStep); break;
+    case 'a': case 'A': cameraAngleY += cameraStep; break;
+    case 'd': case 'D': cameraAngleY -= cameraStep; break;
     default: break;
     }
 }
 
 void GameLevel::onSpecialKey(int key)
 {
+    if (key == KEY_HOME) {
+        cameraAngleX = 0;
+        cameraAngleY = 0;
+        return;
+    }
     if (paused || !snakeNode)
         return;
     if (key == KEY_LEFT)

@@ -28,6 +28,8 @@ public:
     // The toolkit's codes of the arrow keys that steer.
     static constexpr int KEY_LEFT = 100;
     static constexpr int KEY_RIGHT = 102;
+    // Puts the view back as a new game starts.
+    static constexpr int KEY_HOME = 106;
     static constexpr const char* firstLevelPath = "../Levels/ground.xml";
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
@@ -93,9 +95,9 @@ public:
     void render();
     // Counts noGrowthTime down by the clock's advance since the previous call, to 0 at least.
     void countDownNoGrowth(int nowMs);
-    // Space resumes; W, S, A, D turn the view.
+    // Space resumes; W and S tilt the view within its bounds, A and D turn it.
     void onKey(unsigned char key);
-    // The arrow keys start a turn while not paused.
+    // The arrow keys start a turn while not paused; Home puts the view back.
     void onSpecialKey(int key);
     // The snake back to the level's start values.
     void resetSnake();
