@@ -155,3 +155,14 @@ void Item::Read(const XmlElement& element, SceneLoader&)
     TTLBeforePicked = element.floatAttribute("TTLBeforePicked");
     Amount = element.floatAttribute("Amount");
 }
+
+std::optional<ItemSettingRange> itemAmountRange(int itemType)
+{
+    switch (itemType) {
+    case ITEM_NO_GROWTH: return ItemSettingRange{5, 20};
+    case ITEM_DECREASE_LENGTH: return ItemSettingRange{0.5f, 2.5f};
+    case ITEM_INCREASE_SPEED:
+    case ITEM_DECREASE_SPEED: return ItemSettingRange{0.1f, 1.0f};
+    default: return std::nullopt;
+    }
+}

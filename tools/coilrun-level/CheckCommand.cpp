@@ -123,6 +123,7 @@ private:
         else if (auto* item = dynamic_cast<const Item*>(&node)) {
             if (item->ItemTypeID < ITEM_NORMAL || item->ItemTypeID > ITEM_DECREASE_SPEED)
                 report(line, "error", "Item type %d outside 16 to 21", item->ItemTypeID);
+            checkItemSettings(*item, line);
             if (floor_ && (std::abs(item->x) > floor_->Width / 2.0f || std::abs(item->z) > floor_->Heigth / 2.0f))
                 report(line, "warning", "Item at (%g, %g) outside the floor", double(item->x), double(item->z));
         }
@@ -161,6 +162,23 @@ private:
     {
         if (!(value >= low && value <= high))
             report(line, "warning", "%s %g outside %g to %g", what, value, low, high);
+    }
+
+    void checkItemSettings(const Item& item, int line)
+    {
+        if (item.ItemTypeID < ITEM_LIFE_EXTRA || item.ItemTypeID > ITEM_DECREASE_SPEED)
+            return;
+        checkRange(line, "RespawnTime", item.RespawnTime, kRespawnTimeRange);
+        checkRange(line, "TTLBeforePicked", item.TTLBeforePicked, kTTLBeforePickedRange);
+        if (auto amount = itemAmountRange(item.ItemTypeID))
+            checkRange(line, "Amount", item.Amount, *amount);
+    }
+
+    // Compared in float, as the values are stored, so that 0.1 in a file is at the bound 0.1.
+    void checkRange(int line, const char* what, float value, const ItemSettingRange& range)
+    {
+        if (!range.contains(value))
+            checkRange(line, what, value, range.low, range.high);
     }
 
     void checkSettings(const GameSettingsNode& s, int line)
