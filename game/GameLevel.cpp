@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "CurveSegment.h"
+#include "DataPaths.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -117,7 +118,7 @@ bool GameLevel::loadLevel(const std::string& path)
     loader = std::make_unique<LevelLoader>();
     XmlDocument document;
     document.skippedOutput = skippedText;
-    if (!loader->Load(path, document))
+    if (!loader->Load(resolveDataPath(path), document))
         return failLoad(path);
     if (!loader->gameSettings || !loader->textures || !loader->levelGroup || !loader->levelFloor)
         return failLoad(path);

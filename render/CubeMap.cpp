@@ -1,5 +1,6 @@
 #include "CubeMap.h"
 
+#include "DataPaths.h"
 #include "GLExtensions.h"
 #include "ImageLibrary.h"
 #include "Matrix4.h"
@@ -40,7 +41,7 @@ void loadFace(GLenum target, const std::string& file)
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    if (ilLoad(IL_TYPE_UNKNOWN, file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+    if (ilLoad(IL_TYPE_UNKNOWN, resolveDataPath(file).c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
         if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT)
             iluFlipImage();
         GLint alignment = 4;

@@ -1,5 +1,6 @@
 #include "TextureLoader.h"
 
+#include "DataPaths.h"
 #include "ImageLibrary.h"
 
 #define ILUT_USE_OPENGL
@@ -12,7 +13,8 @@ GLuint loadImageTexture(const std::string& path, GLint minFilter)
 {
     initImageLibrary();
     // ILUT takes a writable string.
-    std::vector<char> name(path.begin(), path.end());
+    const std::string file = resolveDataPath(path);
+    std::vector<char> name(file.begin(), file.end());
     name.push_back('\0');
     GLuint texture = ilutGLLoadImage(name.data());
     if (texture != 0) {
