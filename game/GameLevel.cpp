@@ -1,5 +1,6 @@
 #include "GameLevel.h"
 
+#include "BestScores.h"
 #include "Camera.h"
 #include "CurveSegment.h"
 #include "DataPaths.h"
@@ -18,8 +19,10 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -139,6 +142,7 @@ bool GameLevel::loadLevel(const std::string& path)
     if (graphics)
         loadSphereMap(sphereMapTexture, textures[0], levelMinFilter);
 
+    levelName = std::filesystem::path(path).filename().string();
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
@@ -267,6 +271,8 @@ void GameLevel::newGame()
     score = 0;
     lives = 5;
     noGrowthTime = 0;
+    levelBest = -1;
+    newBest = false;
     paused = true;
     message = messageStart;
     started = true;
@@ -296,7 +302,21 @@ void GameLevel::update(int elapsedMs)
         lives -= 1;
         paused = true;
         message = lives < 0 ? messageGameOver : messageLifeLost;
+        if (lives < 0)
+            recordGameOver();
     }
+}
+
+void GameLevel::recordGameOver()
+{
+    if (!bestScores)
+        return;
+    BestScores::Result result = bestScores->record(levelName, score);
+    newBest = result.newBest;
+    levelBest = std::max(result.previous, score);
+    if (newBest && !result.saved && warnings)
+        std::fprintf(warnings, "Warning: the best score could not be saved in %s\n",
+                     bestScores->file().string().c_str());
 }
 
 void GameLevel::countDownNoGrowth(int nowMs)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class BestScores;
 class CSGGroup;
 class Item;
 class LevelLoader;
@@ -60,6 +61,15 @@ public:
     bool collidedLastUpdate = false;
     float cameraAngleX = 0;
     float cameraAngleY = 0;
+
+    // The loaded level's file name, the key of its best score.
+    std::string levelName;
+    // Where a finished game's score is recorded (null: nowhere).
+    BestScores* bestScores = nullptr;
+    // After a game over: the level's best, this game included (-1: none kept),
+    // and whether this game set it.
+    int levelBest = -1;
+    bool newBest = false;
 
     // The game clock in milliseconds (the toolkit's elapsed time); by default
     // the time since the process started.
@@ -136,6 +146,7 @@ private:
     SnakeStart snakeStart(bool warn) const;
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
+    void recordGameOver();
     void giveItemLists(Item& item);
     bool failLoad(const std::string& path);
 

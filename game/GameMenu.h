@@ -21,6 +21,13 @@ public:
     virtual int elapsedMilliseconds() const = 0;
     virtual int windowWidth() const = 0;
     virtual int windowHeight() const = 0;
+    // The best score kept for the level file of that name, or -1 for none.
+    virtual int bestScore(const std::string&) const { return -1; }
+};
+
+// A rectangle in window pixels from the lower-left corner.
+struct MenuBox {
+    int left, bottom, right, top;
 };
 
 // The game's menu: a titled page of entries drawn over the level, driven by
@@ -32,6 +39,9 @@ public:
     std::int16_t currentEntry = 0;
     std::string title;
     std::vector<std::string> entries;
+    // A note drawn left of each entry, right-aligned (the level list's best
+    // scores); empty for none. Emptied by setMenu.
+    std::vector<std::string> notes;
     // Where the level list is read from, and where chosen levels are loaded from.
     std::string levelsDirectory = "../Levels/";
 
@@ -43,7 +53,8 @@ public:
     // Shows the main page; or hides the menu when a game has started; then
     // warps the pointer to the window centre.
     void toggle();
-    // Title and entries, the current one blinking (needs the GL context and the font).
+    // Title and entries, the current one blinking, with their notes, over a dark
+    // translucent panel (needs the GL context and the font).
     void draw(const BitmapFont& font);
     // Return activates the current entry; other characters are ignored.
     void onKey(unsigned char key);
@@ -56,11 +67,18 @@ public:
     // Carries out the current entry.
     void activate();
 
+    // What the panel behind the page covers: the title, the entries and their
+    // notes as drawn with glyphs of glyphSize pixels, with half a glyph to spare.
+    MenuBox panelBox(int glyphSize) const;
+
     // The entry whose row holds the pointer, or -1.
     int entryAt(int x, int y) const;
     // The *.xml names of levelsDirectory, sorted byte-wise.
     std::vector<std::string> levelFiles() const;
 
 private:
+    // "best N" for each level of the list that has a best score; none for "Main Menu".
+    std::vector<std::string> bestScoreNotes(const std::vector<std::string>& levelList) const;
+
     MenuHost& host_;
 };

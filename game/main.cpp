@@ -1,4 +1,5 @@
 // Coilrun Player: the GLUT shell around the game level and its menu.
+#include "BestScores.h"
 #include "BitmapFont.h"
 #include "DataPaths.h"
 #include "GameArt.h"
@@ -31,6 +32,7 @@ GameArt art;
 BitmapFont hudFont;
 std::unique_ptr<GameLevel> gameLevel;
 std::unique_ptr<GameMenu> menu;
+std::unique_ptr<BestScores> bestScores;
 GameOptions options;
 
 class GlutMenuHost : public MenuHost {
@@ -54,6 +56,7 @@ public:
     int elapsedMilliseconds() const override { return glutGet(GLUT_ELAPSED_TIME); }
     int windowWidth() const override { return ::windowWidth; }
     int windowHeight() const override { return ::windowHeight; }
+    int bestScore(const std::string& levelFile) const override { return bestScores->best(levelFile); }
 };
 
 GlutMenuHost menuHost;
@@ -139,6 +142,8 @@ void startUp()
 
     gameLevel = std::make_unique<GameLevel>(true);
     gameLevel->clock = [] { return glutGet(GLUT_ELAPSED_TIME); };
+    bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
+    gameLevel->bestScores = bestScores.get();
     if (!gameLevel->loadLevel(options.level)) {
         std::fflush(stdout);
         std::exit(1);

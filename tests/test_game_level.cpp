@@ -1,6 +1,8 @@
+#include "BestScores.h"
 #include "CurveSegment.h"
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
+#include "Hud.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -16,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -232,6 +237,58 @@ TEST(GameState, SixthFatalContactEndsTheGame)
     game.level.update(50);
     EXPECT_FALSE(game.level.started);
     EXPECT_TRUE(menuShown);
+}
+
+// Runs the snake into the wall ahead until the game is over.
+void playToGameOver(Game& game, int score)
+{
+    game.level.newGame();
+    game.level.score = score;
+    for (int step = 0; step < 6000 && game.level.lives >= 0; ++step) {
+        game.level.onKey(' ');
+        game.level.update(50);
+    }
+}
+
+TEST(GameState, GameOverRecordsTheLevelsBestScore)
+{
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("coilrun-gameover-" + std::to_string(getpid()));
+    fs::remove(file);
+    BestScores scores(file);
+    Game game(levelText(settings(0), wall(0, -6, 4, 1)));
+    game.level.bestScores = &scores;
+    std::string name = fs::path(game.file.path()).filename().string();
+
+    struct Round {
+        int score;
+        std::vector<std::string> hud;
+    };
+    const Round rounds[] = {
+        {40, {"...GAME OVER", "SCORE: 40   BEST: 40", "NEW BEST!"}},
+        {30, {"...GAME OVER", "SCORE: 30   BEST: 40"}},
+        {90, {"...GAME OVER", "SCORE: 90   BEST: 90", "NEW BEST!"}},
+    };
+    for (const Round& round : rounds) {
+        playToGameOver(game, round.score);
+        ASSERT_LT(game.level.lives, 0);
+        std::vector<std::string> shown;
+        for (const HudText& text : hudTexts(game.level, 800))
+            shown.push_back(text.text);
+        EXPECT_EQ(shown, round.hud) << "score " << round.score;
+    }
+    EXPECT_EQ(BestScores(file).best(name), 90);
+    game.level.newGame();
+    EXPECT_FALSE(game.level.newBest) << "a new game forgets the last one's result";
+
+    // Without records the game over shows the score alone.
+    Game unrecorded(levelText(settings(0), wall(0, -6, 4, 1)));
+    playToGameOver(unrecorded, 10);
+    std::vector<std::string> shown;
+    for (const HudText& text : hudTexts(unrecorded.level, 800))
+        shown.push_back(text.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"...GAME OVER", "SCORE: 10"}));
+    fs::remove(file);
 }
 
 TEST(ContactPass, EatingANormalItemEndsThePass)
