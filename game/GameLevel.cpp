@@ -302,6 +302,7 @@ void GameLevel::update(int elapsedMs)
         lives -= 1;
         paused = true;
         message = lives < 0 ? messageGameOver : messageLifeLost;
+        playSound(lives < 0 ? GameSound::GameOver : GameSound::LifeLost);
         if (lives < 0)
             recordGameOver();
     }
@@ -394,6 +395,12 @@ void GameLevel::placeNormalItems(CSGGroup& group)
     }
 }
 
+void GameLevel::playSound(GameSound effect) const
+{
+    if (sound)
+        sound(effect);
+}
+
 void GameLevel::eatItem(Item& item)
 {
     Snake& s = snakeNode->snake;
@@ -403,27 +410,33 @@ void GameLevel::eatItem(Item& item)
             s.length += 0.5f;
         score += 10;
         placeItem(item);
+        playSound(GameSound::Eat);
         break;
     case ITEM_LIFE_EXTRA:
         lives += 1;
+        playSound(GameSound::ExtraLife);
         break;
     case ITEM_NO_GROWTH:
         noGrowthTime = item.Amount;
+        playSound(GameSound::NoGrowth);
         break;
     case ITEM_DECREASE_LENGTH:
         s.length -= item.Amount;
         if (s.length < minLength)
             s.length = minLength;
+        playSound(GameSound::Shorten);
         break;
     case ITEM_INCREASE_SPEED:
         s.velocity += item.Amount;
         if (s.velocity > 7)
             s.velocity = 7;
+        playSound(GameSound::SpeedUp);
         break;
     case ITEM_DECREASE_SPEED:
         s.velocity -= item.Amount;
         if (s.velocity < 1)
             s.velocity = 1;
+        playSound(GameSound::SlowDown);
         break;
     default:
         break;

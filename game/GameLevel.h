@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameSound.h"
+
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -74,6 +76,8 @@ public:
     // The game clock in milliseconds (the toolkit's elapsed time); by default
     // the time since the process started.
     std::function<int()> clock;
+    // Hears of what makes a sound: eating, each special item, a lost life, game over.
+    std::function<void(GameSound)> sound;
     // Called by the step that follows an acknowledged game over (the menu's toggle).
     std::function<void()> showMenu;
     // Where warnings about unsound level values go (null: nowhere).
@@ -147,6 +151,7 @@ private:
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
     void recordGameOver();
+    void playSound(GameSound effect) const;
     void giveItemLists(Item& item);
     bool failLoad(const std::string& path);
 

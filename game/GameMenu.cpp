@@ -144,6 +144,9 @@ void GameMenu::onSpecialKey(int key)
         currentEntry = static_cast<std::int16_t>(currentEntry <= 0 ? count - 1 : currentEntry - 1);
     else if (key == GLUT_KEY_DOWN)
         currentEntry = static_cast<std::int16_t>(currentEntry >= count - 1 ? 0 : currentEntry + 1);
+    else
+        return;
+    host_.playSound(GameSound::MenuMove);
 }
 
 int GameMenu::entryAt(int x, int y) const
@@ -163,8 +166,10 @@ int GameMenu::entryAt(int x, int y) const
 void GameMenu::onMouseMove(int x, int y)
 {
     int k = entryAt(x, y);
-    if (k >= 0 && k != currentEntry)
+    if (k >= 0 && k != currentEntry) {
         currentEntry = static_cast<std::int16_t>(k);
+        host_.playSound(GameSound::MenuMove);
+    }
 }
 
 void GameMenu::onMouseButton(int button, int state, int x, int y)
@@ -203,6 +208,7 @@ void GameMenu::activate()
     if (currentEntry < 0 || currentEntry >= static_cast<int>(entries.size()))
         return;
     const std::string entry = entries[currentEntry];
+    host_.playSound(GameSound::MenuChoose);
     if (entry == "Quit") {
         host_.quit();
     } else if (entry == "New Game") {

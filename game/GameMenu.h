@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameSound.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     virtual int windowHeight() const = 0;
     // The best score kept for the level file of that name, or -1 for none.
     virtual int bestScore(const std::string&) const { return -1; }
+    // The menu's moves and choices make a sound.
+    virtual void playSound(GameSound) {}
 };
 
 // A rectangle in window pixels from the lower-left corner.

@@ -1,4 +1,5 @@
 // Coilrun Player: the GLUT shell around the game level and its menu.
+#include "AudioOutput.h"
 #include "BestScores.h"
 #include "BitmapFont.h"
 #include "DataPaths.h"
@@ -33,6 +34,7 @@ BitmapFont hudFont;
 std::unique_ptr<GameLevel> gameLevel;
 std::unique_ptr<GameMenu> menu;
 std::unique_ptr<BestScores> bestScores;
+std::unique_ptr<AudioOutput> audio;
 GameOptions options;
 
 class GlutMenuHost : public MenuHost {
@@ -57,6 +59,7 @@ public:
     int windowWidth() const override { return ::windowWidth; }
     int windowHeight() const override { return ::windowHeight; }
     int bestScore(const std::string& levelFile) const override { return bestScores->best(levelFile); }
+    void playSound(GameSound sound) override { audio->play(sound); }
 };
 
 GlutMenuHost menuHost;
@@ -96,6 +99,10 @@ void keyboard(unsigned char key, int, int)
     if (key == 'q') {
         std::fflush(stdout);
         std::exit(0);
+    }
+    if (key == 'm') {
+        audio->setMuted(!audio->muted());
+        return;
     }
     if (key == 27)
         menu->toggle();
@@ -139,11 +146,13 @@ void motion(int x, int y)
 void startUp()
 {
     art = loadGameArt(hudFont);
+    audio = std::make_unique<AudioOutput>(options.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
     gameLevel->clock = [] { return glutGet(GLUT_ELAPSED_TIME); };
     bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
     gameLevel->bestScores = bestScores.get();
+    gameLevel->sound = [](GameSound sound) { audio->play(sound); };
     if (!gameLevel->loadLevel(options.level)) {
         std::fflush(stdout);
         std::exit(1);
@@ -158,7 +167,7 @@ void startUp()
 
 void printHelp()
 {
-    std::printf("usage: coilrun [GLUT options] [LEVEL]\n"
+    std::printf("usage: coilrun [GLUT options] [--mute] [LEVEL]\n"
                 "Coilrun, a 3D snake game. It starts with the level file LEVEL, or with\n"
                 "../Levels/ground.xml when none is given. Files named ../data/... and ../Levels/...\n"
                 "are found from the working directory, else in the installed share/coilrun.\n"
@@ -166,8 +175,10 @@ void printHelp()
                 "  Arrow Left/Right  turn the snake         Space   start / resume\n"
                 "  W S A D           tilt and turn the view Home    view back to the start\n"
                 "  Escape            menu                   F1      outlines\n"
-                "  F4                full screen on/off     q       quit at once\n"
+                "  F4                full screen on/off     m       sound off/on\n"
+                "  q                 quit at once\n"
                 "\n"
+                "  --mute     start with the sound off\n"
                 "  --help     this text\n"
                 "  --version  the version\n");
 }

@@ -258,6 +258,8 @@ TEST(GameState, GameOverRecordsTheLevelsBestScore)
     BestScores scores(file);
     Game game(levelText(settings(0), wall(0, -6, 4, 1)));
     game.level.bestScores = &scores;
+    std::vector<GameSound> heard;
+    game.level.sound = [&](GameSound sound) { heard.push_back(sound); };
     std::string name = fs::path(game.file.path()).filename().string();
 
     struct Round {
@@ -278,6 +280,10 @@ TEST(GameState, GameOverRecordsTheLevelsBestScore)
         EXPECT_EQ(shown, round.hud) << "score " << round.score;
     }
     EXPECT_EQ(BestScores(file).best(name), 90);
+    const std::vector<GameSound> oneGame{GameSound::LifeLost, GameSound::LifeLost, GameSound::LifeLost,
+                                         GameSound::LifeLost, GameSound::LifeLost, GameSound::GameOver};
+    EXPECT_EQ(std::vector<GameSound>(heard.begin(), heard.begin() + 6), oneGame);
+    EXPECT_EQ(heard.size(), 18u);
     game.level.newGame();
     EXPECT_FALSE(game.level.newBest) << "a new game forgets the last one's result";
 
@@ -298,8 +304,11 @@ TEST(ContactPass, EatingANormalItemEndsThePass)
     auto normal = game.items(ITEM_NORMAL);
     game.underHead(*normal[0]);
     game.underHead(*normal[1]);
+    int eaten = 0;
+    game.level.sound = [&](GameSound sound) { eaten += sound == GameSound::Eat; };
     EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
     EXPECT_EQ(game.level.score, 10);
+    EXPECT_EQ(eaten, 1);
     EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f);
     EXPECT_TRUE(game.level.headTouchesItem(*normal[1])) << "the second item waits for the next step";
     EXPECT_FALSE(game.level.headTouchesItem(*normal[0])) << "the eaten item moved away";
@@ -341,7 +350,12 @@ TEST(ContactPass, SpecialItemEffects)
         it.Show(0);
         game.underHead(it);
         game.clockMs = 1000;
+        std::vector<GameSound> heard;
+        game.level.sound = [&](GameSound sound) { heard.push_back(sound); };
         EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
+        const GameSound expected[] = {GameSound::ExtraLife, GameSound::NoGrowth, GameSound::Shorten,
+                                      GameSound::SpeedUp, GameSound::SlowDown};
+        EXPECT_EQ(heard, std::vector<GameSound>{expected[c.type - ITEM_LIFE_EXTRA]}) << c.type;
         EXPECT_FALSE(it.visible) << c.type;
         EXPECT_FLOAT_EQ(it.hiddenAt, 1) << c.type;
         EXPECT_NEAR(s.length, c.length, 1e-5) << c.type;

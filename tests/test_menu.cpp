@@ -42,6 +42,8 @@ struct FakeHost : MenuHost {
         return it == bests.end() ? -1 : it->second;
     }
     std::map<std::string, int> bests;
+    void playSound(GameSound sound) override { sounds.push_back(sound); }
+    std::vector<GameSound> sounds;
 };
 
 class MenuTest : public ::testing::Test {
@@ -89,6 +91,10 @@ TEST_F(MenuTest, ArrowsWrapAround)
     menu.onKey('x');
     EXPECT_EQ(menu.currentEntry, 0);
     EXPECT_EQ(host.quits, 0);
+    EXPECT_EQ(host.sounds, (std::vector<GameSound>{GameSound::MenuMove, GameSound::MenuMove}))
+        << "a sound for each move, none for ignored keys";
+    menu.onKey(13);
+    EXPECT_EQ(host.sounds.back(), GameSound::MenuChoose);
 }
 
 TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
