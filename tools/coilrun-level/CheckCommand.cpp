@@ -2,6 +2,7 @@
 
 #include "CICubeMapNode.h"
 #include "CubeMap.h"
+#include "DataPaths.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -195,10 +196,11 @@ private:
         checkRange(line, "floor Heigth", floor.Heigth, 5, 99);
     }
 
+    // Looked up as the game looks it up: from the working directory, else installed.
     static bool isFile(const std::string& path)
     {
         std::error_code ec;
-        return !path.empty() && std::filesystem::is_regular_file(path, ec);
+        return !path.empty() && std::filesystem::is_regular_file(resolveDataPath(path), ec);
     }
 };
 
