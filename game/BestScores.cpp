@@ -1,8 +1,9 @@
 #include "BestScores.h"
 
+#include "DataPaths.h"
+
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -23,17 +24,8 @@ BestScores::BestScores(std::filesystem::path file) : file_(std::move(file))
 
 std::filesystem::path BestScores::defaultFile()
 {
-    std::filesystem::path base;
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/')
-            return {};
-        base = std::filesystem::path(home) / ".local" / "state";
-    }
-    return base / "coilrun" / "best-scores";
+    std::filesystem::path dir = stateDirectory();
+    return dir.empty() ? dir : dir / "best-scores";
 }
 
 void BestScores::reload()

@@ -1,5 +1,6 @@
 #include "DataPaths.h"
 
+#include <cstdlib>
 #include <system_error>
 
 const std::filesystem::path& installedDataRoot()
@@ -32,4 +33,13 @@ std::string resolveDataPath(const std::string& path, const std::filesystem::path
 std::string resolveDataPath(const std::string& path)
 {
     return resolveDataPath(path, installedDataRoot());
+}
+
+std::filesystem::path stateDirectory()
+{
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        return std::filesystem::path(state) / "coilrun";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::filesystem::path(home) / ".local" / "state" / "coilrun";
+    return {};
 }

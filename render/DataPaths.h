@@ -19,3 +19,9 @@ const std::filesystem::path& installedDataRoot();
 std::string resolveDataPath(const std::string& path, const std::filesystem::path& root);
 // The same against installedDataRoot().
 std::string resolveDataPath(const std::string& path);
+
+// The programs' own state (best scores, the editor's recovery copies):
+// $XDG_STATE_HOME/coilrun, with ~/.local/state/coilrun when the variable is
+// unset or not an absolute path; empty when there is no absolute home either.
+// Not created here.
+std::filesystem::path stateDirectory();
