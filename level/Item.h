@@ -58,10 +58,9 @@ struct ItemSettingRange {
     float low, high;
     bool contains(float value) const { return value >= low && value <= high; }
 };
-// The editor's ranges for a special item's timing, in seconds. A TTL of 1, the
-// value of an item the editor has just inserted, counts as in range.
+// The editor's ranges for a special item's timing, in seconds.
 inline constexpr ItemSettingRange kRespawnTimeRange{20, 120};
-inline constexpr ItemSettingRange kTTLBeforePickedRange{1, 20};
+inline constexpr ItemSettingRange kTTLBeforePickedRange{2, 20};
 // The editor's range for the Amount of an item of that type; none for the
 // extra life, whose amount is not used, and for types the editor does not offer.
 std::optional<ItemSettingRange> itemAmountRange(int itemType);

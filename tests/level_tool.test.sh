@@ -58,7 +58,8 @@ expect "bad.xml:4: error: cube map face '../data/nosky_negx.png' does not exist"
 expect "bad.xml:2: warning: NormalItemsNumber 0 outside 1 to 10"
 expect "bad.xml:2: warning: SnakeInitialVelocity 9 outside 2 to 5"
 expect "bad.xml:10: warning: RespawnTime 4 outside 20 to 120"
-expect "bad.xml:10: warning: TTLBeforePicked 30 outside 1 to 20"
+expect "bad.xml:10: warning: TTLBeforePicked 30 outside 2 to 20"
+expect "bad.xml:12: warning: TTLBeforePicked 1.5 outside 2 to 20"
 expect "bad.xml:12: warning: Amount 2.6 outside 0.5 to 2.5"
 if grep -q '^bad.xml:10: .*Amount' check.txt; then fail "the extra life's unused amount was checked"; fi
 if grep -q '^bad.xml:11: ' check.txt; then fail "settings at the bounds were reported: $(grep '^bad.xml:11: ' check.txt)"; fi
