@@ -10,6 +10,11 @@ CameraEye cameraEye(int floorWidth, int floorHeigth)
     return {0, m, m};
 }
 
+float tiltedBy(float angleX, float delta)
+{
+    return std::clamp(angleX + delta, minCameraTilt, maxCameraTilt);
+}
+
 void setUpCamera(int floorWidth, int floorHeigth, float angleX, float angleY)
 {
     glMatrixMode(GL_MODELVIEW);

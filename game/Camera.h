@@ -6,6 +6,16 @@ struct CameraEye {
     float x, y, z;
 };
 
+// The player's tilt (degrees about X) adds to the view's 45 degrees of
+// elevation: it is kept between a view just above the floor and one straight down.
+inline constexpr float minCameraTilt = -40.0f;
+inline constexpr float maxCameraTilt = 45.0f;
+// One press of W (up) or S (down), in degrees.
+inline constexpr float cameraStep = 2.5f;
+
+// The tilt after adding delta, held within minCameraTilt..maxCameraTilt.
+float tiltedBy(float angleX, float delta);
+
 // The eye for a floor of the given size: (0, M, M) with M the larger side.
 CameraEye cameraEye(int floorWidth, int floorHeigth);
 // Loads the modelview matrix: look-at from the eye, then the tilt about X by

@@ -1,7 +1,10 @@
 #include "GameLevel.h"
 
 #include "CSGLight.h"
+#include "BestScores.h"
+#include "Camera.h"
 #include "CurveSegment.h"
+#include "DataPaths.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <unistd.h>
 
@@ -134,7 +138,7 @@ bool GameLevel::loadLevel(const std::string& path)
     loader = std::make_unique<LevelLoader>();
     XmlDocument document;
     document.skippedOutput = skippedText;
-    if (!loader->Load(path, document)) {
+    if (!loader->Load(resolveDataPath(path), document)) {
         std::string reason = document.errorMessage;
         if (document.errorLine > 0)
             reason += " at line " + std::to_string(document.errorLine);
@@ -167,6 +171,7 @@ bool GameLevel::loadLevel(const std::string& path)
         loadSphereMap(sphereMapTexture, textures[0], levelMinFilter);
 
     warnAboutLights();
+    levelName = std::filesystem::path(path).filename().string();
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
@@ -273,6 +278,8 @@ void GameLevel::newGame()
     score = 0;
     lives = 5;
     noGrowthTime = 0;
+    levelBest = -1;
+    newBest = false;
     paused = true;
     message = messageStart;
     started = true;
@@ -302,7 +309,22 @@ void GameLevel::update(int elapsedMs)
         lives -= 1;
         paused = true;
         message = lives < 0 ? messageGameOver : messageLifeLost;
+        playSound(lives < 0 ? GameSound::GameOver : GameSound::LifeLost);
+        if (lives < 0)
+            recordGameOver();
     }
+}
+
+void GameLevel::recordGameOver()
+{
+    if (!bestScores)
+        return;
+    BestScores::Result result = bestScores->record(levelName, score);
+    newBest = result.newBest;
+    levelBest = std::max(result.previous, score);
+    if (newBest && !result.saved && warnings)
+        std::fprintf(warnings, "Warning: the best score could not be saved in %s\n",
+                     bestScores->file().string().c_str());
 }
 
 void GameLevel::countDownNoGrowth(int nowMs)
@@ -325,16 +347,21 @@ void GameLevel::onKey(unsigned char key)
 {
     switch (key) {
     case ' ': paused = false; break;
-    case 'w': case 'W': cameraAngleX += 2.5f; break;
-    case 's': case 'S': cameraAngleX -= 2.5f; break;
-    case 'a': case 'A': cameraAngleY += 2.5f; break;
-    case 'd': case 'D': cameraAngleY -= 2.5f; break;
+    case 'w': case 'W': cameraAngleX = tiltedBy(cameraAngleX, cameraStep); break;
+    case 's': case 'S': cameraAngleX = tiltedBy(cameraAngleX, -cameraStep); break;
+    case 'a': case 'A': cameraAngleY += cameraStep; break;
+    case 'd': case 'D': cameraAngleY -= cameraStep; break;
     default: break;
     }
 }
 
 void GameLevel::onSpecialKey(int key)
 {
+    if (key == KEY_HOME) {
+        cameraAngleX = 0;
+        cameraAngleY = 0;
+        return;
+    }
     if (paused || !snakeNode)
         return;
     if (key == KEY_LEFT)
@@ -381,6 +408,12 @@ void GameLevel::placeNormalItems(CSGGroup& group)
     });
 }
 
+void GameLevel::playSound(GameSound effect) const
+{
+    if (sound)
+        sound(effect);
+}
+
 void GameLevel::eatItem(Item& item)
 {
     Snake& s = snakeNode->snake;
@@ -390,27 +423,33 @@ void GameLevel::eatItem(Item& item)
             s.length += 0.5f;
         score += 10;
         placeItem(item);
+        playSound(GameSound::Eat);
         break;
     case ITEM_LIFE_EXTRA:
         lives += 1;
+        playSound(GameSound::ExtraLife);
         break;
     case ITEM_NO_GROWTH:
         noGrowthTime = item.Amount;
+        playSound(GameSound::NoGrowth);
         break;
     case ITEM_DECREASE_LENGTH:
         s.length -= item.Amount;
         if (s.length < minLength)
             s.length = minLength;
+        playSound(GameSound::Shorten);
         break;
     case ITEM_INCREASE_SPEED:
         s.velocity += item.Amount;
         if (s.velocity > 7)
             s.velocity = 7;
+        playSound(GameSound::SpeedUp);
         break;
     case ITEM_DECREASE_SPEED:
         s.velocity -= item.Amount;
         if (s.velocity < 1)
             s.velocity = 1;
+        playSound(GameSound::SlowDown);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameSound.h"
+
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class BestScores;
 class CSGGroup;
 class Item;
 class LevelLoader;
@@ -26,6 +29,8 @@ public:
     // The toolkit's codes of the arrow keys that steer.
     static constexpr int KEY_LEFT = 100;
     static constexpr int KEY_RIGHT = 102;
+    // Puts the view back as a new game starts.
+    static constexpr int KEY_HOME = 106;
     static constexpr const char* firstLevelPath = "../Levels/ground.xml";
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
@@ -60,9 +65,20 @@ public:
     float cameraAngleX = 0;
     float cameraAngleY = 0;
 
+    // The loaded level's file name, the key of its best score.
+    std::string levelName;
+    // Where a finished game's score is recorded (null: nowhere).
+    BestScores* bestScores = nullptr;
+    // After a game over: the level's best, this game included (-1: none kept),
+    // and whether this game set it.
+    int levelBest = -1;
+    bool newBest = false;
+
     // The game clock in milliseconds (the toolkit's elapsed time); by default
     // the time since the process started.
     std::function<int()> clock;
+    // Hears of what makes a sound: eating, each special item, a lost life, game over.
+    std::function<void(GameSound)> sound;
     // Called by the step that follows an acknowledged game over (the menu's toggle).
     std::function<void()> showMenu;
     // Where warnings about unsound level values go (null: nowhere).
@@ -94,9 +110,9 @@ public:
     void render();
     // Counts noGrowthTime down by the clock's advance since the previous call, to 0 at least.
     void countDownNoGrowth(int nowMs);
-    // Space resumes; W, S, A, D turn the view.
+    // Space resumes; W and S tilt the view within its bounds, A and D turn it.
     void onKey(unsigned char key);
-    // The arrow keys start a turn while not paused.
+    // The arrow keys start a turn while not paused; Home puts the view back.
     void onSpecialKey(int key);
     // The snake back to the level's start values.
     void resetSnake();
@@ -138,6 +154,8 @@ private:
     SnakeStart snakeStart() const;
     void eatItem(Item& item);
     void runSpecialItem(Item& item);
+    void recordGameOver();
+    void playSound(GameSound effect) const;
     void giveItemLists(Item& item);
     // One warning when the level has more lights than GL offers (the rest stay dark).
     void warnAboutLights() const;

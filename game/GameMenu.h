@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameSound.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,15 @@ public:
     virtual int elapsedMilliseconds() const = 0;
     virtual int windowWidth() const = 0;
     virtual int windowHeight() const = 0;
+    // The best score kept for the level file of that name, or -1 for none.
+    virtual int bestScore(const std::string&) const { return -1; }
+    // The menu's moves and choices make a sound.
+    virtual void playSound(GameSound) {}
+};
+
+// A rectangle in window pixels from the lower-left corner.
+struct MenuBox {
+    int left, bottom, right, top;
 };
 
 // The game's menu: a titled page of entries drawn over the level, driven by
@@ -35,6 +46,9 @@ public:
     int firstShownEntry = 0;
     std::string title;
     std::vector<std::string> entries;
+    // A note drawn left of each entry, right-aligned (the level list's best
+    // scores); empty for none. Emptied by setMenu.
+    std::vector<std::string> notes;
     // Where the level list is read from, and where chosen levels are loaded from.
     std::string levelsDirectory = "../Levels/";
 
@@ -46,8 +60,9 @@ public:
     // Shows the main page; or hides the menu when a game has started; then
     // warps the pointer to the window centre.
     void toggle();
-    // Title and the entries that fit the window, the current one blinking
-    // (needs the GL context and the font).
+    // Title and the entries that fit the window, the current one blinking,
+    // with their notes, over a dark translucent panel (needs the GL context and
+    // the font).
     void draw(const BitmapFont& font);
     // Return activates the current entry; other characters are ignored.
     void onKey(unsigned char key);
@@ -60,6 +75,10 @@ public:
     // Carries out the current entry.
     void activate();
 
+    // What the panel behind the page covers: the title, the entries and their
+    // notes as drawn with glyphs of glyphSize pixels, with half a glyph to spare.
+    MenuBox panelBox(int glyphSize) const;
+
     // The entry whose row holds the pointer, or -1.
     int entryAt(int x, int y) const;
     // How many entry rows fit the window (at least 1).
@@ -70,5 +89,8 @@ public:
     std::vector<std::string> levelFiles() const;
 
 private:
+    // "best N" for each level of the list that has a best score; none for "Main Menu".
+    std::vector<std::string> bestScoreNotes(const std::vector<std::string>& levelList) const;
+
     MenuHost& host_;
 };

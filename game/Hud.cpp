@@ -1,6 +1,7 @@
 #include "Hud.h"
 
 #include "BitmapFont.h"
+#include "ColourAttribScope.h"
 #include "GameLevel.h"
 #include "Snake.h"
 
@@ -24,6 +25,14 @@ std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth)
         return texts;
     if (level.paused) {
         texts.push_back({80, 100, level.message, true});
+        if (level.lives < 0) {
+            std::string result = "SCORE: " + std::to_string(level.score);
+            if (level.levelBest >= 0)
+                result += "   BEST: " + std::to_string(level.levelBest);
+            texts.push_back({80, 76, result, false});
+            if (level.newBest)
+                texts.push_back({80, 52, "NEW BEST!", true});
+        }
         return texts;
     }
     texts.push_back({10, 10, "SCORE: " + std::to_string(level.score), false});
@@ -47,15 +56,18 @@ std::string hudStatusLine(const GameLevel& level)
 
 void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, int windowHeight, std::FILE* status)
 {
-    glPushAttrib(GL_CURRENT_BIT);
+    ColourAttribScope saved;
+    GLfloat current[4];
+    glGetFloatv(GL_CURRENT_COLOR, current);
     for (const HudText& text : hudTexts(level, windowWidth)) {
         if (text.yellow)
             glColor3f(1, 1, 0);
+        else
+            glColor4fv(current);
         glPrint(font, windowWidth, windowHeight, text.x, text.y, "%s", text.text.c_str());
     }
     if (level.started && !level.paused && status) {
         std::string line = hudStatusLine(level);
         std::fputs(line.c_str(), status);
     }
-    glPopAttrib();
 }

@@ -16,8 +16,9 @@ struct HudText {
 };
 
 // What the heads-up display shows for the game's state in a window of the given
-// width: nothing before a game, the pause message while paused, else score,
-// the no-growth time (while it lasts) and lives.
+// width: nothing before a game, the pause message while paused (after a game
+// over with the final score, the level's best and "NEW BEST!" when this game
+// set it), else score, the no-growth time (while it lasts) and lives.
 std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth);
 // The per-frame status line about the snake, starting with its line feed.
 std::string hudStatusLine(const GameLevel& level);

@@ -1,9 +1,13 @@
 // Coilrun Player: the GLUT shell around the game level and its menu.
+#include "AudioOutput.h"
+#include "BestScores.h"
 #include "BitmapFont.h"
+#include "DataPaths.h"
 #include "GameArt.h"
 #include "GameFrame.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
+#include "GameOptions.h"
 
 #include <GL/freeglut.h>
 
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifndef COILRUN_VERSION
 #define COILRUN_VERSION "0"
@@ -28,6 +33,9 @@ GameArt art;
 BitmapFont hudFont;
 std::unique_ptr<GameLevel> gameLevel;
 std::unique_ptr<GameMenu> menu;
+std::unique_ptr<BestScores> bestScores;
+std::unique_ptr<AudioOutput> audio;
+GameOptions options;
 
 class GlutMenuHost : public MenuHost {
 public:
@@ -50,6 +58,8 @@ public:
     int elapsedMilliseconds() const override { return glutGet(GLUT_ELAPSED_TIME); }
     int windowWidth() const override { return ::windowWidth; }
     int windowHeight() const override { return ::windowHeight; }
+    int bestScore(const std::string& levelFile) const override { return bestScores->best(levelFile); }
+    void playSound(GameSound sound) override { audio->play(sound); }
 };
 
 GlutMenuHost menuHost;
@@ -89,6 +99,10 @@ void keyboard(unsigned char key, int, int)
     if (key == 'q') {
         std::fflush(stdout);
         std::exit(0);
+    }
+    if (key == 'm') {
+        audio->setMuted(!audio->muted());
+        return;
     }
     if (key == 27)
         menu->toggle();
@@ -132,14 +146,19 @@ void motion(int x, int y)
 void startUp()
 {
     art = loadGameArt(hudFont);
+    audio = std::make_unique<AudioOutput>(options.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
     gameLevel->clock = [] { return glutGet(GLUT_ELAPSED_TIME); };
-    if (!gameLevel->loadLevel(GameLevel::firstLevelPath)) {
+    bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
+    gameLevel->bestScores = bestScores.get();
+    gameLevel->sound = [](GameSound sound) { audio->play(sound); };
+    if (!gameLevel->loadLevel(options.level)) {
         std::fflush(stdout);
         std::exit(1);
     }
     menu = std::make_unique<GameMenu>(menuHost);
+    menu->levelsDirectory = resolveDataPath(menu->levelsDirectory);
     gameLevel->showMenu = [] { menu->toggle(); };
     menu->lineHeight = 16;
     menu->showMainMenu();
@@ -148,14 +167,18 @@ void startUp()
 
 void printHelp()
 {
-    std::printf("usage: coilrun [GLUT options]\n"
-                "Coilrun, a 3D snake game. Run it from a directory whose parent holds data/ and Levels/.\n"
+    std::printf("usage: coilrun [GLUT options] [--mute] [LEVEL]\n"
+                "Coilrun, a 3D snake game. It starts with the level file LEVEL, or with\n"
+                "../Levels/ground.xml when none is given. Files named ../data/... and ../Levels/...\n"
+                "are found from the working directory, else in the installed share/coilrun.\n"
                 "\n"
-                "  Arrow Left/Right  turn the snake        Space   start / resume\n"
-                "  W S A D           tilt and turn the view Escape  menu\n"
-                "  F1                outlines               F4      full screen on/off\n"
+                "  Arrow Left/Right  turn the snake         Space   start / resume\n"
+                "  W S A D           tilt and turn the view Home    view back to the start\n"
+                "  Escape            menu                   F1      outlines\n"
+                "  F4                full screen on/off     m       sound off/on\n"
                 "  q                 quit at once\n"
                 "\n"
+                "  --mute     start with the sound off\n"
                 "  --help     this text\n"
                 "  --version  the version\n");
 }
@@ -175,6 +198,11 @@ int main(int argc, char** argv)
         }
     }
     glutInit(&argc, argv);
+    options = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc), GameLevel::firstLevelPath);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "coilrun: %s (see coilrun --help)\n", options.error.c_str());
+        return 2;
+    }
     glutInitWindowSize(800, 600);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilrun");

@@ -1,5 +1,6 @@
 #include "Item.h"
 
+#include "ColourAttribScope.h"
 #include "SphereMap.h"
 #include "XmlElement.h"
 
@@ -147,7 +148,7 @@ void Item::Render(float time)
 {
     if (!visible)
         return;
-    glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    ColourAttribScope saved(GL_TEXTURE_BIT);
     if (selected)
         glColor4f(1, 0, 0, 0.8f);
     else if (time != PLAN_VIEW_TIME) {
@@ -180,7 +181,6 @@ void Item::Render(float time)
         endSphereMap();
     }
     glPopMatrix();
-    glPopAttrib();
 }
 
 void Item::Write(std::FILE* file)
@@ -203,4 +203,15 @@ void Item::Read(const XmlElement& element, SceneLoader&)
                             {"RespawnTime", &RespawnTime},
                             {"TTLBeforePicked", &TTLBeforePicked},
                             {"Amount", &Amount}});
+}
+
+std::optional<ItemSettingRange> itemAmountRange(int itemType)
+{
+    switch (itemType) {
+    case ITEM_NO_GROWTH: return ItemSettingRange{5, 20};
+    case ITEM_DECREASE_LENGTH: return ItemSettingRange{0.5f, 2.5f};
+    case ITEM_INCREASE_SPEED:
+    case ITEM_DECREASE_SPEED: return ItemSettingRange{0.1f, 1.0f};
+    default: return std::nullopt;
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <optional>
+
 // A pick-up on the floor: a spinning plus or minus sign inside a translucent,
 // sphere-mapped sphere. Its type code is ItemTypeID (16 normal food, 17..21 special).
 class Item : public LevelObject {
@@ -58,3 +60,15 @@ public:
     // Draws the unit cube centred on the origin, outward normals, counter-clockwise faces.
     static void DrawUnitCube();
 };
+
+// An inclusive range of values the editor accepts for an item setting.
+struct ItemSettingRange {
+    float low, high;
+    bool contains(float value) const { return value >= low && value <= high; }
+};
+// The editor's ranges for a special item's timing, in seconds.
+inline constexpr ItemSettingRange kRespawnTimeRange{20, 120};
+inline constexpr ItemSettingRange kTTLBeforePickedRange{2, 20};
+// The editor's range for the Amount of an item of that type; none for the
+// extra life, whose amount is not used, and for types the editor does not offer.
+std::optional<ItemSettingRange> itemAmountRange(int itemType);

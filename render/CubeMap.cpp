@@ -1,5 +1,6 @@
 #include "CubeMap.h"
 
+#include "DataPaths.h"
 #include "GLExtensions.h"
 #include "ImageFile.h"
 #include "ImageLibrary.h"

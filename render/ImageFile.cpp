@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 
+#include "DataPaths.h"
 #include "ImageReport.h"
 
 #include "RegularFile.h"
@@ -194,7 +195,8 @@ bool ImageFile::decode()
 bool loadImageFile(const std::string& path)
 {
     ImageFile image;
-    if (image.read(path, currentMaxTextureSize()) && image.decode())
+    // Files missing from the working directory's tree may be in the installed one.
+    if (image.read(resolveDataPath(path), currentMaxTextureSize()) && image.decode())
         return true;
     // One wording for every image that cannot be had, whoever refused it.
     std::string reason = image.error;

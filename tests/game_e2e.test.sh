@@ -84,6 +84,44 @@ last=$(grep '^Length: ' "$work/out.txt" | tail -1)
 [ "$first" != "$last" ] || fail "the snake did not move: $first"
 echo "$last" | grep -q 'Angle: 90.00' || fail "the Left key did not turn the snake: $last"
 
+# A level on the command line is the one the game starts with: its snake
+# starts at x = 3, where no shipped level puts it.
+cat > "$work/start.xml" <<'LEVEL'
+<CSGGroup>
+<GameSettingsNode NormalItemsNumber="1" SnakeInitialPosX="3" SnakeInitialPosZ="2"
+  SnakeTurningAngle="90" SnakeInitialLength="8" SnakeInitialVelocity="2"/>
+<TexturesNode NumTextures="0"/>
+<LevelGroupNode><LevelFloor Width="30" Heigth="30"/></LevelGroupNode>
+</CSGGroup>
+LEVEL
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./coilrun "$work/start.xml" > "$work/out2.txt" 2>&1 &
+game=$!
+wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
+if [ -n "$wid" ]; then
+  xdotool windowfocus --sync "$wid"
+  sleep 1
+  press Return
+  sleep 1
+  press space
+  sleep 1
+  press q
+fi
+for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+kill -0 $game 2>/dev/null && { fail "the game with a level argument did not end on q"; kill $game; }
+wait $game
+grep -q '^Length: .* PosX: 3.00 ' "$work/out2.txt" || fail "the level argument was not the level played: $(grep -m1 '^Length' "$work/out2.txt")"
+
+# A level that cannot be read ends the game with the level-load message; a bad
+# command line is refused with its reason.
+./coilrun "$work/none-such.xml" > "$work/out3.txt" 2>&1
+status=$?
+[ $status -eq 1 ] || fail "a missing level argument exited $status, expected 1"
+grep -q "none-such.xml' non e' stato trovato" "$work/out3.txt" || fail "no level-load message: $(cat "$work/out3.txt")"
+./coilrun a.xml b.xml > /dev/null 2> "$work/err3.txt"
+[ $? -eq 2 ] || fail "two levels should exit 2"
+grep -q 'more than one level' "$work/err3.txt" || fail "two levels: no reason given"
+./coilrun --help | grep -q 'LEVEL' || fail "--help does not mention the level argument"
+
 if [ $failures -ne 0 ]; then
   cp "$work"/*.png /tmp/ 2>/dev/null
   echo "screenshots kept in /tmp (menu.png start.png playing.png levels.png)"

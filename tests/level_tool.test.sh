@@ -55,7 +55,7 @@ cp "$data/level_tool/bad.xml" bad.xml
 [ $status -eq 1 ] || fail "check of a bad level exited $status, expected 1"
 [ -s check-err.txt ] && fail "check wrote to standard error: $(cat check-err.txt)"
 expect() { grep -qxF -- "$1" check.txt || fail "check output lacks: $1"; }
-expect "bad.xml:12: error: unknown element 'Spline'"
+expect "bad.xml:15: error: unknown element 'Spline'"
 expect "bad.xml: error: no LevelFloor"
 expect "bad.xml:6: error: TextureID 5 outside 0 to 4"
 expect "bad.xml:8: error: Item type 22 outside 16 to 21"
@@ -64,6 +64,13 @@ expect "bad.xml:3: error: texture 3 is empty but a surface uses it"
 expect "bad.xml:4: error: cube map face '../data/nosky_negx.png' does not exist"
 expect "bad.xml:2: warning: NormalItemsNumber 0 outside 1 to 10"
 expect "bad.xml:2: warning: SnakeInitialVelocity 9 outside 2 to 5"
+expect "bad.xml:11: warning: RespawnTime 4 outside 20 to 120"
+expect "bad.xml:11: warning: TTLBeforePicked 30 outside 2 to 20"
+expect "bad.xml:13: warning: TTLBeforePicked 1.5 outside 2 to 20"
+expect "bad.xml:13: warning: Amount 2.6 outside 0.5 to 2.5"
+if grep -q '^bad.xml:11: .*Amount' check.txt; then fail "the extra life's unused amount was checked"; fi
+if grep -q '^bad.xml:12: ' check.txt; then fail "settings at the bounds were reported: $(grep '^bad.xml:12: ' check.txt)"; fi
+if grep -q '^bad.xml:9: .*outside [0-9]* to' check.txt; then fail "a normal item's timing was checked"; fi
 grep -q '^good-missing.xml: error: ' check.txt || fail "check of a missing file reports no error"
 if grep -q 'outside the floor' check.txt; then fail "item outside the floor reported without a floor"; fi
 if grep -q 'texture 4' check.txt; then fail "an empty texture entry that no surface uses was reported"; fi

@@ -1,6 +1,8 @@
+#include "BestScores.h"
 #include "CurveSegment.h"
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
+#include "Hud.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -20,6 +22,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -250,6 +254,64 @@ TEST(GameState, SixthFatalContactEndsTheGame)
     EXPECT_TRUE(menuShown);
 }
 
+// Runs the snake into the wall ahead until the game is over.
+void playToGameOver(Game& game, int score)
+{
+    game.level.newGame();
+    game.level.score = score;
+    for (int step = 0; step < 6000 && game.level.lives >= 0; ++step) {
+        game.level.onKey(' ');
+        game.level.update(50);
+    }
+}
+
+TEST(GameState, GameOverRecordsTheLevelsBestScore)
+{
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("coilrun-gameover-" + std::to_string(getpid()));
+    fs::remove(file);
+    BestScores scores(file);
+    Game game(levelText(settings(0), wall(0, -6, 4, 1)));
+    game.level.bestScores = &scores;
+    std::vector<GameSound> heard;
+    game.level.sound = [&](GameSound sound) { heard.push_back(sound); };
+    std::string name = fs::path(game.file.path()).filename().string();
+
+    struct Round {
+        int score;
+        std::vector<std::string> hud;
+    };
+    const Round rounds[] = {
+        {40, {"...GAME OVER", "SCORE: 40   BEST: 40", "NEW BEST!"}},
+        {30, {"...GAME OVER", "SCORE: 30   BEST: 40"}},
+        {90, {"...GAME OVER", "SCORE: 90   BEST: 90", "NEW BEST!"}},
+    };
+    for (const Round& round : rounds) {
+        playToGameOver(game, round.score);
+        ASSERT_LT(game.level.lives, 0);
+        std::vector<std::string> shown;
+        for (const HudText& text : hudTexts(game.level, 800))
+            shown.push_back(text.text);
+        EXPECT_EQ(shown, round.hud) << "score " << round.score;
+    }
+    EXPECT_EQ(BestScores(file).best(name), 90);
+    const std::vector<GameSound> oneGame{GameSound::LifeLost, GameSound::LifeLost, GameSound::LifeLost,
+                                         GameSound::LifeLost, GameSound::LifeLost, GameSound::GameOver};
+    EXPECT_EQ(std::vector<GameSound>(heard.begin(), heard.begin() + 6), oneGame);
+    EXPECT_EQ(heard.size(), 18u);
+    game.level.newGame();
+    EXPECT_FALSE(game.level.newBest) << "a new game forgets the last one's result";
+
+    // Without records the game over shows the score alone.
+    Game unrecorded(levelText(settings(0), wall(0, -6, 4, 1)));
+    playToGameOver(unrecorded, 10);
+    std::vector<std::string> shown;
+    for (const HudText& text : hudTexts(unrecorded.level, 800))
+        shown.push_back(text.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"...GAME OVER", "SCORE: 10"}));
+    fs::remove(file);
+}
+
 TEST(ContactPass, EatingANormalItemEndsThePass)
 {
     Game game(levelText(settings(2), ""));
@@ -257,8 +319,11 @@ TEST(ContactPass, EatingANormalItemEndsThePass)
     auto normal = game.items(ITEM_NORMAL);
     game.underHead(*normal[0]);
     game.underHead(*normal[1]);
+    int eaten = 0;
+    game.level.sound = [&](GameSound sound) { eaten += sound == GameSound::Eat; };
     EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
     EXPECT_EQ(game.level.score, 10);
+    EXPECT_EQ(eaten, 1);
     EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f);
     EXPECT_TRUE(game.level.headTouchesItem(*normal[1])) << "the second item waits for the next step";
     EXPECT_FALSE(game.level.headTouchesItem(*normal[0])) << "the eaten item moved away";
@@ -300,7 +365,12 @@ TEST(ContactPass, SpecialItemEffects)
         it.Show(0);
         game.underHead(it);
         game.clockMs = 1000;
+        std::vector<GameSound> heard;
+        game.level.sound = [&](GameSound sound) { heard.push_back(sound); };
         EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
+        const GameSound expected[] = {GameSound::ExtraLife, GameSound::NoGrowth, GameSound::Shorten,
+                                      GameSound::SpeedUp, GameSound::SlowDown};
+        EXPECT_EQ(heard, std::vector<GameSound>{expected[c.type - ITEM_LIFE_EXTRA]}) << c.type;
         EXPECT_FALSE(it.visible) << c.type;
         EXPECT_FLOAT_EQ(it.hiddenAt, 1) << c.type;
         EXPECT_NEAR(s.length, c.length, 1e-5) << c.type;

@@ -1,5 +1,7 @@
 #include "CSGLight.h"
+#include "BitmapFont.h"
 #include "GameLevel.h"
+#include "Hud.h"
 #include "GlContext.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -135,6 +138,90 @@ TEST_F(GameGraphics, LightsPastTheLimitLeaveTheFloorDrawn)
     glColor3f(1, 1, 1);
     level.render();
     EXPECT_TRUE(colourNear(pixel(kSize * 3 / 4, kSize * 3 / 4), 1, 1, 1)) << "the floor, lit from above";
+}
+
+// The frame's lighting: colour tracking drives the material from glColor.
+void frameLighting()
+{
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glColor3f(1, 1, 1);
+}
+
+// A coloured item, the yellow pause message or the red menu drawn before the
+// snake and a wall must not tint them: with colour tracking on, a colour left
+// in the material shows on everything lit afterwards.
+TEST_F(GameGraphics, NothingDrawnBeforeTintsTheSnakeOrTheWalls)
+{
+    TempFile file(levelWithTextures);
+    GameLevel level(true);
+    ASSERT_TRUE(level.loadLevel(file.path()));
+    Snake& snake = *level.snake();
+    snake.update(2000);
+    Wall wall;
+    wall.x = 5;
+    wall.z = -2;
+    wall.Width = 2;
+    wall.Depth = 2;
+    wall.SetTextureName(0);
+    BitmapFont font;
+    ASSERT_TRUE(font.build(0, 16));
+    level.started = true;
+    level.paused = true;
+    level.message = GameLevel::messageLifeLost;
+
+    auto at = [&](float x, float z) { return pixel(int((x + 8) / 16 * kSize), int((-z + 8) / 16 * kSize)); };
+    auto drawScene = [&](const std::function<void()>& drawFirst) {
+        clear();
+        frameLighting();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-8, 8, -8, 8, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(90, 1, 0, 0);
+        drawFirst();
+        glColor3f(1, 1, 1); // the colour every frame starts with
+        snake.draw();
+        wall.Render(1.0f);
+    };
+    auto item = [&](int type) {
+        return [&, type] {
+            Item item(-5, 0, -2, type, true);
+            item.sphereList = level.itemSphereList;
+            item.cubeList = level.itemCubeList;
+            item.sphereMapTexture = level.sphereMapTexture;
+            item.listsPending = false;
+            item.Render(1.0f);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> drawFirst;
+    };
+    const Case cases[] = {
+        {"red extra-life item", item(ITEM_LIFE_EXTRA)},
+        {"yellow speed item", item(ITEM_INCREASE_SPEED)},
+        {"turquoise shortening item", item(ITEM_DECREASE_LENGTH)},
+        {"yellow pause message", [&] { drawHud(level, font, kSize, kSize, nullptr); }},
+    };
+
+    drawScene([] {});
+    const auto body = at(0, -2), head = at(0, -5), wallTop = at(5, -2);
+    ASSERT_GT(body[0] + body[1] + body[2], 0.3f) << "the snake is lit";
+    for (const Case& c : cases) {
+        drawScene(c.drawFirst);
+        EXPECT_TRUE(colourNear(at(0, -2), body[0], body[1], body[2])) << "body after the " << c.name;
+        EXPECT_TRUE(colourNear(at(0, -5), head[0], head[1], head[2])) << "head after the " << c.name;
+        EXPECT_TRUE(colourNear(at(5, -2), wallTop[0], wallTop[1], wallTop[2])) << "wall after the " << c.name;
+    }
+    drawScene(item(ITEM_LIFE_EXTRA));
+    auto red = at(-5, -2);
+    EXPECT_GT(red[0], red[1] + 0.05f) << "the item itself is still drawn in its colour";
+    font.release();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -16,6 +16,39 @@ TEST(Camera, EyeSitsAboveTheFarSideAtTheLargerFloorSize)
     EXPECT_EQ(cameraEye(12, 30).x, 0);
 }
 
+// W tilts towards straight down, S towards the floor; the view never passes
+// either bound, however long the key is held, and Home puts it back.
+TEST(Camera, TiltStaysBetweenJustAboveTheFloorAndStraightDown)
+{
+    struct Case {
+        const char* keys;
+        float angleX;
+        float angleY;
+    };
+    const Case cases[] = {
+        {"w", 2.5f, 0},
+        {"ss", -5, 0},
+        {"wwwwwwwwwwwwwwwwww", 45, 0},                    // 18 presses: straight down
+        {"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", 45, 0}, // held on: stays there
+        {"ssssssssssssssss", -40, 0},                     // just above the floor
+        {"ssssssssssssssssssssssssssssssssssssssss", -40, 0},
+        {"ssssssssssssssssssssssssw", -37.5f, 0},          // leaves the bound at once
+        {"WWSa", 2.5f, 2.5f},
+        {"ddddW", 2.5f, -10},
+    };
+    for (const Case& c : cases) {
+        GameLevel level(false);
+        for (const char* k = c.keys; *k; ++k)
+            level.onKey(static_cast<unsigned char>(*k));
+        EXPECT_FLOAT_EQ(level.cameraAngleX, c.angleX) << c.keys;
+        EXPECT_FLOAT_EQ(level.cameraAngleY, c.angleY) << c.keys;
+        level.paused = true; // Home works while paused, like the view keys
+        level.onSpecialKey(GameLevel::KEY_HOME);
+        EXPECT_EQ(level.cameraAngleX, 0) << c.keys;
+        EXPECT_EQ(level.cameraAngleY, 0) << c.keys;
+    }
+}
+
 TEST(Hud, ShowsNothingBeforeAGameAndTheMessageWhilePaused)
 {
     GameLevel level(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -35,6 +36,14 @@ struct FakeHost : MenuHost {
     int elapsedMilliseconds() const override { return 0; }
     int windowWidth() const override { return width; }
     int windowHeight() const override { return height; }
+    int bestScore(const std::string& level) const override
+    {
+        auto it = bests.find(level);
+        return it == bests.end() ? -1 : it->second;
+    }
+    std::map<std::string, int> bests;
+    void playSound(GameSound sound) override { sounds.push_back(sound); }
+    std::vector<GameSound> sounds;
 };
 
 class MenuTest : public ::testing::Test {
@@ -82,6 +91,10 @@ TEST_F(MenuTest, ArrowsWrapAround)
     menu.onKey('x');
     EXPECT_EQ(menu.currentEntry, 0);
     EXPECT_EQ(host.quits, 0);
+    EXPECT_EQ(host.sounds, (std::vector<GameSound>{GameSound::MenuMove, GameSound::MenuMove}))
+        << "a sound for each move, none for ignored keys";
+    menu.onKey(13);
+    EXPECT_EQ(host.sounds.back(), GameSound::MenuChoose);
 }
 
 TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
@@ -131,6 +144,7 @@ TEST_F(MenuTest, LevelListLoadsTheChosenFile)
     menu.activate();
     EXPECT_EQ(menu.title, "LOAD LEVEL");
     EXPECT_EQ(menu.entries, (std::vector<std::string>{"a.xml", "b.xml", "Main Menu"}));
+    EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "", ""})) << "no best scores yet";
     menu.activate(); // a.xml
     ASSERT_EQ(host.loaded.size(), 1u);
     EXPECT_EQ(host.loaded[0], menu.levelsDirectory + "a.xml");
@@ -201,6 +215,39 @@ TEST_F(MenuTest, LongLevelListScrollsToKeepTheSelectionShown)
     host.height = 600;
     menu.showCurrentEntry();
     EXPECT_EQ(menu.firstShownEntry, 0) << "both entries fit again";
+}
+
+// The level list shows each level's best left of its name, and the dark panel
+// behind the page takes in the title, every entry and every note.
+TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-best-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    writeFile((dir / "ground.xml").string(), "");
+    writeFile((dir / "level2_desert.xml").string(), "");
+    menu.levelsDirectory = dir.string() + "/";
+    host.bests["level2_desert.xml"] = 1230;
+
+    const int glyph = 16, x0 = 800 / 2 - 60;
+    MenuBox main = menu.panelBox(glyph);
+    EXPECT_EQ(main.left, x0 - 8);
+    EXPECT_EQ(main.right, x0 + glyph * 13 + 8); // "- Resume Game"
+    EXPECT_EQ(main.top, 600 - 30 + glyph + 8);
+    EXPECT_EQ(main.bottom, 600 - 21 * 3 - 60 - 8); // "Quit", the fourth row
+
+    menu.currentEntry = 1;
+    menu.activate();
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"ground.xml", "level2_desert.xml", "Main Menu"}));
+    EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "best 1230", ""}));
+    MenuBox list = menu.panelBox(glyph);
+    EXPECT_EQ(list.left, x0 - glyph * 10 - 8);
+    EXPECT_EQ(list.right, x0 + glyph * 19 + 8); // "- level2_desert.xml"
+    EXPECT_EQ(list.bottom, 600 - 21 * 2 - 60 - 8);
+
+    menu.showMainMenu();
+    EXPECT_TRUE(menu.notes.empty()) << "another page has no notes";
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

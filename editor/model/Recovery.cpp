@@ -1,6 +1,7 @@
 #include "Recovery.h"
 
 #include "CLevelMapDoc.h"
+#include "DataPaths.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,14 +43,10 @@ std::string absolute(const std::string& path)
 
 std::string Directory()
 {
-    std::string base;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-        base = state;
-    else if (const char* home = std::getenv("HOME"); home && home[0])
-        base = std::string(home) + "/.local/state";
-    else
+    fs::path state = stateDirectory();
+    if (state.empty())
         return {};
-    fs::path dir = fs::path(base) / "coilrun" / "recovery";
+    fs::path dir = state / "recovery";
     std::error_code ec;
     fs::create_directories(dir, ec);
     return ec ? std::string() : dir.string();

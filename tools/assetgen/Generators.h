@@ -22,6 +22,12 @@ bool writeFontSheet(const std::filesystem::path& root);
 bool writeItemCursor(const std::filesystem::path& root);
 // The editor's toolbar buttons and window icon, PNG files under editor/res/icons/.
 bool writeEditorIcons(const std::filesystem::path& root);
+// The game's sound effects under data/Sounds/: 16-bit mono WAV at 22050 Hz.
+bool writeSounds(const std::filesystem::path& root);
+// The desktop icons of the game and the editor, data/Icons/NxN/coilrun.png and
+// coilrun-editor.png, in the hicolor sizes below.
+inline constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256};
+bool writeIcons(const std::filesystem::path& root);
 // The levels under Levels/.
 bool writeLevels(const std::filesystem::path& root);
 

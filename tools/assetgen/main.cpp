@@ -1,4 +1,4 @@
-// assetgen: regenerates the game's shipped images, cursor and levels.
+// assetgen: regenerates the game's shipped images, sounds, icons, cursor and levels.
 // Usage: assetgen OUTPUT_DIR   (the checkout's top directory, or any empty one)
 
 #include "Generators.h"
@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         {"font sheet", writeFontSheet},
         {"item cursor", writeItemCursor},
         {"editor icons", writeEditorIcons},
+        {"sound effects", writeSounds},
+        {"desktop icons", writeIcons},
         {"levels", writeLevels},
     };
     bool ok = true;

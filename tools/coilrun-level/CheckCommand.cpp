@@ -4,6 +4,7 @@
 #include "CSGLight.h"
 #include "CubeMap.h"
 #include "GameLevel.h"
+#include "DataPaths.h"
 #include "GameSettingsNode.h"
 #include "ImageReport.h"
 #include "Item.h"
@@ -192,6 +193,7 @@ private:
             if (item->ItemTypeID < ITEM_NORMAL || item->ItemTypeID > ITEM_DECREASE_SPEED)
                 reportOfKind("items of unknown type", line, "error", "Item type %d outside 16 to 21",
                              item->ItemTypeID);
+            checkItemSettings(*item, line);
             if (floor_ && (std::abs(item->x) > floor_->Width / 2.0f || std::abs(item->z) > floor_->Heigth / 2.0f))
                 reportOfKind("items outside the floor", line, "warning", "Item at (%g, %g) outside the floor",
                              double(item->x), double(item->z));
@@ -261,6 +263,23 @@ private:
             report(line, "warning", "%s %g outside %g to %g", what, value, low, high);
     }
 
+    void checkItemSettings(const Item& item, int line)
+    {
+        if (item.ItemTypeID < ITEM_LIFE_EXTRA || item.ItemTypeID > ITEM_DECREASE_SPEED)
+            return;
+        checkRange(line, "RespawnTime", item.RespawnTime, kRespawnTimeRange);
+        checkRange(line, "TTLBeforePicked", item.TTLBeforePicked, kTTLBeforePickedRange);
+        if (auto amount = itemAmountRange(item.ItemTypeID))
+            checkRange(line, "Amount", item.Amount, *amount);
+    }
+
+    // Compared in float, as the values are stored, so that 0.1 in a file is at the bound 0.1.
+    void checkRange(int line, const char* what, float value, const ItemSettingRange& range)
+    {
+        if (!range.contains(value))
+            checkRange(line, what, value, range.low, range.high);
+    }
+
     void checkSettings(const GameSettingsNode& s, int line)
     {
         checkRange(line, "NormalItemsNumber", s.NormalItemsNumber, 1, 10);
@@ -275,10 +294,11 @@ private:
         checkRange(line, "floor Heigth", floor.Heigth, 5, 99);
     }
 
+    // Looked up as the game looks it up: from the working directory, else installed.
     static bool isFile(const std::string& path)
     {
         std::error_code ec;
-        return !path.empty() && std::filesystem::is_regular_file(path, ec);
+        return !path.empty() && std::filesystem::is_regular_file(resolveDataPath(path), ec);
     }
 };
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: the layout, the desktop entries and
+# man pages, and the installed game started from / under its own Xvfb, where
+# it must find its data, levels and sounds through the share directory.
+set -u
+bin=$(cd "$1" && pwd)
+if [ -z "${COILRUN_INSTALL_INNER:-}" ]; then
+  export COILRUN_INSTALL_INNER=1
+  exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$0" "$@"
+fi
+build=$(cd "$bin/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+expected=(
+  bin/coilrun bin/coilrun-level
+  share/coilrun/data/Fonts/hudchars.tga share/coilrun/data/Textures/Special/notex.tga
+  share/coilrun/data/Sounds/eat.wav share/coilrun/Levels/ground.xml
+  share/applications/coilrun.desktop share/man/man6/coilrun.6 share/man/man1/coilrun-level.1
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/coilrun.png")
+done
+if [ -x "$bin/coilrun-editor" ]; then
+  expected+=(bin/coilrun-editor share/applications/coilrun-editor.desktop share/man/man1/coilrun-editor.1
+             share/icons/hicolor/256x256/apps/coilrun-editor.png share/coilrun/res/Item_insert.cur)
+fi
+for f in "${expected[@]}"; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -x "$prefix/bin/coilrun" ] || fail "bin/coilrun is not executable"
+[ -e "$prefix/share/coilrun/data/Icons" ] && fail "the icons were installed twice (also under share/coilrun/data)"
+[ "$(ls "$prefix/share/coilrun/Levels" | wc -l)" -eq "$(ls "$build/Levels/" | wc -l)" ] || fail "not every level installed"
+
+for entry in "$prefix"/share/applications/*.desktop; do
+  desktop-file-validate "$entry" > "$work/validate.txt" 2>&1 || fail "$(basename "$entry"): $(cat "$work/validate.txt")"
+done
+for page in "$prefix"/share/man/man*/*; do
+  out=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+  [ -z "$out" ] || fail "$(basename "$page"): $out"
+done
+
+# The installed tool checks the installed levels from any directory.
+(cd / && "$prefix/bin/coilrun-level" check "$prefix"/share/coilrun/Levels/*.xml) > "$work/check.txt" 2>&1 \
+  || fail "installed coilrun-level check from /: $(head -3 "$work/check.txt")"
+
+# The installed game, started from /, shows its menu over ground.xml with every file found.
+export XDG_STATE_HOME=$work/state
+# SDL's silent audio driver, so that the effects are loaded (and missing ones reported) here too.
+export SDL_AUDIODRIVER=dummy
+(cd / && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$prefix/bin/coilrun") > "$work/out.txt" 2>&1 &
+game=$!
+wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
+if [ -z "$wid" ]; then
+  fail "the installed game opened no window: $(head -c 300 "$work/out.txt")"
+else
+  xdotool windowfocus --sync "$wid"
+  sleep 2
+  import -window root "$work/menu.png"
+  red=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 260x80+452+36 +repage -fx 'r>0.55&&g<0.2&&b<0.2?1:0' -format '%[fx:mean]' info:)
+  awk -v v="$red" 'BEGIN { exit !(v >= 0.02) }' || fail "no red menu entries on screen (red fraction $red)"
+  # The floor's grass texture, not the magenta fallback, fills the middle of the screen.
+  green=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 200x100+412+450 +repage -fx 'g>r&&g>b?1:0' -format '%[fx:mean]' info:)
+  awk -v v="$green" 'BEGIN { exit !(v >= 0.5) }' || fail "the level's textures were not found (green fraction $green)"
+  xdotool key q
+fi
+for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+if kill -0 $game 2>/dev/null; then
+  fail "the installed game did not end on q"
+  kill $game
+fi
+wait $game || fail "the installed game exited with status $?"
+grep -q "non e' stato trovato" "$work/out.txt" && fail "the installed game did not find its level"
+grep -q "Warning: sound" "$work/out.txt" && fail "the installed game did not find its sounds: $(grep -m1 'Warning: sound' "$work/out.txt")"
+
+if [ $failures -ne 0 ]; then
+  cp "$work/menu.png" /tmp/install-menu.png 2>/dev/null && echo "screenshot kept in /tmp/install-menu.png"
+  echo "$failures failed"
+  exit 1
+fi
+echo "install: all checks passed"
