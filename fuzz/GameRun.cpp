@@ -108,7 +108,9 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     game.warnings = nullptr;
     game.skippedText = nullptr;
     // A level that fails to load has nothing to play (the game would end with its message).
-    if (!game.loadLevel(scratchPath))
+    const bool loaded = game.loadLevel(scratchPath);
+    std::remove(scratchPath.c_str());
+    if (!loaded)
         return {};
     game.newGame();
     game.onKey(' ');
