@@ -210,7 +210,7 @@ private:
 
     void checkTextureCount(const XmlElement& element)
     {
-        int count = element.intAttribute("NumTextures");
+        int count = xmlToInt(element.attribute("NumTextures"));
         if (count > GameLevel::maxTextures)
             report(element.line, "error", "NumTextures %d is more than the %d textures the game loads", count,
                    GameLevel::maxTextures);
