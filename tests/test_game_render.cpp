@@ -109,7 +109,7 @@ TEST_F(GameGraphics, TheSnakeIsDrawnWhereItLies)
 TEST_F(GameGraphics, LightsPastTheLimitLeaveTheFloorDrawn)
 {
     std::string text = R"(<CSGGroup>
-<GameSettingsNode NormalItemsNumber="0" SnakeInitialPosX="-8" SnakeInitialLength="8" SnakeInitialVelocity="2" />
+<GameSettingsNode NormalItemsNumber="0" SnakeInitialPosX="-8" SnakeTurningAngle="90" SnakeInitialLength="8" SnakeInitialVelocity="2" />
 <TexturesNode NumTextures="0" />
 <LevelGroupNode>
 )";

@@ -199,5 +199,5 @@ TEST_F(ImageGateTest, CubeMapFacesPassTheSameGate)
     cubeMap.load("../data/CubeMaps/sky.png");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Warning: image '../data/CubeMaps/sky_negy.png' not loaded: not a JPEG, PNG or TGA image\n");
+              "Warning: cannot load image '../data/CubeMaps/sky_negy.png': not a JPEG, PNG or TGA image\n");
 }

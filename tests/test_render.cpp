@@ -378,7 +378,7 @@ TEST_F(ImageFilesTest, EveryImageThatCannotBeHadIsReportedWithItsReason)
         {"../data/Textures/folder.png", false,
          "Warning: cannot load image '../data/Textures/folder.png': not a regular file\n"},
         {"../data/Textures/garbage.png", false,
-         "Warning: cannot load image '../data/Textures/garbage.png': cannot decode the image"},
+         "Warning: cannot load image '../data/Textures/garbage.png': not a JPEG, PNG or TGA image"},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();

@@ -248,7 +248,7 @@ private:
             std::string reason;
             if (!isFile(file))
                 report(line, "error", "cube map face '%s' does not exist", file.c_str());
-            else if (!readImageSize(file, sizes[face].width, sizes[face].height, reason))
+            else if (!readImageSize(resolveDataPath(file), sizes[face].width, sizes[face].height, reason))
                 report(line, "error", "cube map face '%s' cannot be loaded: %s", file.c_str(), reason.c_str());
         }
         // The game's sky stays blank when the faces cannot make one cube-map texture.

@@ -122,9 +122,10 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
     EXPECT_EQ(EntryTexts(frame->menuBar()->actions()),
               QStringList({"&File", "&Edit", "&View", "Insert", "Grid", "Options", "&Help"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&File")->actions()),
-              QStringList({"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
+              QStringList({"&New", "&Open...", "&Save", "Save &As...", "|", "&Play This Level", "|", "Recent File", "|",
+                           "E&xit"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Edit")->actions()),
-              QStringList({"&Undo", "|", "Cu&t", "&Copy", "&Paste", "&Delete"}));
+              QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()), QStringList({"&Toolbar", "&Status Bar"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
@@ -143,6 +144,9 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
         {frame->openAction, "Ctrl+O"},
         {frame->saveAction, "Ctrl+S"},
         {frame->undoAction, "Ctrl+Z, Alt+Backspace"},
+        {frame->redoAction, "Ctrl+Shift+Z, Ctrl+Y"},
+        {frame->duplicateAction, "Ctrl+D"},
+        {frame->playAction, "F5"},
         {frame->cutAction, "Ctrl+X, Shift+Del"},
         {frame->copyAction, "Ctrl+C, Ctrl+Ins"},
         {frame->pasteAction, "Ctrl+V, Shift+Ins"},
@@ -164,7 +168,8 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     ASSERT_NE(toolBar, nullptr);
     EXPECT_EQ(EntryTexts(toolBar->actions()),
               QStringList({"&New", "&Open...", "&Save", "|", "Cu&t", "&Copy", "&Paste", "|", "Select",
-                           "Create Wall", "|", "Special item", "|", "&About Coilrun Editor..."}));
+                           "Create Wall", "|", "Special item", "|", "&About Coilrun Editor...", "|",
+                           "&Play This Level"}));
     for (QAction* action : toolBar->actions())
         if (!action->isSeparator()) {
             QPixmap pixmap = action->icon().pixmap(16, 16);
@@ -528,13 +533,13 @@ TEST_F(MainFrame, RecentFilesKeepFourMostRecentFirstAndOpenFromTheMenu)
     EXPECT_EQ(frame->recentFiles(), expected);
 
     QMenu* file = MenuNamed(*frame, "&File");
-    QStringList entries = EntryTexts(file->actions()).mid(5, 4);
+    QStringList entries = EntryTexts(file->actions()).mid(7, 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(entries[i].startsWith(QString("&%1 ").arg(i + 1))) << entries[i].toStdString();
         EXPECT_TRUE(entries[i].contains(QFileInfo(expected[i]).fileName().replace("&", "&&")))
             << entries[i].toStdString();
     }
-    file->actions()[5 + 3]->trigger();
+    file->actions()[7 + 3]->trigger();
     EXPECT_EQ(frame->windowTitle(), Title("level1 & more.xml"));
     EXPECT_EQ(frame->recentFiles().front(), levels[1]);
 
