@@ -8,6 +8,7 @@
 #include "CSelectionFormView.h"
 
 #include <QScreen>
+#include <QScrollArea>
 
 #include <cstdio>
 #include <cstring>
@@ -82,8 +83,17 @@ int CEditorApp::InitInstance()
         QObject::connect(view, &CGLView::statusText, frame_.get(), &CMainFrame::SetStatusText);
     frame_->SetPane(0, 0, editView);
     frame_->SetPane(0, 1, previewView);
-    frame_->SetPane(1, 0, new CMainFormView(doc_, frame_->documentSignals()));
-    frame_->SetPane(1, 1, new CSelectionFormView(doc_, frame_->documentSignals()));
+    // The forms keep their natural size and scroll in a small pane, rather
+    // than squeezing groups (the floor size) out of sight.
+    auto scrolled = [](QWidget* form) {
+        auto* area = new QScrollArea;
+        area->setWidget(form);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
+    frame_->SetPane(1, 0, scrolled(new CMainFormView(doc_, frame_->documentSignals())));
+    frame_->SetPane(1, 1, scrolled(new CSelectionFormView(doc_, frame_->documentSignals())));
     QSize size(1024, 768);
     if (QScreen* screen = primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
