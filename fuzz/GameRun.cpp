@@ -4,7 +4,7 @@
 #include "GameLevel.h"
 #include "Item.h"
 #include "LevelFloor.h"
-#include "LevelLimits.h"
+#include "LevelNumbers.h"
 #include "LevelLoader.h"
 #include "SceneWalk.h"
 #include "Snake.h"
@@ -67,7 +67,7 @@ std::string unsoundNodes(LevelLoader& loader)
 {
     std::string bad;
     walkScene(loader.root, [&bad](CSGNode& node) {
-        LevelLimits::forEachNumber(node, [&bad](const char* element, const char* attribute, float& value) {
+        ForEachLevelNumber(node, [&bad](const char* element, const char* attribute, float& value) {
             if (bad.empty() && !std::isfinite(value))
                 bad = std::string(element) + " " + attribute + " is " + std::to_string(value);
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameSound.h"
+#include "TexturesNode.h"
 
 #include <GL/gl.h>
 
@@ -25,7 +26,7 @@ class Wall;
 // run headless; drawing needs graphics and a current context.
 class GameLevel {
 public:
-    static constexpr int maxTextures = 999;
+    static constexpr int maxTextures = TexturesNode::maxLoaded;
     // The toolkit's codes of the arrow keys that steer.
     static constexpr int KEY_LEFT = 100;
     static constexpr int KEY_RIGHT = 102;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 
 class CSGNode;
 class LevelLoader;
@@ -27,9 +26,4 @@ public:
     // amounts are brought into range. Writes one warning line per changed value
     // to warnings (null: none).
     static void apply(LevelLoader& loader, std::FILE* warnings);
-
-    // Calls visit with the element name, the attribute name and a reference to
-    // the value for every float that node reads from its file.
-    using NumberVisitor = std::function<void(const char* element, const char* attribute, float& value)>;
-    static void forEachNumber(CSGNode& node, const NumberVisitor& visit);
 };

@@ -12,6 +12,8 @@ public:
     std::vector<std::string> textures;
     // The most entries a file can give.
     static constexpr int maxEntries = 65536;
+    // The most the game loads: entries past it leave their surfaces untextured.
+    static constexpr int maxLoaded = 999;
 
     void Render(float) override {}
     // Writes NumTextures and one numbered line per entry.

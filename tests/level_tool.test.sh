@@ -103,6 +103,20 @@ grep -qF "broken-sky.xml:2: error: cube map face '../data/broken_negz.png' canno
 [ "$(wc -l < hostile.txt)" -le 25 ] || fail "check of a hostile level printed $(wc -l < hostile.txt) lines"
 grep -q "gone6" hostile.txt && fail "check shows more than five missing textures"
 
+# check: numbers that are not finite, which the game turns into 0 (or brings into range) as it loads
+sed -e 's/PosX = "3.000000"/PosX = "nan"/' -e 's/TexScaleX = "1.000000"/TexScaleX = "inf"/' \
+    -e 's/SnakeInitialVelocity = "2.000000"/SnakeInitialVelocity = "-inf"/' "$data/level_tool/good.xml" > nonfinite.xml
+"$tool" check nonfinite.xml > nonfinite.txt 2>&1; status=$?
+[ $status -eq 0 ] || fail "numbers the game mends made check fail ($status): $(cat nonfinite.txt)"
+while IFS= read -r line; do
+  grep -qxF -- "$line" nonfinite.txt || fail "check output lacks: $line"
+done <<'END'
+nonfinite.xml:16: warning: Item PosX nan is not a finite number; the game uses 0
+nonfinite.xml:13: warning: LevelFloor TexScaleX inf is not a finite number; the game uses 0
+nonfinite.xml:5: warning: SnakeInitialVelocity -inf outside 2 to 5
+END
+[ "$(wc -l < nonfinite.txt)" -eq 3 ] || fail "check of non-finite numbers printed: $(cat nonfinite.txt)"
+
 # every command: output lost on a full disk is a failure, never a success
 for command in "check bad.xml" "dump bad.xml" "rewrite $golden"; do
   "$tool" $command > /dev/full 2> full.txt; status=$?
