@@ -215,12 +215,12 @@ bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
     return true;
 }
 
-bool CLevelMapDoc::SaveCopy(const std::string& path, std::string& error)
+template <typename Fn>
+auto CLevelMapDoc::AsSaved(Fn&& fn)
 {
-    if (!loader_) {
-        error = "there is no level";
-        return false;
-    }
+    // The settings node keeps the start values of the file the level came
+    // from, and the texture list lives in the table: only what is written
+    // (or checked as written) carries the marker's values and the table's list.
     GameSettingsNode* settings = loader_->gameSettings;
     GameSettingsNode before = *settings;
     settings->SnakeInitialOrientationAngle = startMarker_->angle;
@@ -228,14 +228,38 @@ bool CLevelMapDoc::SaveCopy(const std::string& path, std::string& error)
     settings->SnakeInitialPosY = startMarker_->y;
     settings->SnakeInitialPosZ = startMarker_->z;
     loader_->textures->textures = textures_.FileList();
-    bool ok = SaveSceneFile(loader_->root, path, error);
+    auto result = fn();
     loader_->textures->textures.clear();
-    // The settings node keeps the start values of the file the level came
-    // from; only what is written carries the marker's.
     *settings = before;
+    return result;
+}
+
+bool CLevelMapDoc::SaveCopy(const std::string& path, std::string& error)
+{
+    if (!loader_) {
+        error = "there is no level";
+        return false;
+    }
+    bool ok = AsSaved([&] { return SaveSceneFile(loader_->root, path, error); });
     if (!ok)
         error = path + ": " + error;
     return ok;
+}
+
+LevelCheckReport CLevelMapDoc::Check()
+{
+    if (!loader_)
+        return {};
+    return AsSaved([this] {
+        LevelParts parts;
+        parts.root = &loader_->root;
+        parts.gameSettings = loader_->gameSettings;
+        parts.textures = &loader_->textures->textures;
+        parts.cubeMap = loader_->cubeMap;
+        parts.levelGroup = loader_->levelGroup;
+        parts.levelFloor = loader_->levelFloor;
+        return CheckLevel(parts);
+    });
 }
 
 bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)

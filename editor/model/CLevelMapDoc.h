@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentListener.h"
+#include "LevelCheck.h"
 #include "LevelLoader.h"
 #include "TextureTable.h"
 #include "UndoStack.h"
@@ -67,6 +68,11 @@ public:
     // What the last successful Open noticed (unknown elements, textures out of
     // the table), one line each; empty after New.
     const std::vector<std::string>& openWarnings() const { return openWarnings_; }
+
+    // What the level check finds in the level as Save would write it (the
+    // start marker's place in the settings, the table's texture list). The
+    // problems name nodes of this tree, valid until the next edit.
+    LevelCheckReport Check();
 
     // After opening a recovery copy: the level stands for levelPath again, and
     // differs from what is saved there.
@@ -203,6 +209,11 @@ private:
     template <typename T>
     void SetField(T* field, T value, const std::string& text, DocChange change, CSGNode* node,
                   const std::string& mergeKey = {});
+    // Runs fn on the tree as Save writes it: the settings with the start
+    // marker's place and heading, the texture list from the table; puts the
+    // tree back afterwards and returns what fn returned.
+    template <typename Fn>
+    auto AsSaved(Fn&& fn);
     void InstallLevel(std::unique_ptr<LevelLoader> loader, const std::string& path);
 
     std::unique_ptr<LevelLoader> loader_;
