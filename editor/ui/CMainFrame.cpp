@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CAboutBox.h"
+#include "CProblemsView.h"
 #include "CDocumentSignals.h"
 #include "CRecentFileList.h"
 #include "CUserDialogs.h"
@@ -95,6 +96,12 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     InitEditorResources();
     setWindowIcon(QIcon(":/icons/coilrun-editor.png"));
     CreateActions();
+    problemsView = new CProblemsView(doc_, *signals_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, problemsView);
+    problemsView->hide();
+    problemsAction = problemsView->toggleViewAction();
+    problemsAction->setText("&Problems");
+    problemsAction->setStatusTip("Show or hide the list of problems the game would have with the level");
     CreateMenus();
     CreateToolBar();
     statusText_ = new QLabel("Ready");
@@ -252,7 +259,7 @@ void CMainFrame::CreateMenus()
     edit->addActions({cutAction, copyAction, pasteAction, duplicateAction, deleteAction});
 
     QMenu* view = menuBar()->addMenu("&View");
-    view->addActions({toolbarAction, statusBarAction});
+    view->addActions({toolbarAction, statusBarAction, problemsAction});
 
     menuBar()->addMenu("Insert")->addAction(specialItemAction);
 
@@ -357,7 +364,16 @@ QSize CMainFrame::ClientSize() const
     // The menu bar lies outside the client area on the platform the editor
     // comes from; the toolbar and the status bar lie inside it.
     int menu = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->height() : 0;
-    return QSize(width(), height() - menu);
+    QSize size(width(), height() - menu);
+    // A docked panel takes its side's share before the panes divide the rest.
+    if (problemsView && !problemsView->isHidden() && !problemsView->isFloating()) {
+        Qt::DockWidgetArea area = dockWidgetArea(problemsView);
+        if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+            size.rheight() -= problemsView->height();
+        else
+            size.rwidth() -= problemsView->width();
+    }
+    return size;
 }
 
 QWidget*& CMainFrame::PanePointer(Pane pane)
@@ -519,6 +535,18 @@ bool CMainFrame::SaveAs()
 
 bool CMainFrame::SaveTo(const QString& path)
 {
+    LevelCheckReport check = doc_.Check();
+    if (check.errors > 0) {
+        QString text = QString("%1 has %2 that the game will not handle as intended (see View > Problems).\n"
+                               "Save it anyway?")
+                           .arg(QFile::decodeName(doc_.title().c_str()))
+                           .arg(check.errors == 1 ? QString("1 error") : QString("%1 errors").arg(check.errors));
+        if (!CUserDialogs::current().question(this, text)) {
+            problemsView->show();
+            problemsView->Refresh();
+            return false;
+        }
+    }
     std::string error;
     if (!doc_.SaveLevel(Encoded(path), error)) {
         Warn(error);

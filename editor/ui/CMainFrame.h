@@ -15,6 +15,7 @@
 #include <string>
 
 class CDocumentSignals;
+class CProblemsView;
 class CRecentFileList;
 class QAction;
 class QLabel;
@@ -56,6 +57,8 @@ public:
     QWidget* previewView = nullptr;
     QWidget* settingsForm = nullptr;
     QWidget* selectionForm = nullptr;
+    // The problems list, docked below the panes (hidden at first; View > Problems).
+    CProblemsView* problemsView = nullptr;
     // The pane that holds the focus, or the last one that did (the plan view at first).
     Pane activePane() const { return activePane_; }
     // Gives the focus to pane (or to its first child that takes it).
@@ -109,6 +112,7 @@ public:
     QAction* playAction = nullptr;
     QAction* toolbarAction = nullptr;
     QAction* statusBarAction = nullptr;
+    QAction* problemsAction = nullptr;
     QAction* specialItemAction = nullptr;
     std::array<QAction*, 4> gridSizeActions{};
     QAction* snapAction = nullptr;

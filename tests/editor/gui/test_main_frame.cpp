@@ -126,7 +126,7 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
                            "E&xit"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Edit")->actions()),
               QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete"}));
-    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()), QStringList({"&Toolbar", "&Status Bar"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()), QStringList({"&Toolbar", "&Status Bar", "&Problems"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
     EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));

@@ -1,0 +1,115 @@
+#include "CProblemsView.h"
+
+#include "CDocumentSignals.h"
+#include "CLevelMapDoc.h"
+#include "LevelObject.h"
+#include "SceneWalk.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+
+// Long enough that a drag or a run of spin clicks is checked once, at its end.
+constexpr int refreshDelayMs = 300;
+
+QString Count(int n, const char* noun)
+{
+    return QString("%1 %2%3").arg(n).arg(noun).arg(n == 1 ? "" : "s");
+}
+
+} // namespace
+
+CProblemsView::CProblemsView(CLevelMapDoc& doc, CDocumentSignals& notifications, QWidget* parent)
+    : QDockWidget("Problems", parent), doc_(doc), list_(new QTreeWidget(this))
+{
+    setObjectName("problems");
+    list_->setColumnCount(2);
+    list_->setHeaderLabels({"Severity", "Problem"});
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list_->header()->setStretchLastSection(true);
+    setWidget(list_);
+
+    delay_.setSingleShot(true);
+    delay_.setInterval(refreshDelayMs);
+    connect(&delay_, &QTimer::timeout, this, &CProblemsView::Refresh);
+    connect(&notifications, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+        // Neither changes what Save writes.
+        if (change != DocChange::Selection && change != DocChange::Title)
+            ScheduleRefresh();
+    });
+    connect(&notifications, &CDocumentSignals::nodeAboutToBeDestroyed, this, [this](CSGNode* node) { Forget(node); });
+    connect(&notifications, &CDocumentSignals::levelAboutToBeReplaced, this, [this] {
+        std::fill(nodes_.begin(), nodes_.end(), nullptr);
+    });
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && stale_)
+            Refresh();
+    });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { SelectRowObject(list_->indexOfTopLevelItem(item)); });
+}
+
+void CProblemsView::ScheduleRefresh()
+{
+    stale_ = true;
+    if (!isHidden())
+        delay_.start();
+}
+
+void CProblemsView::Forget(const CSGNode* node)
+{
+    for (const CSGNode*& shown : nodes_)
+        if (shown == node)
+            shown = nullptr;
+}
+
+void CProblemsView::Refresh()
+{
+    delay_.stop();
+    stale_ = false;
+    report_ = doc_.Check();
+    list_->clear();
+    nodes_.clear();
+    QStyle* style = QApplication::style();
+    QIcon errorIcon = style->standardIcon(QStyle::SP_MessageBoxCritical);
+    QIcon warningIcon = style->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const LevelProblem& problem : report_.problems) {
+        auto* row = new QTreeWidgetItem(list_, {problem.error ? "Error" : "Warning",
+                                                QString::fromStdString(problem.message)});
+        row->setIcon(0, problem.error ? errorIcon : warningIcon);
+        row->setToolTip(1, row->text(1));
+        nodes_.push_back(problem.node);
+    }
+    if (report_.problems.empty()) {
+        auto* row = new QTreeWidgetItem(list_, {QString(), "No problems found."});
+        row->setFlags(Qt::NoItemFlags);
+        nodes_.push_back(nullptr);
+    }
+    setWindowTitle(report_.problems.empty() ? QString("Problems")
+                                            : QString("Problems (%1, %2)")
+                                                  .arg(Count(report_.errors, "error"))
+                                                  .arg(Count(report_.warnings, "warning")));
+}
+
+void CProblemsView::SelectRowObject(int row)
+{
+    if (row < 0 || std::size_t(row) >= nodes_.size() || !nodes_[std::size_t(row)] || !doc_.loader())
+        return;
+    const CSGNode* wanted = nodes_[std::size_t(row)];
+    // Only a node still in the level is selected: the list may be a moment
+    // behind the document.
+    LevelObject* found = nullptr;
+    walkScene(doc_.loader()->root, [&](CSGNode& node) {
+        if (&node != wanted)
+            return WalkNext::Continue;
+        found = dynamic_cast<LevelObject*>(&node);
+        return WalkNext::Stop;
+    });
+    if (found)
+        doc_.Select(found);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "LevelCheck.h"
+
+#include <QDockWidget>
+#include <QTimer>
+
+#include <vector>
+
+class CDocumentSignals;
+class CLevelMapDoc;
+class CSGNode;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The problems list: what the level check finds in the open level, one row
+// per problem (errors and warnings, as `coilrun-level check` reports them),
+// refreshed a moment after each edit while the panel is shown. A double-click
+// on a row about a wall, an item or the floor selects that object.
+class CProblemsView : public QDockWidget {
+    Q_OBJECT
+public:
+    CProblemsView(CLevelMapDoc& doc, CDocumentSignals& notifications, QWidget* parent = nullptr);
+
+    // Checks the level now and shows the result.
+    void Refresh();
+    // The last result shown.
+    const LevelCheckReport& report() const { return report_; }
+    // The list itself, for tests.
+    QTreeWidget* list() const { return list_; }
+    // Selects the object of the row, when it is a level object still in the level.
+    void SelectRowObject(int row);
+
+private:
+    void ScheduleRefresh();
+    void Forget(const CSGNode* node);
+
+    CLevelMapDoc& doc_;
+    QTreeWidget* list_;
+    QTimer delay_;
+    LevelCheckReport report_;
+    // The node of each row (null for the level as a whole, or once destroyed).
+    std::vector<const CSGNode*> nodes_;
+    // An edit came while the panel was hidden: check again once it shows.
+    bool stale_ = true;
+};

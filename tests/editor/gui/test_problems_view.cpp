@@ -1,0 +1,132 @@
+// The problems list: the level check of the open level in a docked panel,
+// following the edits, selecting by double-click, and asked before a save.
+#include "CLevelMapDoc.h"
+#include "CMainFrame.h"
+#include "CProblemsView.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "PaneSplit.h"
+#include "ScriptedDialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ProblemsView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        doc.NewLevel();
+        frame = std::make_unique<CMainFrame>(doc, settings);
+        frame->resize(900, 700);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        view = frame->problemsView;
+        ASSERT_TRUE(view);
+    }
+
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < view->list()->topLevelItemCount(); ++i)
+            rows << view->list()->topLevelItem(i)->text(1);
+        return rows;
+    }
+
+    int RowOf(const QString& start) const
+    {
+        QStringList rows = Rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].startsWith(start))
+                return i;
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    ScriptedDialogs dialogs;
+    CLevelMapDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CProblemsView* view = nullptr;
+};
+
+TEST_F(ProblemsView, FollowsTheEditsAndADoubleClickSelectsTheObject)
+{
+    EXPECT_TRUE(view->isHidden()) << "the panes keep the whole window until the user asks";
+    frame->problemsAction->trigger();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(Rows(), QStringList{"No problems found."});
+    // The panes divide what the panel leaves: the lower row is not squeezed to its minimum.
+    QTRY_VERIFY(frame->settingsForm->height() > MinPaneSize + 40);
+
+    Item* item = doc.InsertItem(50, 0);
+    QTRY_VERIFY(RowOf("Item at (50, 0) outside the floor") >= 0);
+    EXPECT_TRUE(view->windowTitle().startsWith("Problems (0 errors, ")) << view->windowTitle().toStdString();
+
+    doc.Select(nullptr);
+    QTreeWidget* list = view->list();
+    QTreeWidgetItem* row = list->topLevelItem(RowOf("Item at (50, 0)"));
+    list->scrollToItem(row);
+    QPoint centre = list->visualItemRect(row).center();
+    // As a user's double-click reaches the list: a click, then the second press as a double-click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+
+    EXPECT_EQ(doc.selection(), item);
+
+    // Deleted, the row may stay a moment: it names nothing any more.
+    int stale = RowOf("Item at (50, 0)");
+    ASSERT_TRUE(doc.DeleteSelection());
+    view->SelectRowObject(stale);
+    EXPECT_EQ(doc.selection(), nullptr);
+    QTRY_COMPARE(Rows(), QStringList{"No problems found."});
+
+    // Hidden, the panel does no work; shown again, it is up to date at once.
+    frame->problemsAction->trigger();
+    ASSERT_TRUE(view->isHidden());
+    doc.SetSnakeInitialVelocity(9);
+    frame->problemsAction->trigger();
+    EXPECT_GE(RowOf("SnakeInitialVelocity 9 outside 2 to 5"), 0) << Rows().join('\n').toStdString();
+}
+
+TEST_F(ProblemsView, SavingALevelWithErrorsAsksFirst)
+{
+    std::string error;
+    ASSERT_TRUE(doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/nowhere.png", error)) << error;
+    QString path = dir.filePath("level.xml");
+
+    dialogs.saveAnswers.push_back(path);
+    dialogs.questionAnswers.push_back(false);
+    EXPECT_FALSE(frame->SaveAs());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].contains("1 error")) << dialogs.questions[0].toStdString();
+    EXPECT_TRUE(view->isVisible()) << "declining shows the list";
+    EXPECT_GE(RowOf("texture 1 '../data/Textures/nowhere.png' does not exist"), 0);
+
+    dialogs.saveAnswers.push_back(path);
+    dialogs.questionAnswers.push_back(true);
+    EXPECT_TRUE(frame->SaveAs());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(dialogs.questions.size(), 2);
+
+    // Warnings alone do not ask.
+    doc.NewLevel();
+    doc.SetSnakeInitialVelocity(9);
+    dialogs.saveAnswers.push_back(dir.filePath("fast.xml"));
+    EXPECT_TRUE(frame->SaveAs());
+    EXPECT_EQ(dialogs.questions.size(), 2) << dialogs.questions.join('\n').toStdString();
+}
+
+} // namespace
