@@ -98,6 +98,8 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     CreateActions();
     problemsView = new CProblemsView(doc_, *signals_, this);
     addDockWidget(Qt::BottomDockWidgetArea, problemsView);
+    // A few rows: the panes stay the editor's main work surface.
+    resizeDocks({problemsView}, {140}, Qt::Vertical);
     problemsView->hide();
     problemsAction = problemsView->toggleViewAction();
     problemsAction->setText("&Problems");
