@@ -1,6 +1,10 @@
 #include "TexturesNode.h"
 
+#include "SceneLoader.h"
 #include "XmlElement.h"
+
+static_assert(SceneLoader::textureEntryAllowance >= TexturesNode::maxEntries,
+              "one list as long as a file may make it fits the allowance");
 
 void TexturesNode::Write(std::FILE* file)
 {
@@ -11,16 +15,20 @@ void TexturesNode::Write(std::FILE* file)
     std::fprintf(file, "/>\n");
 }
 
-void TexturesNode::Read(const XmlElement& element, SceneLoader&)
+void TexturesNode::Read(const XmlElement& element, SceneLoader& loader)
 {
     textures.clear();
     int count = xmlToInt(element.attribute("NumTextures"));
     // A hostile count must not exhaust memory; no level comes near this many
     // textures (the game takes 999), and entries past the file's own are empty anyway.
+    // Only the last list of a level is used: one allowance serves them all.
     if (count > maxEntries)
         count = maxEntries;
+    if (count > loader.textureEntriesLeft)
+        count = loader.textureEntriesLeft;
     if (count <= 0)
         return;
+    loader.textureEntriesLeft -= count;
     textures.resize(static_cast<std::size_t>(count));
     // Entry k is the attribute named k in plain decimal ("01" is not entry 1);
     // one pass, the later of a repeated name winning.

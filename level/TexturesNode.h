@@ -19,6 +19,6 @@ public:
     // Writes NumTextures and one numbered line per entry.
     void Write(std::FILE* file) override;
     // Replaces the list by attributes "1".."NumTextures" (absent ones: empty paths),
-    // at most maxEntries.
+    // at most maxEntries and at most what the loader's texture-entry allowance has left.
     void Read(const XmlElement& element, SceneLoader& loader) override;
 };

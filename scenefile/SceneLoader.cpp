@@ -30,6 +30,7 @@ void SceneLoader::Clear()
 {
     root.DeleteChildren();
     lightCount = 0;
+    textureEntriesLeft = textureEntryAllowance;
 }
 
 void SceneLoader::ReportUnknownElement(std::string_view name, int line)

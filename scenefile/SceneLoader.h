@@ -20,6 +20,11 @@ public:
 
     // Number of lights created so far; the next light gets it as its index.
     int lightCount = 0;
+    // Texture-list entries the rest of this load may still make. A list is as
+    // long as its element says, and a hostile file of a few kilobytes can say
+    // 65536 in thousands of elements: the whole load shares one allowance.
+    static constexpr int textureEntryAllowance = 65536;
+    int textureEntriesLeft = textureEntryAllowance;
     CSGGroup root;
     // Elements skipped while reading, in document order.
     std::vector<UnknownElement> unknownElements;
@@ -34,7 +39,8 @@ public:
     // A new node in its state at creation for a known element name (compared
     // byte for byte), or null for any other name.
     virtual std::unique_ptr<CSGNode> CreateNode(std::string_view name);
-    // Destroys every node of the scene and resets the light counter.
+    // Destroys every node of the scene and resets the light counter and the
+    // texture-entry allowance.
     virtual void Clear();
 
     // Called by a group for a child element no factory knows: records and reports it.

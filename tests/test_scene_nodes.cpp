@@ -15,6 +15,7 @@
 #include "TestFiles.h"
 #include "TexturesNode.h"
 #include "Wall.h"
+#include "XmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -315,8 +316,29 @@ TEST(TexturesNode, NumbersEntriesFromOne)
     textures.Read(element("TexturesNode", {{"NumTextures", "-4"}}), loader);
     EXPECT_TRUE(textures.textures.empty());
     // A hostile count is capped instead of exhausting memory.
-    textures.Read(element("TexturesNode", {{"NumTextures", "2000000000"}}), loader);
+    LevelLoader fresh;
+    textures.Read(element("TexturesNode", {{"NumTextures", "2000000000"}}), fresh);
     EXPECT_EQ(textures.textures.size(), static_cast<std::size_t>(TexturesNode::maxEntries));
+}
+
+TEST(TexturesNode, ManyListsShareOneAllowance)
+{
+    // 108 KB of text that once asked for 6 GB: every list as long as the cap.
+    std::string text = "<CSGGroup>\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "<TexturesNode NumTextures=\"65536\"/>\n";
+    text += "<TexturesNode NumTextures=\"2\" 1=\"a.png\"/>\n</CSGGroup>\n";
+    XmlDocument doc;
+    doc.skippedOutput = nullptr;
+    ASSERT_TRUE(doc.parse(text));
+    LevelLoader loader;
+    loader.Build(*doc.root);
+    std::size_t entries = 0;
+    for (const auto& child : loader.root.children)
+        if (auto* list = dynamic_cast<TexturesNode*>(child.get()))
+            entries += list->textures.size();
+    EXPECT_LE(entries, std::size_t(SceneLoader::textureEntryAllowance));
+    EXPECT_EQ(loader.textures->textures.size(), 0u) << "the allowance is spent before the last list";
 }
 
 TEST(TexturedSurface, RotationIsReducedByWholeTurns)
