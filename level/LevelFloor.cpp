@@ -1,10 +1,12 @@
 #include "LevelFloor.h"
 
+#include "ColourAttribScope.h"
 #include "XmlElement.h"
 
 void LevelFloor::Render(float time)
 {
     static const float planColour[3] = {0.1f, 0.8f, 0.8f};
+    ColourAttribScope colour;
     bool tex = BeginSurface(time, selected, planColour);
     float w = Width / 2.0f;
     float d = Heigth / 2.0f;

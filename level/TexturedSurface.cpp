@@ -21,7 +21,6 @@ void TexturedSurface::ReadWithTexturePlacement(const XmlElement& element, std::i
 
 bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const
 {
-    glPushAttrib(GL_CURRENT_BIT);
     bool textured = false;
     if (time != PLAN_VIEW_TIME) {
         glColor3f(1, 1, 1);
@@ -56,5 +55,4 @@ void TexturedSurface::EndSurface(bool textured) const
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
     }
-    glPopAttrib();
 }

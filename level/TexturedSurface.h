@@ -47,8 +47,10 @@ protected:
     void ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields);
     // Sets up colour and texture for drawing the surface at time; returns whether
     // it is textured. planColour is used in the plan view, red when selected.
+    // The caller keeps a ColourAttribScope around both calls: the colour is
+    // also the lit material, which a plain attribute pop leaves behind.
     bool BeginSurface(float time, bool selected, const float planColour[3]) const;
-    // Undoes BeginSurface.
+    // Undoes BeginSurface's texture state.
     void EndSurface(bool textured) const;
     // The texture coordinate, sent only when textured.
     static void TexCoord(bool textured, float s, float t)

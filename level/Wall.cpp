@@ -1,5 +1,6 @@
 #include "Wall.h"
 
+#include "ColourAttribScope.h"
 #include "XmlElement.h"
 
 Wall::Wall(float centerX, float centerZ, float width, float depth)
@@ -19,6 +20,7 @@ void Wall::SetGeometry(float centerX, float centerZ, float width, float depth)
 void Wall::Render(float time)
 {
     static const float planColour[3] = {0.5f, 0.4f, 0.2f};
+    ColourAttribScope colour;
     bool tex = BeginSurface(time, selected, planColour);
     glPushMatrix();
     glTranslatef(x, 0, z);
@@ -58,15 +60,8 @@ void Wall::Render(float time)
     TexCoord(tex, b, 0); glVertex3f(a, 0, -b);
     TexCoord(tex, b, 0.5f); glVertex3f(a, h, -b);
     glEnd();
-    // The texture is switched off before the matrix is restored, the colour last.
-    if (tex) {
-        glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_TEXTURE);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-    }
     glPopMatrix();
-    EndSurface(false);
+    EndSurface(tex);
 }
 
 void Wall::Write(std::FILE* file)

@@ -357,3 +357,19 @@ TEST_F(PreviewTexturesTest, PickingThroughItemsWorks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreviewTexturesTest, TheSelectionsRedTintsNothingDrawnAfterIt)
+{
+    doc.NewLevel();
+    // A wall over the point where the floor is looked at, drawn after the floor.
+    addWall(0, 4, 12, 6);
+    draw();
+    ASSERT_EQ(floorHue(), Hue::Magenta) << "the wall's placeholder: " << describe(floorPixel());
+    doc.Select(&floor());
+    draw();
+    EXPECT_EQ(floorHue(), Hue::Magenta) << "the floor's red stayed in force: " << describe(floorPixel());
+}
+
+} // namespace
