@@ -1,5 +1,7 @@
 #include "SnakeStartMarker.h"
 
+#include "ColourAttribScope.h"
+
 SnakeStartMarker::~SnakeStartMarker()
 {
     if (disk_)
@@ -10,7 +12,8 @@ SnakeStartMarker::~SnakeStartMarker()
 
 void SnakeStartMarker::Render(float)
 {
-    glPushAttrib(GL_CURRENT_BIT);
+    // Its pink is also the lit material, which must not carry over to the floor.
+    ColourAttribScope colour;
     glPushMatrix();
     if (selected)
         glColor3f(1, 0, 0);
@@ -29,5 +32,4 @@ void SnakeStartMarker::Render(float)
     if (cone_)
         gluCylinder(cone_, 0.8, 0, 2, 12, 1);
     glPopMatrix();
-    glPopAttrib();
 }

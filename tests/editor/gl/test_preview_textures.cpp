@@ -23,6 +23,7 @@ const Colour kRed = {1, 0, 0};
 const std::string kGreenPath = "../data/Textures/green.png";
 const std::string kRedPath = "../data/Textures/red.png";
 const std::string kMissingPath = "../data/Textures/missing.png";
+const std::string kWhitePath = "../data/Textures/white.png";
 
 enum class Hue { Black, Grey, Magenta, Green, Red, Other };
 
@@ -73,6 +74,7 @@ protected:
         ASSERT_TRUE(saveTestImage(tree.data("Textures/Special/notex.tga"), IL_TGA, kPlaceholder, 8, 8));
         ASSERT_TRUE(saveTestImage(tree.data("Textures/green.png"), IL_PNG, kGreen, 8, 8));
         ASSERT_TRUE(saveTestImage(tree.data("Textures/red.png"), IL_PNG, kRed, 8, 8));
+        ASSERT_TRUE(saveTestImage(tree.data("Textures/white.png"), IL_PNG, {1, 1, 1}, 8, 8));
         ASSERT_TRUE(saveTestImage(tree.data("Spheremaps/envmapblue.jpg"), IL_JPG, {0, 0, 1}, 8, 8));
         textures.Initialise();
     }
@@ -370,6 +372,16 @@ TEST_F(PreviewTexturesTest, TheSelectionsRedTintsNothingDrawnAfterIt)
     doc.Select(&floor());
     draw();
     EXPECT_EQ(floorHue(), Hue::Magenta) << "the floor's red stayed in force: " << describe(floorPixel());
+}
+
+TEST_F(PreviewTexturesTest, TheStartMarkersPinkTintsNothingDrawnAfterIt)
+{
+    doc.NewLevel();
+    // White shows a tint that a single-colour image would hide.
+    assign(&floor(), kWhitePath);
+    doc.Select(nullptr);
+    draw();
+    EXPECT_EQ(floorHue(), Hue::Grey) << describe(floorPixel());
 }
 
 } // namespace
