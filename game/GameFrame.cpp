@@ -1,5 +1,6 @@
 #include "GameFrame.h"
 
+#include "BaseGLState.h"
 #include "Camera.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
@@ -13,13 +14,7 @@
 void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
                    std::FILE* status)
 {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    SetupBaseGLState();
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
