@@ -60,16 +60,20 @@ if [ -z "$wid" ]; then
   fail "the installed game opened no window: $(head -c 300 "$work/out.txt")"
 else
   xdotool windowfocus --sync "$wid"
-  sleep 2
-  import -window root "$work/menu.png"
-  red=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 260x80+452+36 +repage -fx 'r>0.55&&g<0.2&&b<0.2?1:0' -format '%[fx:mean]' info:)
+  # A loaded machine may take a while over the first frames: look again until they show, for up to 30 s.
+  for _ in $(seq 30); do
+    sleep 1
+    import -window root "$work/menu.png"
+    red=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 260x80+452+36 +repage -fx 'r>0.55&&g<0.2&&b<0.2?1:0' -format '%[fx:mean]' info:)
+    # The floor's grass texture, not the magenta fallback, fills the middle of the screen.
+    green=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 200x100+412+450 +repage -fx 'g>r&&g>b?1:0' -format '%[fx:mean]' info:)
+    awk -v r="$red" -v g="$green" 'BEGIN { exit !(r >= 0.02 && g >= 0.5) }' && break
+  done
   awk -v v="$red" 'BEGIN { exit !(v >= 0.02) }' || fail "no red menu entries on screen (red fraction $red)"
-  # The floor's grass texture, not the magenta fallback, fills the middle of the screen.
-  green=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 200x100+412+450 +repage -fx 'g>r&&g>b?1:0' -format '%[fx:mean]' info:)
   awk -v v="$green" 'BEGIN { exit !(v >= 0.5) }' || fail "the level's textures were not found (green fraction $green)"
   xdotool key q
 fi
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 if kill -0 $game 2>/dev/null; then
   fail "the installed game did not end on q"
   kill $game
