@@ -515,6 +515,23 @@ void CLevelMapDoc::SetField(T* field, T value, const std::string& text, DocChang
     Record(std::move(step), change, node);
 }
 
+template <typename T, typename U>
+void CLevelMapDoc::SetFields(T* first, T firstValue, U* second, U secondValue, const std::string& text,
+                             DocChange change, CSGNode* node)
+{
+    T oldFirst = *first;
+    U oldSecond = *second;
+    if (oldFirst == firstValue && oldSecond == secondValue)
+        return;
+    *first = firstValue;
+    *second = secondValue;
+    UndoStep step;
+    step.text = text;
+    step.undo = [=] { *first = oldFirst, *second = oldSecond; };
+    step.redo = [=] { *first = firstValue, *second = secondValue; };
+    Record(std::move(step), change, node);
+}
+
 namespace {
 
 // The name a node goes by in the menu's "Undo ..." entries.
@@ -698,16 +715,7 @@ void CLevelMapDoc::SetTexturePlacement(TexturedSurface* surface, TexturePlacemen
 void CLevelMapDoc::SetFloorSize(int width, int height)
 {
     LevelFloor* floor = loader_->levelFloor;
-    int oldWidth = floor->Width, oldHeight = floor->Heigth;
-    if (oldWidth == width && oldHeight == height)
-        return;
-    floor->Width = width;
-    floor->Heigth = height;
-    UndoStep step;
-    step.text = "Floor Size";
-    step.undo = [floor, oldWidth, oldHeight] { floor->Width = oldWidth; floor->Heigth = oldHeight; };
-    step.redo = [floor, width, height] { floor->Width = width; floor->Heigth = height; };
-    Record(std::move(step), DocChange::LevelSettings, floor);
+    SetFields(&floor->Width, width, &floor->Heigth, height, "Floor Size", DocChange::LevelSettings, floor);
 }
 
 void CLevelMapDoc::SetNormalItemsNumber(int number)
@@ -795,16 +803,7 @@ double withoutWholeTurns(double degrees)
 
 void CLevelMapDoc::SetWallSize(Wall* wall, float width, float depth)
 {
-    float oldWidth = wall->Width, oldDepth = wall->Depth;
-    if (oldWidth == width && oldDepth == depth)
-        return;
-    wall->Width = width;
-    wall->Depth = depth;
-    UndoStep step;
-    step.text = "Wall Size";
-    step.undo = [wall, oldWidth, oldDepth] { wall->Width = oldWidth; wall->Depth = oldDepth; };
-    step.redo = [wall, width, depth] { wall->Width = width; wall->Depth = depth; };
-    Record(std::move(step), DocChange::Node, wall);
+    SetFields(&wall->Width, width, &wall->Depth, depth, "Wall Size", DocChange::Node, wall);
 }
 
 void CLevelMapDoc::SetWallAngle(Wall* wall, double degrees)
@@ -820,32 +819,13 @@ void CLevelMapDoc::SetMarkerAngle(double degrees)
 
 void CLevelMapDoc::SetItemType(Item* item, int type)
 {
-    int oldType = item->ItemTypeID;
-    float oldAmount = item->Amount;
-    if (oldType == type)
+    if (item->ItemTypeID == type)
         return; // choosing the type the item has keeps the amount the user set
-    float amount = oldAmount;
-    switch (type) {
-    case ITEM_NO_GROWTH:
-        amount = 5.0f;
-        break;
-    case ITEM_DECREASE_LENGTH:
-        amount = 0.5f;
-        break;
-    case ITEM_INCREASE_SPEED:
-    case ITEM_DECREASE_SPEED:
-        amount = 0.1f;
-        break;
-    default:
-        break;
-    }
-    item->ItemTypeID = type;
-    item->Amount = amount;
-    UndoStep step;
-    step.text = "Item Type";
-    step.undo = [item, oldType, oldAmount] { item->ItemTypeID = oldType; item->Amount = oldAmount; };
-    step.redo = [item, type, amount] { item->ItemTypeID = type; item->Amount = amount; };
-    Record(std::move(step), DocChange::Node, item);
+    // A type with an amount starts at the least of its range; the others keep theirs.
+    float amount = item->Amount;
+    if (auto range = itemAmountRange(type))
+        amount = range->low;
+    SetFields(&item->ItemTypeID, type, &item->Amount, amount, "Item Type", DocChange::Node, item);
 }
 
 void CLevelMapDoc::SetItemRespawnTime(Item* item, float seconds)

@@ -209,6 +209,10 @@ private:
     template <typename T>
     void SetField(T* field, T value, const std::string& text, DocChange change, CSGNode* node,
                   const std::string& mergeKey = {});
+    // Both fields at once as one step (nothing when both are unchanged).
+    template <typename T, typename U>
+    void SetFields(T* first, T firstValue, U* second, U secondValue, const std::string& text, DocChange change,
+                   CSGNode* node);
     // Runs fn on the tree as Save writes it: the settings with the start
     // marker's place and heading, the texture list from the table; puts the
     // tree back afterwards and returns what fn returned.
