@@ -3,6 +3,7 @@
 // every shipped level, and a generated level of 5,000 walls and items.
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
+#include "HeapTrimming.h"
 #include "LevelFloor.h"
 #include "PreviewRender.h"
 #include "PreviewTextures.h"
@@ -25,6 +26,7 @@ GlContext& context()
 {
     static GlContext gl{width, height};
     static bool ready = [] {
+        KeepFreedHeapMemory(); // as the editor does
         if (chdir(COILRUN_BIN_DIR) != 0)
             std::perror("chdir");
         glViewport(0, 0, width, height);

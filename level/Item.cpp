@@ -25,6 +25,9 @@ const TypeColour typeColours[] = {
     {{0.8f, 0.8f, 0.0f, 0.5f}}, // decrease speed
 };
 
+const std::array<float, 4> planColour = {0.5f, 0.4f, 0.2f, 1};
+const std::array<float, 4> selectedItemColour = {1, 0, 0, 0.8f};
+
 } // namespace
 
 Item::Item(float px, float py, float pz, int type, bool isVisible)
@@ -150,12 +153,12 @@ void Item::Render(float time)
         return;
     ColourAttribScope saved(GL_TEXTURE_BIT);
     if (selected)
-        glColor4f(1, 0, 0, 0.8f);
+        glColor4fv(selectedItemColour.data());
     else if (time != PLAN_VIEW_TIME) {
         if (ItemTypeID >= ITEM_NORMAL && ItemTypeID <= ITEM_DECREASE_SPEED)
             glColor4fv(typeColours[ItemTypeID - ITEM_NORMAL].rgba);
     } else
-        glColor3f(0.5f, 0.4f, 0.2f);
+        glColor3fv(planColour.data());
 
     glPushMatrix();
     glTranslatef(0, size, 0);
@@ -181,6 +184,25 @@ void Item::Render(float time)
         endSphereMap();
     }
     glPopMatrix();
+}
+
+std::optional<LevelObject::Box> Item::Bounds(float) const
+{
+    // The plan view's unit cube, or the sphere with the sign inside it (the
+    // sign's bars reach to 0.54 size from the centre). The shared sphere is
+    // made with the size every item has.
+    const float half = std::max(size, 0.5f);
+    return Box{{x - half, y + size - half, z - half}, {x + half, y + size + half, z + half}};
+}
+
+std::optional<LevelObject::PlanOutline> Item::PlanView() const
+{
+    if (!visible)
+        return std::nullopt;
+    const float top = y + size + 0.5f;
+    return PlanOutline{{{{x - 0.5f, z + 0.5f}, {x + 0.5f, z + 0.5f}, {x + 0.5f, z - 0.5f}, {x - 0.5f, z - 0.5f}}},
+                       top,
+                       selected ? selectedItemColour : planColour};
 }
 
 void Item::Write(std::FILE* file)

@@ -41,6 +41,10 @@ public:
     void Prepare() override;
     // Draws nothing when hidden; in plan view a unit cube, else the sign and the sphere.
     void Render(float time) override;
+    // The cube or the sphere about the item's centre.
+    std::optional<Box> Bounds(float time) const override;
+    // The top of the cube; nothing while hidden.
+    std::optional<PlanOutline> PlanView() const override;
     void Write(std::FILE* file) override;
     // Reads the seven file attributes (absent: 0); run-time fields are untouched.
     void Read(const XmlElement& element, SceneLoader& loader) override;

@@ -1,6 +1,6 @@
 #include "TexturedSurface.h"
 
-#include "CSGNode.h"
+#include "LevelObject.h"
 #include "XmlElement.h"
 
 #include <cmath>
@@ -44,7 +44,7 @@ bool TexturedSurface::BeginSurface(float time, bool selected, const float planCo
         glColor3fv(planColour);
     }
     if (selected)
-        glColor3f(1, 0, 0);
+        glColor4fv(LevelObject::selectedColour.data());
     return textured;
 }
 

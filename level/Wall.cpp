@@ -2,6 +2,14 @@
 
 #include "XmlElement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+const std::array<float, 4> planColour = {0.5f, 0.4f, 0.2f, 1};
+}
+
 Wall::Wall(float centerX, float centerZ, float width, float depth)
 {
     SetGeometry(centerX, centerZ, width, depth);
@@ -18,8 +26,7 @@ void Wall::SetGeometry(float centerX, float centerZ, float width, float depth)
 
 void Wall::Render(float time)
 {
-    static const float planColour[3] = {0.5f, 0.4f, 0.2f};
-    bool tex = BeginSurface(time, selected, planColour);
+    bool tex = BeginSurface(time, selected, planColour.data());
     glPushMatrix();
     glTranslatef(x, 0, z);
     glRotatef(OrientationAngle, 0, 1, 0);
@@ -67,6 +74,23 @@ void Wall::Render(float time)
     }
     glPopMatrix();
     EndSurface(false);
+}
+
+std::optional<LevelObject::Box> Wall::Bounds(float) const
+{
+    return BoxAround(*PlanView(), std::min(0.0f, height));
+}
+
+std::optional<LevelObject::PlanOutline> Wall::PlanView() const
+{
+    // The corners of the top face as Render turns and moves them.
+    const double turn = double(OrientationAngle) * std::numbers::pi / 180.0;
+    const float c = float(std::cos(turn)), s = float(std::sin(turn));
+    const float a = Width / 2, b = Depth / 2;
+    auto at = [&](float u, float v) { return std::array<float, 2>{x + u * c + v * s, z - u * s + v * c}; };
+    return PlanOutline{{at(-a, b), at(a, b), at(a, -b), at(-a, -b)},
+                       std::max(0.0f, height),
+                       selected ? selectedColour : planColour};
 }
 
 void Wall::Write(std::FILE* file)

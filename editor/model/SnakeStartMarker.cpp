@@ -13,7 +13,7 @@ void SnakeStartMarker::Render(float)
     glPushAttrib(GL_CURRENT_BIT);
     glPushMatrix();
     if (selected)
-        glColor3f(1, 0, 0);
+        glColor4fv(selectedColour.data());
     else
         glColor3f(1, 0.5f, 0.5f);
     glTranslatef(0, 0.8f, 0);

@@ -106,7 +106,7 @@ void CEditGLView::paintGL()
     SetupGLState();
     SetupCamera();
     DrawGrid();
-    loader->levelGroup->Render(PLAN_VIEW_TIME);
+    planDrawing_.Draw(*loader->levelGroup);
 }
 
 void CEditGLView::DrawGrid()
