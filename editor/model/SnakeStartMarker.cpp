@@ -1,5 +1,7 @@
 #include "SnakeStartMarker.h"
 
+#include "ColourAttribScope.h"
+
 SnakeStartMarker::~SnakeStartMarker()
 {
     if (disk_)
@@ -10,7 +12,10 @@ SnakeStartMarker::~SnakeStartMarker()
 
 void SnakeStartMarker::Render(float)
 {
-    glPushAttrib(GL_CURRENT_BIT);
+    // Not a plain push of the current colour: with colour tracking on, the
+    // marker's colour would stay the lighting material of the floor and the
+    // walls drawn after it.
+    ColourAttribScope saved;
     glPushMatrix();
     if (selected)
         glColor4fv(selectedColour.data());
@@ -29,5 +34,4 @@ void SnakeStartMarker::Render(float)
     if (cone_)
         gluCylinder(cone_, 0.8, 0, 2, 12, 1);
     glPopMatrix();
-    glPopAttrib();
 }
