@@ -55,6 +55,10 @@ void PreviewDrawing::Draw(CSGGroup& group, float time)
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     viewportHeight_ = float(viewport[3]);
+    GLint cullMode = 0, frontFace = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    cullBack_ = glIsEnabled(GL_CULL_FACE) && cullMode == GL_BACK && frontFace == GL_CCW;
     group.RenderChildren(time, [&](std::size_t, CSGNode& child) {
         if (auto* wall = dynamic_cast<Wall*>(&child)) {
             AddWall(*wall);
@@ -69,22 +73,67 @@ void PreviewDrawing::Draw(CSGGroup& group, float time)
     Flush();
 }
 
+void PreviewDrawing::BeginBatch()
+{
+    if (!empty_)
+        return;
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix_.data());
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += projection_[k * 4 + row] * matrix_[col * 4 + k];
+            toClip_[col * 4 + row] = sum;
+        }
+    empty_ = false;
+}
+
+bool PreviewDrawing::FacesAway(const Vertex* quad) const
+{
+    if (!cullBack_)
+        return false;
+    std::array<std::array<float, 2>, 4> screen;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3& p = quad[i].position;
+        const auto& m = toClip_;
+        const float w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
+        if (!(w > 1e-6f))
+            return false; // at or behind the eye: GL clips it, and decides
+        screen[i] = {(m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]) / w,
+                     (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]) / w};
+    }
+    float twiceArea = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto& a = screen[i];
+        const auto& b = screen[(i + 1) % 4];
+        twiceArea += a[0] * b[1] - b[0] * a[1];
+    }
+    // Only what is clearly turned away: an edge-on face is left to GL.
+    return twiceArea < -1e-6f;
+}
+
+void PreviewDrawing::AddFaces(std::vector<Vertex>& batch, const Vertex* corners, std::size_t count)
+{
+    for (std::size_t face = 0; face + 4 <= count; face += 4)
+        if (!FacesAway(corners + face))
+            batch.insert(batch.end(), corners + face, corners + face + 4);
+}
+
 void PreviewDrawing::AddWall(const Wall& wall)
 {
-    if (empty_) {
-        glGetFloatv(GL_MODELVIEW_MATRIX, matrix_.data());
-        empty_ = false;
-    }
+    BeginBatch();
     const std::array<float, 16> place = wall.Placement();
     const std::array<float, 16> tex = wall.TextureMatrix();
     // As the wall's own drawing colours it.
     const std::array<float, 4> colour = wall.selected ? Wall::selectedColour : std::array<float, 4>{1, 1, 1, 1};
-    std::vector<Vertex>& batch = walls_[wall.textureName];
-    for (const auto& corner : wall.Faces()) {
-        const auto& [s, t] = corner.texCoord;
-        batch.push_back({transformPoint(place, corner.position), transformDirection(place, corner.normal), colour,
-                         {tex[0] * s + tex[4] * t + tex[12], tex[1] * s + tex[5] * t + tex[13]}});
+    const auto faces = wall.Faces();
+    std::array<Vertex, 20> corners; // the wall's faces
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const auto& [s, t] = faces[i].texCoord;
+        corners[i] = {transformPoint(place, faces[i].position), transformDirection(place, faces[i].normal), colour,
+                      {tex[0] * s + tex[4] * t + tex[12], tex[1] * s + tex[5] * t + tex[13]}};
     }
+    AddFaces(walls_[wall.textureName], corners.data(), corners.size());
 }
 
 bool PreviewDrawing::AddItem(const Item& item, float time)
@@ -96,10 +145,7 @@ bool PreviewDrawing::AddItem(const Item& item, float time)
         return false;
     if (!empty_ && !spheres_.empty() && item.sphereMapTexture != sphereTexture_)
         Flush();
-    if (empty_) {
-        glGetFloatv(GL_MODELVIEW_MATRIX, matrix_.data());
-        empty_ = false;
-    }
+    BeginBatch();
     sphereTexture_ = item.sphereMapTexture;
     const Vec3 centre = {item.x, item.y + item.size, item.z};
 
@@ -107,12 +153,16 @@ bool PreviewDrawing::AddItem(const Item& item, float time)
     const double turn = double(time * Item::spinDegreesPerSecond) * std::numbers::pi / 180.0;
     const float c = float(std::cos(turn)), s = float(std::sin(turn));
     const std::array<float, 16> spin = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, centre[0], centre[1], centre[2], 1};
-    for (const Vec3& bar : item.SignBars())
-        for (const auto& corner : Item::UnitCube()) {
-            const Vec3 scaled = {corner.position[0] * bar[0], corner.position[1] * bar[1],
-                                 corner.position[2] * bar[2]};
-            signs_.push_back({transformPoint(spin, scaled), transformDirection(spin, corner.normal), *colour, {}});
+    const auto& cube = Item::UnitCube();
+    std::array<Vertex, 24> corners; // the unit cube's
+    for (const Vec3& bar : item.SignBars()) {
+        for (std::size_t i = 0; i < cube.size(); ++i) {
+            const Vec3 scaled = {cube[i].position[0] * bar[0], cube[i].position[1] * bar[1],
+                                 cube[i].position[2] * bar[2]};
+            corners[i] = {transformPoint(spin, scaled), transformDirection(spin, cube[i].normal), *colour, {}};
         }
+        AddFaces(signs_, corners.data(), corners.size());
+    }
 
     // The sphere, coarser where it is small on screen.
     const float radius = item.size;

@@ -18,7 +18,7 @@ class Wall;
 // thousands of times per frame. Here the group's direct walls and items are
 // gathered instead: the walls by texture and the items' signs into opaque
 // batches, then the items' translucent spheres into one sphere-mapped batch,
-// in their order. A sphere that covers only a few pixels gets a coarser
+// in their order. A sphere of a radius under three pixels gets a coarser
 // tessellation. The batches are drawn before each other child, which draws
 // itself in its turn, and at the end.
 class PreviewDrawing {
@@ -30,9 +30,9 @@ public:
     void Draw(CSGGroup& group, float time);
 
     // Spheres whose projected radius is below this many pixels are drawn coarser.
-    static constexpr float coarseSphereRadius = 4;
-    static constexpr int coarseSlices = 8;
-    static constexpr int coarseStacks = 4;
+    static constexpr float coarseSphereRadius = 3;
+    static constexpr int coarseSlices = 6;
+    static constexpr int coarseStacks = 3;
 
 private:
     struct Vertex {
@@ -50,6 +50,14 @@ private:
     // The shared sphere's tessellation, or the coarse one.
     static const SphereMesh& Sphere(bool coarse);
 
+    // Takes the matrix where the objects about to be gathered stand, unless
+    // gathered ones are waiting already.
+    void BeginBatch();
+    // Whether GL would cull the quad as seen from the back: such faces are
+    // left out of the batches, sparing the renderer their corners.
+    bool FacesAway(const Vertex* quad) const;
+    // Adds the quads among count corners that do not face away.
+    void AddFaces(std::vector<Vertex>& batch, const Vertex* corners, std::size_t count);
     void AddWall(const Wall& wall);
     // False when the item has to draw itself.
     bool AddItem(const Item& item, float time);
@@ -71,4 +79,8 @@ private:
     std::array<float, 16> matrix_{};
     std::array<float, 16> projection_{};
     float viewportHeight_ = 0;
+    // Projection times the batches' modelview matrix.
+    std::array<float, 16> toClip_{};
+    // Whether GL culls the faces turned away (counter-clockwise ones in front).
+    bool cullBack_ = false;
 };
