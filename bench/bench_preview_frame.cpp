@@ -70,20 +70,8 @@ void planFrame(CLevelMapDoc& doc, PlanDrawing& plan)
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glClearColor(1, 1, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_DEPTH_TEST);
-    glShadeModel(GL_FLAT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double aspect = double(width) / height;
-    glOrtho(-aspect, aspect, -1, 1, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(0.05f, 0.05f, 1);
-    glRotatef(90, 1, 0, 0);
+    PlanDrawing::SetupState();
+    PlanDrawing::LoadCamera(PlanCamera{0.05f, float(width) / height, 0, 0, width, height});
     plan.Draw(*doc.loader()->levelGroup);
     glPopAttrib();
 }

@@ -4,6 +4,28 @@
 
 #include <GL/gl.h>
 
+void PlanDrawing::SetupState()
+{
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+}
+
+void PlanDrawing::LoadCamera(const PlanCamera& camera)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-camera.aspect, camera.aspect, -1, 1, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(camera.zoom, camera.zoom, 1);
+    glTranslatef(-camera.copX, -camera.copY, 0);
+    glRotatef(90, 1, 0, 0);
+}
+
 void PlanDrawing::Draw(CSGGroup& group)
 {
     glPushAttrib(GL_CURRENT_BIT);

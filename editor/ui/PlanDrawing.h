@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditViewMath.h"
 #include "LevelObject.h"
 
 #include <array>
@@ -11,6 +12,14 @@ class CSGGroup;
 // also runs on a window-less context. Needs the view's context current.
 class PlanDrawing {
 public:
+    // The plan view's fixed state: outlines, depth test, flat shading; no
+    // culling, lighting or texture.
+    static void SetupState();
+    // glOrtho(-aspect, aspect, -1, 1, -100, 100), then the camera's zoom, its
+    // centre of projection and a quarter turn about x, so that the camera
+    // looks down. The viewport must already be set.
+    static void LoadCamera(const PlanCamera& camera);
+
     // Draws group at PLAN_VIEW_TIME, looking as the group's own Render does,
     // but with the outlines of the direct children that can give theirs
     // (LevelObject::PlanView) gathered into few line batches: on a software

@@ -30,19 +30,8 @@ protected:
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(1, 1, 1, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glEnable(GL_DEPTH_TEST);
-        glShadeModel(GL_FLAT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        const double aspect = double(kWidth) / kHeight;
-        glOrtho(-aspect, aspect, -1, 1, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glScalef(0.11f, 0.11f, 1);
-        glTranslatef(0.3f, -0.2f, 0);
-        glRotatef(90, 1, 0, 0);
+        PlanDrawing::SetupState();
+        PlanDrawing::LoadCamera(PlanCamera{0.11f, float(kWidth) / kHeight, -0.3f, 0.2f, kWidth, kHeight});
     }
 
     static std::vector<unsigned char> pixels()
