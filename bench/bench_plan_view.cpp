@@ -4,6 +4,7 @@
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
 #include "EditorSurfaceFormat.h"
+#include "HeapTrimming.h"
 #include "LevelGroupNode.h"
 #include "Wall.h"
 
@@ -130,6 +131,7 @@ BENCHMARK(BM_Pick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRe
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeapMemory();
     SetEditorSurfaceFormat();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -3,7 +3,10 @@
 // every shipped level, and a generated level of 5,000 walls and items.
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
+#include "HeapTrimming.h"
 #include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "PlanDrawing.h"
 #include "PreviewRender.h"
 #include "PreviewTextures.h"
 #include "Wall.h"
@@ -25,6 +28,7 @@ GlContext& context()
 {
     static GlContext gl{width, height};
     static bool ready = [] {
+        KeepFreedHeapMemory(); // as the editor does
         if (chdir(COILRUN_BIN_DIR) != 0)
             std::perror("chdir");
         glViewport(0, 0, width, height);
@@ -59,8 +63,22 @@ void buildBigLevel(CLevelMapDoc& doc, int kinds)
     doc.Select(nullptr);
 }
 
-void runFrames(benchmark::State& state, CLevelMapDoc& doc)
+// The plan view's frame of the level at its first zoom, as the plan view
+// draws it but for the grid (a hundred lines), in the same pane size.
+void planFrame(CLevelMapDoc& doc, PlanDrawing& plan)
 {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PlanDrawing::SetupState();
+    PlanDrawing::LoadCamera(PlanCamera{0.05f, float(width) / height, 0, 0, width, height});
+    plan.Draw(*doc.loader()->levelGroup);
+    glPopAttrib();
+}
+
+void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false)
+{
+    PlanDrawing plan;
     PreviewTextures textures(doc);
     textures.Initialise();
     const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
@@ -70,6 +88,8 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc)
     for (auto _ : state) {
         doc.animTime += 0.016f;
         RenderPreview(doc, textures, float(width) / height, 1.0f, identity);
+        if (withPlan)
+            planFrame(doc, plan);
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -101,6 +121,20 @@ void BM_PreviewFrameBigLevel(benchmark::State& state)
     buildBigLevel(doc, int(state.range(0)));
     runFrames(state, doc);
 }
+
+// Both views drawing the big level in one frame, as while the selection is
+// dragged in the plan view with the animation on.
+void BM_PreviewAndPlanFrameBigLevel(benchmark::State& state)
+{
+    if (!context().valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLevelMapDoc doc;
+    buildBigLevel(doc, 0);
+    runFrames(state, doc, true);
+}
+BENCHMARK(BM_PreviewAndPlanFrameBigLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
 // Wall time is the figure, with the CPU time of all threads beside it: on a
 // shared machine the wall time grows with the other processes' load.
 BENCHMARK(BM_PreviewFrameBigLevel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();

@@ -1,8 +1,10 @@
 #include "CEditorApp.h"
 #include "EditorSurfaceFormat.h"
+#include "HeapTrimming.h"
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeapMemory();
     int answered = CEditorApp::AnswerWithoutWindow(argc, argv);
     if (answered >= 0)
         return answered;

@@ -12,18 +12,17 @@
 
 namespace {
 
-struct TypeColour {
-    float rgba[4];
+const std::array<float, 4> typeColours[] = {
+    {0.4f, 1.0f, 1.0f, 0.5f}, // normal
+    {1.0f, 0.0f, 0.0f, 0.5f}, // extra life
+    {1.0f, 1.0f, 1.0f, 0.5f}, // no growth
+    {0.2f, 0.8f, 0.8f, 0.5f}, // decrease length
+    {1.0f, 1.0f, 0.0f, 0.5f}, // increase speed
+    {0.8f, 0.8f, 0.0f, 0.5f}, // decrease speed
 };
 
-const TypeColour typeColours[] = {
-    {{0.4f, 1.0f, 1.0f, 0.5f}}, // normal
-    {{1.0f, 0.0f, 0.0f, 0.5f}}, // extra life
-    {{1.0f, 1.0f, 1.0f, 0.5f}}, // no growth
-    {{0.2f, 0.8f, 0.8f, 0.5f}}, // decrease length
-    {{1.0f, 1.0f, 0.0f, 0.5f}}, // increase speed
-    {{0.8f, 0.8f, 0.0f, 0.5f}}, // decrease speed
-};
+const std::array<float, 4> planColour = {0.5f, 0.4f, 0.2f, 1};
+const std::array<float, 4> selectedItemColour = {1, 0, 0, 0.8f};
 
 } // namespace
 
@@ -47,62 +46,67 @@ void Item::Hide(float time)
     hiddenAt = time;
 }
 
+const std::array<Item::CubeCorner, 24>& Item::UnitCube()
+{
+    static const std::array<CubeCorner, 24> corners = {{
+        {{0, 1, 0}, {-0.5f, 0.5f, 0.5f}}, {{0, 1, 0}, {0.5f, 0.5f, 0.5f}}, // top
+        {{0, 1, 0}, {0.5f, 0.5f, -0.5f}}, {{0, 1, 0}, {-0.5f, 0.5f, -0.5f}},
+        {{0, -1, 0}, {-0.5f, -0.5f, -0.5f}}, {{0, -1, 0}, {0.5f, -0.5f, -0.5f}}, // bottom
+        {{0, -1, 0}, {0.5f, -0.5f, 0.5f}}, {{0, -1, 0}, {-0.5f, -0.5f, 0.5f}},
+        {{0, 0, 1}, {-0.5f, -0.5f, 0.5f}}, {{0, 0, 1}, {0.5f, -0.5f, 0.5f}}, // front
+        {{0, 0, 1}, {0.5f, 0.5f, 0.5f}}, {{0, 0, 1}, {-0.5f, 0.5f, 0.5f}},
+        {{0, 0, -1}, {0.5f, -0.5f, -0.5f}}, {{0, 0, -1}, {-0.5f, -0.5f, -0.5f}}, // back
+        {{0, 0, -1}, {-0.5f, 0.5f, -0.5f}}, {{0, 0, -1}, {0.5f, 0.5f, -0.5f}},
+        {{-1, 0, 0}, {-0.5f, -0.5f, -0.5f}}, {{-1, 0, 0}, {-0.5f, -0.5f, 0.5f}}, // left
+        {{-1, 0, 0}, {-0.5f, 0.5f, 0.5f}}, {{-1, 0, 0}, {-0.5f, 0.5f, -0.5f}},
+        {{1, 0, 0}, {0.5f, -0.5f, 0.5f}}, {{1, 0, 0}, {0.5f, -0.5f, -0.5f}}, // right
+        {{1, 0, 0}, {0.5f, 0.5f, -0.5f}}, {{1, 0, 0}, {0.5f, 0.5f, 0.5f}},
+    }};
+    return corners;
+}
+
 void Item::DrawUnitCube()
 {
     glBegin(GL_QUADS);
-    glNormal3f(0, 1, 0); // top
-    glVertex3f(-0.5f, 0.5f, 0.5f); glVertex3f(0.5f, 0.5f, 0.5f);
-    glVertex3f(0.5f, 0.5f, -0.5f); glVertex3f(-0.5f, 0.5f, -0.5f);
-    glNormal3f(0, -1, 0); // bottom
-    glVertex3f(-0.5f, -0.5f, -0.5f); glVertex3f(0.5f, -0.5f, -0.5f);
-    glVertex3f(0.5f, -0.5f, 0.5f); glVertex3f(-0.5f, -0.5f, 0.5f);
-    glNormal3f(0, 0, 1); // front
-    glVertex3f(-0.5f, -0.5f, 0.5f); glVertex3f(0.5f, -0.5f, 0.5f);
-    glVertex3f(0.5f, 0.5f, 0.5f); glVertex3f(-0.5f, 0.5f, 0.5f);
-    glNormal3f(0, 0, -1); // back
-    glVertex3f(0.5f, -0.5f, -0.5f); glVertex3f(-0.5f, -0.5f, -0.5f);
-    glVertex3f(-0.5f, 0.5f, -0.5f); glVertex3f(0.5f, 0.5f, -0.5f);
-    glNormal3f(-1, 0, 0); // left
-    glVertex3f(-0.5f, -0.5f, -0.5f); glVertex3f(-0.5f, -0.5f, 0.5f);
-    glVertex3f(-0.5f, 0.5f, 0.5f); glVertex3f(-0.5f, 0.5f, -0.5f);
-    glNormal3f(1, 0, 0); // right
-    glVertex3f(0.5f, -0.5f, 0.5f); glVertex3f(0.5f, -0.5f, -0.5f);
-    glVertex3f(0.5f, 0.5f, -0.5f); glVertex3f(0.5f, 0.5f, 0.5f);
+    for (const CubeCorner& corner : UnitCube()) {
+        glNormal3fv(corner.normal.data());
+        glVertex3fv(corner.position.data());
+    }
     glEnd();
 }
 
-void Item::DrawSphere(float radius, int slices, int stacks)
+std::vector<std::array<float, 3>> Item::SphereNormals(int slices, int stacks)
 {
-    // GLU's sphere about the z axis, vertex by vertex, so that the whole ball
-    // is one batch of triangles: a quadric's strips and fans are a batch each,
-    // and on a software renderer every batch has a fixed cost that a level of
-    // thousands of items pays thousands of times per frame.
+    // GLU's sphere about the z axis, vertex by vertex.
     auto point = [&](int stack, int slice) {
         const double rho = std::numbers::pi * stack / stacks;
         const double theta = slice == slices ? 0.0 : 2.0 * std::numbers::pi * slice / slices;
         return std::array<float, 3>{float(-std::sin(theta) * std::sin(rho)), float(std::cos(theta) * std::sin(rho)),
                                     float(std::cos(rho))};
     };
-    auto vertex = [&](const std::array<float, 3>& n) {
-        glNormal3f(n[0], n[1], n[2]);
-        glVertex3f(radius * n[0], radius * n[1], radius * n[2]);
-    };
-    glBegin(GL_TRIANGLES);
+    std::vector<std::array<float, 3>> normals;
     for (int i = 0; i < stacks; ++i) {
         for (int j = 0; j < slices; ++j) {
             // Counter-clockwise seen from outside; the pole stacks lose their degenerate half.
             const auto a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
-            if (i != stacks - 1) {
-                vertex(a);
-                vertex(b);
-                vertex(c);
-            }
-            if (i != 0) {
-                vertex(a);
-                vertex(c);
-                vertex(d);
-            }
+            if (i != stacks - 1)
+                normals.insert(normals.end(), {a, b, c});
+            if (i != 0)
+                normals.insert(normals.end(), {a, c, d});
         }
+    }
+    return normals;
+}
+
+void Item::DrawSphere(float radius, int slices, int stacks)
+{
+    // The whole ball is one batch of triangles: a quadric's strips and fans
+    // are a batch each, and on a software renderer every batch has a fixed
+    // cost that a level of thousands of items pays thousands of times per frame.
+    glBegin(GL_TRIANGLES);
+    for (const auto& n : SphereNormals(slices, stacks)) {
+        glNormal3f(n[0], n[1], n[2]);
+        glVertex3f(radius * n[0], radius * n[1], radius * n[2]);
     }
     glEnd();
 }
@@ -113,7 +117,7 @@ GLuint Item::CompileLists(float radius)
     if (base == 0)
         return 0;
     glNewList(base, GL_COMPILE);
-    DrawSphere(radius, 15, 8);
+    DrawSphere(radius, sphereSlices, sphereStacks);
     glEndList();
     glNewList(base + 1, GL_COMPILE);
     DrawUnitCube();
@@ -144,18 +148,33 @@ void Item::TakeSharedLists(GLuint& sharedSphereList, GLuint& sharedCubeList)
     sharedCubeList = cubeList;
 }
 
+std::optional<std::array<float, 4>> Item::Colour(float time) const
+{
+    if (selected)
+        return selectedItemColour;
+    if (time == PLAN_VIEW_TIME)
+        return planColour;
+    if (ItemTypeID >= ITEM_NORMAL && ItemTypeID <= ITEM_DECREASE_SPEED)
+        return typeColours[ItemTypeID - ITEM_NORMAL];
+    return std::nullopt;
+}
+
+std::vector<std::array<float, 3>> Item::SignBars() const
+{
+    std::vector<std::array<float, 3>> bars = {{size, 0.4f * size, 0.4f * size}};
+    // Minus signs for the items that take something away.
+    if (ItemTypeID != ITEM_DECREASE_LENGTH && ItemTypeID != ITEM_DECREASE_SPEED)
+        bars.push_back({0.4f * size, size, 0.4f * size});
+    return bars;
+}
+
 void Item::Render(float time)
 {
     if (!visible)
         return;
     ColourAttribScope saved(GL_TEXTURE_BIT);
-    if (selected)
-        glColor4f(1, 0, 0, 0.8f);
-    else if (time != PLAN_VIEW_TIME) {
-        if (ItemTypeID >= ITEM_NORMAL && ItemTypeID <= ITEM_DECREASE_SPEED)
-            glColor4fv(typeColours[ItemTypeID - ITEM_NORMAL].rgba);
-    } else
-        glColor3f(0.5f, 0.4f, 0.2f);
+    if (auto colour = Colour(time))
+        glColor4fv(colour->data());
 
     glPushMatrix();
     glTranslatef(0, size, 0);
@@ -164,14 +183,10 @@ void Item::Render(float time)
         DrawUnitCube();
     } else {
         glPushMatrix();
-        glRotatef(time * 90.0f, 0, 1, 0);
-        glPushMatrix();
-        glScalef(size, 0.4f * size, 0.4f * size);
-        glCallList(cubeList);
-        glPopMatrix();
-        if (ItemTypeID != ITEM_DECREASE_LENGTH && ItemTypeID != ITEM_DECREASE_SPEED) {
+        glRotatef(time * spinDegreesPerSecond, 0, 1, 0);
+        for (const auto& bar : SignBars()) {
             glPushMatrix();
-            glScalef(0.4f * size, size, 0.4f * size);
+            glScalef(bar[0], bar[1], bar[2]);
             glCallList(cubeList);
             glPopMatrix();
         }
@@ -181,6 +196,25 @@ void Item::Render(float time)
         endSphereMap();
     }
     glPopMatrix();
+}
+
+std::optional<LevelObject::Box> Item::Bounds(float) const
+{
+    // The plan view's unit cube, or the sphere with the sign inside it (the
+    // sign's bars reach to 0.54 size from the centre). The shared sphere is
+    // made with the size every item has.
+    const float half = std::max(size, 0.5f);
+    return Box{{x - half, y + size - half, z - half}, {x + half, y + size + half, z + half}};
+}
+
+std::optional<LevelObject::PlanOutline> Item::PlanView() const
+{
+    if (!visible)
+        return std::nullopt;
+    const float top = y + size + 0.5f;
+    return PlanOutline{{{{x - 0.5f, z + 0.5f}, {x + 0.5f, z + 0.5f}, {x + 0.5f, z - 0.5f}, {x - 0.5f, z - 0.5f}}},
+                       top,
+                       selected ? selectedItemColour : planColour};
 }
 
 void Item::Write(std::FILE* file)

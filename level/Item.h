@@ -4,7 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 // A pick-up on the floor: a spinning plus or minus sign inside a translucent,
 // sphere-mapped sphere. Its type code is ItemTypeID (16 normal food, 17..21 special).
@@ -41,6 +43,10 @@ public:
     void Prepare() override;
     // Draws nothing when hidden; in plan view a unit cube, else the sign and the sphere.
     void Render(float time) override;
+    // The cube or the sphere about the item's centre.
+    std::optional<Box> Bounds(float time) const override;
+    // The top of the cube; nothing while hidden.
+    std::optional<PlanOutline> PlanView() const override;
     void Write(std::FILE* file) override;
     // Reads the seven file attributes (absent: 0); run-time fields are untouched.
     void Read(const XmlElement& element, SceneLoader& loader) override;
@@ -59,6 +65,28 @@ public:
     static void DrawSphere(float radius, int slices, int stacks);
     // Draws the unit cube centred on the origin, outward normals, counter-clockwise faces.
     static void DrawUnitCube();
+
+    // The shared sphere's tessellation.
+    static constexpr int sphereSlices = 15;
+    static constexpr int sphereStacks = 8;
+    // How fast the sign turns about the vertical axis.
+    static constexpr float spinDegreesPerSecond = 90;
+    // A corner of the unit cube with the outward normal of its face.
+    struct CubeCorner {
+        std::array<float, 3> normal, position;
+    };
+    // The unit cube's faces as DrawUnitCube sends them, four corners each.
+    static const std::array<CubeCorner, 24>& UnitCube();
+    // The unit normals of a sphere's triangles, three per triangle, in the
+    // order DrawSphere sends them (each times the radius is the vertex).
+    static std::vector<std::array<float, 3>> SphereNormals(int slices, int stacks);
+    // The colour Render draws the item in at time (the sign, and the sphere
+    // under its image); nothing for a type it does not know, which keeps the
+    // current colour.
+    std::optional<std::array<float, 4>> Colour(float time) const;
+    // The sign's bars: the unit cube scaled by each, turned with the sign and
+    // centred on the sphere's centre. One bar for a minus, two for a plus.
+    std::vector<std::array<float, 3>> SignBars() const;
 };
 
 // An inclusive range of values the editor accepts for an item setting.

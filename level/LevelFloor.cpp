@@ -3,11 +3,14 @@
 #include "ColourAttribScope.h"
 #include "XmlElement.h"
 
+namespace {
+const std::array<float, 4> planColour = {0.1f, 0.8f, 0.8f, 1};
+}
+
 void LevelFloor::Render(float time)
 {
-    static const float planColour[3] = {0.1f, 0.8f, 0.8f};
     ColourAttribScope colour;
-    bool tex = BeginSurface(time, selected, planColour);
+    bool tex = BeginSurface(time, selected, planColour.data());
     float w = Width / 2.0f;
     float d = Heigth / 2.0f;
     glBegin(GL_QUADS);
@@ -49,6 +52,17 @@ void LevelFloor::Render(float time)
     TexCoord(tex, d, 0.5f); glVertex3f(w, 0, -d);
     glEnd();
     EndSurface(tex);
+}
+
+std::optional<LevelObject::Box> LevelFloor::Bounds(float) const
+{
+    return BoxAround(*PlanView(), -1);
+}
+
+std::optional<LevelObject::PlanOutline> LevelFloor::PlanView() const
+{
+    const float w = float(Width) / 2.0f, d = float(Heigth) / 2.0f;
+    return PlanOutline{{{{-w, d}, {w, d}, {w, -d}, {-w, -d}}}, 0, selected ? selectedColour : planColour};
 }
 
 void LevelFloor::Write(std::FILE* file)

@@ -16,6 +16,9 @@ public:
     void Prepare() override { texturePending = false; }
     // Textured and white, or flat (0.1, 0.8, 0.8) in plan view; red when selected.
     void Render(float time) override;
+    std::optional<Box> Bounds(float time) const override;
+    // The top face's outline.
+    std::optional<PlanOutline> PlanView() const override;
     void Write(std::FILE* file) override;
     // Reads the eight attributes; absent ones give 0 (a scale of 0 included).
     void Read(const XmlElement& element, SceneLoader& loader) override;

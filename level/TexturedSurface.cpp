@@ -1,9 +1,10 @@
 #include "TexturedSurface.h"
 
-#include "CSGNode.h"
+#include "LevelObject.h"
 #include "XmlElement.h"
 
 #include <cmath>
+#include <numbers>
 
 void TexturedSurface::SetTexRotationAngleDeg(float degrees)
 {
@@ -19,6 +20,17 @@ void TexturedSurface::ReadWithTexturePlacement(const XmlElement& element, std::i
     xmlReadFields(element, std::span<const XmlField>(ownFields.begin(), ownFields.size()), placement);
 }
 
+std::array<float, 16> TexturedSurface::TextureMatrix() const
+{
+    const double turn = double(TexRotationAngleDeg) * std::numbers::pi / 180.0;
+    const float c = float(std::cos(turn)), s = float(std::sin(turn));
+    const float u = TexTX - 0.5f, v = TexTY - 0.5f;
+    return {TexScaleX * c, TexScaleY * s, 0, 0,
+            -TexScaleX * s, TexScaleY * c, 0, 0,
+            0, 0, 1, 0,
+            TexScaleX * (c * u - s * v + 0.5f), TexScaleY * (s * u + c * v + 0.5f), 0, 1};
+}
+
 bool TexturedSurface::BeginSurface(float time, bool selected, const float planColour[3]) const
 {
     bool textured = false;
@@ -31,19 +43,14 @@ bool TexturedSurface::BeginSurface(float time, bool selected, const float planCo
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
             glMatrixMode(GL_TEXTURE);
             glPushMatrix();
-            glLoadIdentity();
-            glScalef(TexScaleX, TexScaleY, 1);
-            glTranslatef(0.5f, 0.5f, 0);
-            glRotatef(TexRotationAngleDeg, 0, 0, 1);
-            glTranslatef(-0.5f, -0.5f, 0);
-            glTranslatef(TexTX, TexTY, 0);
+            glLoadMatrixf(TextureMatrix().data());
             glMatrixMode(GL_MODELVIEW);
         }
     } else {
         glColor3fv(planColour);
     }
     if (selected)
-        glColor3f(1, 0, 0);
+        glColor4fv(LevelObject::selectedColour.data());
     return textured;
 }
 

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <initializer_list>
 
 // The texture placement shared by floors and walls. A texture coordinate is
@@ -20,7 +21,17 @@ public:
     // textureName still has to be resolved from TextureID.
     bool texturePending = true;
 
+    // A corner of a face with its outward normal and texture coordinate.
+    struct SurfaceCorner {
+        std::array<float, 3> normal, position;
+        std::array<float, 2> texCoord;
+    };
+
     virtual ~TexturedSurface() = default;
+
+    // The texture matrix of the placement (column by column): shift by
+    // (TexTX, TexTY), turn about (0.5, 0.5), scale.
+    std::array<float, 16> TextureMatrix() const;
 
     virtual GLuint GetTextureName() const { return textureName; }
     virtual void SetTextureName(GLuint name) { textureName = name; }

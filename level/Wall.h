@@ -23,6 +23,16 @@ public:
     void Prepare() override { texturePending = false; }
     // Textured and white, or flat (0.5, 0.4, 0.2) in plan view; red when selected.
     void Render(float time) override;
+    // The top and the four sides, four corners each, around the wall's own
+    // origin, as Render sends them (before Placement).
+    std::array<SurfaceCorner, 20> Faces() const;
+    // The matrix (column by column) that moves the faces to their place in
+    // the group: the turn, then the move to the centre.
+    std::array<float, 16> Placement() const;
+    // The footprint and height.
+    std::optional<Box> Bounds(float time) const override;
+    // The top face's outline (or the footprint, for a height below 0).
+    std::optional<PlanOutline> PlanView() const override;
     void Write(std::FILE* file) override;
     // Reads the eleven attributes (absent: 0); y and height are not in the file.
     void Read(const XmlElement& element, SceneLoader& loader) override;

@@ -28,12 +28,17 @@ void CSGGroup::Prepare()
 
 void CSGGroup::Render(float time)
 {
+    RenderChildren(time, {});
+}
+
+void CSGGroup::RenderChildren(float time, const ChildFilter& draw)
+{
     glPushMatrix();
     if (saveLightState)
         glPushAttrib(GL_LIGHTING_BIT);
     for (std::size_t i = 0; i < children.size(); ++i) {
         glPushName(static_cast<GLuint>(i));
-        if (children[i])
+        if (children[i] && (!draw || draw(i, *children[i])))
             children[i]->Render(time);
         glPopName();
     }

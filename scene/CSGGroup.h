@@ -3,6 +3,7 @@
 #include "CSGNode.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     // Draws the children in order, each under its index as selection name, with the
     // matrix (and, when saveLightState, the lighting attributes) saved around them.
     void Render(float time) override;
+    // Says whether Render should draw the child at index; the child is never null.
+    using ChildFilter = std::function<bool(std::size_t index, CSGNode& child)>;
+    // Render, passing over the children that draw refuses. draw is asked just
+    // before the child's turn, with the GL state as the earlier siblings left it,
+    // inside the child's selection name.
+    void RenderChildren(float time, const ChildFilter& draw);
     void Write(std::FILE* file) override;
     // Replaces the children by nodes made through the loader from the element's
     // children; SaveLightState is cleared only by the exact text "0".

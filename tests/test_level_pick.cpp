@@ -3,7 +3,9 @@
 #include "CICubeMapNode.h"
 #include "CSGGroup.h"
 #include "CSGLight.h"
+#include "CSGTranslation.h"
 #include "GlContext.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
@@ -145,6 +147,45 @@ TEST_F(LevelPick, NodesThatAreNotLevelObjectsArePassedOver)
     EXPECT_EQ(pick(5, 5), (Path{0, 3}));
     EXPECT_EQ(pick(-6, -6), (Path{-1}));
     EXPECT_EQ(pick(0, 0), (Path{0, 0}));
+}
+
+// The pick draws only the objects whose bounds reach the pick point: turned
+// walls, items, objects moved by a translation before them and a perspective
+// view must keep their hits.
+TEST_F(LevelPick, ObjectsAwayFromThePointArePassedOverButNoHitIsLost)
+{
+    // Thin turned walls: bounds that left out the turn would miss their far ends.
+    addWall(-4, 0, 8, 0.5f)->OrientationAngle = 30;
+    addWall(4, 0, 8, 0.5f)->OrientationAngle = -30;
+    auto item = std::make_unique<Item>(-5, 0, 5, ITEM_NORMAL, true);
+    item->Prepare();
+    loader.levelGroup->AddChild(std::move(item));
+    auto move = std::make_unique<CSGTranslation>();
+    move->VX = 5;
+    loader.levelGroup->AddChild(std::move(move));
+    addWall(0, 5, 1, 1);
+
+    EXPECT_EQ(pick(-4 + 3.5 * 0.866, -1.75), (Path{0, 1}));
+    EXPECT_EQ(pick(4 - 3.5 * 0.866, -1.75), (Path{0, 2}));
+    EXPECT_EQ(pick(-4.6, 5), (Path{0, 3})) << "the item's cube";
+    EXPECT_EQ(pick(5, 5), (Path{0, 5})) << "the wall the translation moved";
+    EXPECT_EQ(pick(0, 5), (Path{0, 0})) << "only the floor where the wall was";
+
+    // In perspective, from low and near, at an animated time.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 0.5, 300);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-5, 1.5, 9, -5, 0.5, 5, 0, 1, 0);
+    GLdouble modelview[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    ASSERT_TRUE(gluProject(-5, 0.5, 5.45, modelview, projection, viewport, &wx, &wy, &wz));
+    EXPECT_EQ(loader.Pick(int(wx), kSize - int(wy), 2.5f), (Path{0, 3}));
 }
 
 TEST_F(LevelPick, AnOverflowingSelectionBufferGrows)

@@ -12,11 +12,13 @@ SnakeStartMarker::~SnakeStartMarker()
 
 void SnakeStartMarker::Render(float)
 {
-    // Its pink is also the lit material, which must not carry over to the floor.
-    ColourAttribScope colour;
+    // Not a plain push of the current colour: with colour tracking on, the
+    // marker's colour would stay the lighting material of the floor and the
+    // walls drawn after it.
+    ColourAttribScope saved;
     glPushMatrix();
     if (selected)
-        glColor3f(1, 0, 0);
+        glColor4fv(selectedColour.data());
     else
         glColor3f(1, 0.5f, 0.5f);
     glTranslatef(0, 0.8f, 0);

@@ -10,7 +10,10 @@ C3DGLView::C3DGLView(CLevelMapDoc& doc, QWidget* parent)
     : CGLView(doc, 1.0f, parent), textures_(doc), contextMenu_(this)
 {
     toggleAnimation_ = contextMenu_.addAction("&Toggle Animation");
-    connect(toggleAnimation_, &QAction::triggered, this, [this] { document().ToggleAnimation(); });
+    connect(toggleAnimation_, &QAction::triggered, this, [this] {
+        document().ToggleAnimation();
+        update(); // the frame of the moment it stopped
+    });
     // Nodes that own GL objects (a sky box) are destroyed with this context current.
     document().glScope = [this](const std::function<void()>& fn) {
         if (context())

@@ -74,24 +74,12 @@ WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, int))
 
 void CEditGLView::SetupGLState()
 {
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_DEPTH_TEST);
-    glShadeModel(GL_FLAT);
+    PlanDrawing::SetupState();
 }
 
 void CEditGLView::SetupCamera()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-aspect, aspect, -1, 1, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(zoom, zoom, 1);
-    glTranslatef(-copX, -copY, 0);
-    glRotatef(90, 1, 0, 0);
+    PlanDrawing::LoadCamera(Camera());
 }
 
 void CEditGLView::paintGL()
@@ -106,7 +94,7 @@ void CEditGLView::paintGL()
     SetupGLState();
     SetupCamera();
     DrawGrid();
-    loader->levelGroup->Render(PLAN_VIEW_TIME);
+    planDrawing_.Draw(*loader->levelGroup);
 }
 
 void CEditGLView::DrawGrid()

@@ -4,6 +4,7 @@
 #include "DocumentListener.h"
 #include "EditSettings.h"
 #include "EditViewMath.h"
+#include "PlanDrawing.h"
 
 #include <QCursor>
 
@@ -82,6 +83,7 @@ private:
     void LevelAboutToBeReplaced() override;
 
     EditSettings& settings_;
+    PlanDrawing planDrawing_;
     QCursor itemCursor_;
     bool hasItemCursor_ = false;
     // The cursor's mode as last shown, so that a mode changed behind the

@@ -114,6 +114,7 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         if (change == DocChange::Title || change == DocChange::Level)
             UpdateTitle();
+        previewView->update();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     UpdateTitle();
@@ -201,6 +202,7 @@ void CMainFrame::CreateActions()
 
     auto setMode = [this](EditMode mode) {
         editSettings_.mode = mode;
+        editView->update(); // the plan view takes up the mode's cursor when it paints
         UpdateActions();
     };
     specialItemAction = make("Special item", "Insert special item", " Click to insert a new special item", "item");
@@ -220,6 +222,7 @@ void CMainFrame::CreateActions()
         connect(gridSizeActions[i], &QAction::triggered, this, [this, size] {
             if (activePane_ == EditPane)
                 editSettings_.gridSize = size;
+            editView->update();
             UpdateActions();
         });
     }
@@ -437,8 +440,12 @@ void CMainFrame::OnFocusChanged(QWidget* now)
 void CMainFrame::Tick()
 {
     doc_.AdvanceClock(float(elapsed_.elapsed()) * 0.001f);
-    editView->update();
-    previewView->update();
+    // Only the preview's animation changes a picture by itself; everything
+    // else repaints the views it changes (the document's notifications, the
+    // mouse, the settings). A frame of a big level is dear on Mesa's software
+    // renderer, and so is one that shows nothing new.
+    if (doc_.animate)
+        previewView->update();
     UpdateActions();
 }
 

@@ -3,7 +3,9 @@
 #include "BaseGLState.h"
 #include "CLevelMapDoc.h"
 #include "LevelFloor.h"
+#include "LevelGroupNode.h"
 #include "PreviewCamera.h"
+#include "PreviewDrawing.h"
 #include "PreviewTextures.h"
 
 #include <GL/gl.h>
@@ -45,5 +47,14 @@ void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, float aspect, f
         return;
     SetupPreviewGLState();
     LoadPreviewCamera(doc, aspect, zoom, rotation);
-    loader->root.Render(doc.animTime);
+    // The level group draws in batches when it stands at the top, as every
+    // level file has it.
+    static PreviewDrawing drawing; // its buffers are reused from frame to frame
+    CSGGroup* levelGroup = loader->levelGroup;
+    loader->root.RenderChildren(doc.animTime, [&](std::size_t, CSGNode& child) {
+        if (&child != levelGroup)
+            return true;
+        drawing.Draw(*levelGroup, doc.animTime);
+        return false;
+    });
 }

@@ -18,7 +18,8 @@ void SetupPreviewGLState();
 void LoadPreviewCamera(const CLevelMapDoc& doc, float aspect, float zoom, const Matrix4Rows& rotation);
 
 // One frame, without the buffer swap: the texture queues, a black clear, the
-// state, the camera and the whole root at the document's animation time.
+// state, the camera and the whole root at the document's animation time, the
+// level group through PreviewDrawing.
 // Without a level it only clears.
 void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, float aspect, float zoom,
                    const Matrix4Rows& rotation);

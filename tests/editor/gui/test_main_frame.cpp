@@ -1,7 +1,9 @@
 // The editor's main window on a real X display: title, menus, toolbar,
 // command states, the 3/5 split, the panes' focus, and the file commands with
 // the dialogs answered by the test.
+#include "C3DGLView.h"
 #include "CAboutBox.h"
+#include "CEditGLView.h"
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
 #include "GameSettingsNode.h"
@@ -385,6 +387,49 @@ TEST_F(MainFrame, ClockAdvancesTheAnimationWhileItIsOn)
     EXPECT_GT(doc.lastClock, 0.0f);
     doc.animate = true;
     EXPECT_EQ_SOON(doc.animTime > 0.05f, true);
+}
+
+// A view that counts its paints.
+template <class View>
+class Counting : public View {
+public:
+    using View::View;
+    int paints = 0;
+
+protected:
+    void paintGL() override
+    {
+        ++paints;
+        View::paintGL();
+    }
+};
+
+// The views draw again when what they show changes, and the preview on every
+// tick while its animation runs; a still level costs no frames.
+TEST_F(MainFrame, ViewsRepaintOnChangesAndThePreviewWhileItAnimates)
+{
+    auto* plan = new Counting<CEditGLView>(doc, frame->editSettings());
+    auto* preview = new Counting<C3DGLView>(doc);
+    frame->SetPane(0, 0, plan);
+    frame->SetPane(0, 1, preview);
+    EXPECT_EQ_SOON(plan->paints > 0 && preview->paints > 0, true); // the first frames
+    QTest::qWait(100);
+    plan->paints = preview->paints = 0;
+    QTest::qWait(200);
+    EXPECT_EQ(plan->paints, 0);
+    EXPECT_EQ(preview->paints, 0);
+
+    doc.InsertItem(2, 2);
+    EXPECT_EQ_SOON(plan->paints > 0 && preview->paints > 0, true); // an edit shows in both
+    plan->paints = 0;
+    frame->createWallAction->trigger();
+    EXPECT_EQ_SOON(plan->paints > 0, true); // and the mode's cursor
+    EXPECT_EQ(plan->cursor().shape(), Qt::CrossCursor);
+
+    plan->paints = preview->paints = 0;
+    doc.animate = true;
+    EXPECT_EQ_SOON(preview->paints > 3, true);
+    EXPECT_EQ(plan->paints, 0) << "the plan view does not animate";
 }
 
 TEST_F(MainFrame, NewAsksBeforeReplacingAModifiedLevel)

@@ -1,0 +1,76 @@
+#include "PlanDrawing.h"
+
+#include "CSGGroup.h"
+
+#include <GL/gl.h>
+
+void PlanDrawing::SetupState()
+{
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+}
+
+void PlanDrawing::LoadCamera(const PlanCamera& camera)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-camera.aspect, camera.aspect, -1, 1, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(camera.zoom, camera.zoom, 1);
+    glTranslatef(-camera.copX, -camera.copY, 0);
+    glRotatef(90, 1, 0, 0);
+}
+
+void PlanDrawing::Draw(CSGGroup& group)
+{
+    glPushAttrib(GL_CURRENT_BIT);
+    lines_.clear();
+    group.RenderChildren(PLAN_VIEW_TIME, [this](std::size_t, CSGNode& child) {
+        auto* object = dynamic_cast<LevelObject*>(&child);
+        if (auto outline = object ? object->PlanView() : std::nullopt) {
+            AddOutline(*outline);
+            return false;
+        }
+        // The child draws now, after the outlines gathered before it.
+        DrawLines();
+        return true;
+    });
+    DrawLines();
+    glPopAttrib();
+}
+
+void PlanDrawing::AddOutline(const LevelObject::PlanOutline& outline)
+{
+    // The lines may be drawn only after the group has restored its matrix:
+    // they keep the one in force where their objects stand.
+    if (lines_.empty())
+        glGetFloatv(GL_MODELVIEW_MATRIX, linesMatrix_.data());
+    for (std::size_t i = 0; i < outline.corners.size(); ++i) {
+        const auto& from = outline.corners[i];
+        const auto& to = outline.corners[(i + 1) % outline.corners.size()];
+        lines_.push_back({{from[0], outline.top, from[1]}, outline.colour});
+        lines_.push_back({{to[0], outline.top, to[1]}, outline.colour});
+    }
+}
+
+void PlanDrawing::DrawLines()
+{
+    if (lines_.empty())
+        return;
+    glPushMatrix();
+    glLoadMatrixf(linesMatrix_.data());
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), lines_[0].position.data());
+    glColorPointer(4, GL_FLOAT, sizeof(LineVertex), lines_[0].colour.data());
+    glDrawArrays(GL_LINES, 0, GLsizei(lines_.size()));
+    glPopClientAttrib();
+    glPopMatrix();
+    lines_.clear();
+}

@@ -1,0 +1,116 @@
+// The preview's batched drawing against the nodes drawing themselves, on Mesa
+// at the preview pane's size.
+#include "CLevelMapDoc.h"
+#include "GlContext.h"
+#include "LevelGroupNode.h"
+#include "PreviewRender.h"
+#include "PreviewTextures.h"
+#include "Wall.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// The preview pane's share of a 1280 x 800 window.
+constexpr int kWidth = 768;
+constexpr int kHeight = 480;
+
+std::vector<unsigned char> pixels()
+{
+    std::vector<unsigned char> rgb(std::size_t(kWidth) * kHeight * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+struct Comparison {
+    int lit = 0;     // pixels that are not black in the nodes' own drawing
+    int differ = 0;  // pixels whose colour the other picture does not show there
+};
+
+// Draws the document's level both ways at time and compares the pictures.
+Comparison compareDrawings(CLevelMapDoc& doc, PreviewTextures& textures, float time)
+{
+    const float aspect = float(kWidth) / kHeight;
+    const Matrix4Rows turn = Trackball::Matrix(Quaternion{});
+    doc.animTime = time;
+    RenderPreview(doc, textures, aspect, 1, turn);
+    std::vector<unsigned char> batched = pixels();
+
+    GLboolean mask = 0;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    if (std::getenv("DBG")) fprintf(stderr, "mask %d\n", mask);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetupPreviewGLState();
+    LoadPreviewCamera(doc, aspect, 1, turn);
+    doc.loader()->root.Render(time);
+    std::vector<unsigned char> own = pixels();
+
+    // A pixel differs when nothing within one pixel of it in the other
+    // picture comes near its colour: rounding may move an edge by a pixel.
+    auto near = [](const unsigned char* a, const unsigned char* b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 6)
+                return false;
+        return true;
+    };
+    Comparison result;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = &own[(std::size_t(y) * kWidth + x) * 3];
+            result.lit += p[0] > 8 || p[1] > 8 || p[2] > 8;
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int qx = x + dx, qy = y + dy;
+                    if (qx >= 0 && qy >= 0 && qx < kWidth && qy < kHeight)
+                        matched = near(p, &batched[(std::size_t(qy) * kWidth + qx) * 3]);
+                }
+            result.differ += !matched;
+        }
+    return result;
+}
+
+class PreviewDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.valid()) << gl.error();
+        glViewport(0, 0, kWidth, kHeight);
+    }
+
+    GlContext gl{kWidth, kHeight};
+};
+
+// The shipped levels list their items after their walls, so nothing is drawn
+// in another order, and their spheres are large enough on screen to keep
+// their tessellation: the pictures match but for a stray pixel of rounding.
+TEST_F(PreviewDrawingTest, ShippedLevelsLookAsTheirNodesDrawThem)
+{
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("../Levels")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        ++levels;
+        CLevelMapDoc doc;
+        std::string error;
+        ASSERT_TRUE(doc.OpenLevel(entry.path().string(), error)) << error;
+        PreviewTextures textures(doc);
+        textures.Initialise();
+        for (float time : {0.0f, 1.3f}) {
+            Comparison c = compareDrawings(doc, textures, time);
+            EXPECT_GT(c.lit, kWidth * kHeight / 4) << entry.path();
+            EXPECT_LE(c.differ, 2) << entry.path() << " at " << time;
+        }
+        textures.Release();
+    }
+    EXPECT_GE(levels, 1);
+}
+
+} // namespace
