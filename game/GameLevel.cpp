@@ -11,6 +11,7 @@
 #include "LevelGroupNode.h"
 #include "LevelLimits.h"
 #include "LevelLoader.h"
+#include "PlacementObstacles.h"
 #include "RandomGenerator.h"
 #include "SceneWalk.h"
 #include "Snake.h"
@@ -56,21 +57,6 @@ float randomFraction()
 Circle itemCircle(const Item& item)
 {
     return Circle{{item.x, item.z}, item.size};
-}
-
-CrossShape wallShape(const Wall& wall)
-{
-    Vec3 c{wall.x, 0, wall.z};
-    Vec3 d = forwardOf(wall.OrientationAngle);
-    Vec3 n = leftOf(wall.OrientationAngle);
-    Vec3 l1 = c + d * (wall.Depth / 2), l2 = c - d * (wall.Depth / 2);
-    Vec3 x1 = c + n * (wall.Width / 2), x2 = c - n * (wall.Width / 2);
-    return CrossShape{{l1.x, l1.z}, {l2.x, l2.z}, wall.Width / 2, {x1.x, x1.z}, {x2.x, x2.z}, wall.Depth / 2};
-}
-
-bool isItemType(int type)
-{
-    return type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED;
 }
 
 bool isSpecialItemType(int type)
@@ -382,13 +368,16 @@ bool GameLevel::placeWithin(Item& item, int& draws)
         return false;
     const float W = float(loader->levelFloor->Width);
     const float H = float(loader->levelFloor->Heigth);
+    if (draws <= 0)
+        return false;
     const float oldX = item.x, oldY = item.y, oldZ = item.z;
+    const PlacementObstacles obstacles(*loader->levelGroup, item);
     while (draws > 0) {
         --draws;
         item.z = H * 0.5f - randomFraction() * H;
         item.x = W * 0.5f - randomFraction() * W;
         item.y = 0;
-        if (!overlapsLevel(*loader->levelGroup, item))
+        if (!obstacles.inTheWay(item.x, item.z))
             return true;
     }
     item.x = oldX;
@@ -499,21 +488,7 @@ bool GameLevel::detectContacts(CSGGroup& group)
 
 bool GameLevel::overlapsLevel(CSGGroup& group, const Item& item) const
 {
-    return walkScene(group, [&item](const CSGNode& node) {
-        const int code = node.GetNodeType();
-        bool inTheWay = false;
-        if (code == WALL) {
-            if (auto* wall = dynamic_cast<const Wall*>(&node))
-                inTheWay = itemHitsWall(item, *wall);
-        } else if (code == NODE_SNAKE) {
-            if (auto* holder = dynamic_cast<const SnakeNode*>(&node))
-                inTheWay = headTouches(holder->snake, item) || bodyUnder(holder->snake, item);
-        } else if (isItemType(code) && &node != &item) {
-            if (auto* other = dynamic_cast<const Item*>(&node))
-                inTheWay = itemsOverlap(item, *other);
-        }
-        return inTheWay ? WalkNext::Stop : WalkNext::Continue;
-    });
+    return PlacementObstacles(group, item).inTheWay(item.x, item.z);
 }
 
 bool GameLevel::headHitsWall(const Wall& wall) const

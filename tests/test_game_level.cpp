@@ -445,6 +445,60 @@ TEST(Placement, ItemsAvoidWallsHiddenItemsAndTheSnake)
     }
 }
 
+// Placement tests its draws against shapes gathered once, skipping those out of
+// reach: at every position, and right on the shapes' edges, the answer must be
+// the one of the contact tests themselves.
+TEST(Placement, GatheredObstaclesAnswerAsTheContactTestsDo)
+{
+    Game game(levelText(settings(0, 12, 3), wall(-6, 4, 2, 6) + wall(5, -3, 1.5f, 7, 37) + wall(-4, -5, 3, 1, 300)
+                                                + item(ITEM_NORMAL, 3, 5, 0, 0, 1) + item(ITEM_LIFE_EXTRA, 7, 6, 9, 5, 1)));
+    game.level.newGame();
+    game.level.onKey(' ');
+    for (int i = 0; i < 12; ++i) { // a snake of straight pieces and curves
+        if (i % 4 == 1)
+            game.level.onSpecialKey(i % 8 == 1 ? GameLevel::KEY_LEFT : GameLevel::KEY_RIGHT);
+        game.clockMs += 50;
+        game.level.update(50);
+    }
+    ASSERT_TRUE(game.level.snake());
+    ASSERT_GT(game.level.snake()->segments.size(), 2u);
+
+    CSGGroup& group = *game.level.loader->levelGroup;
+    Item probe(0, 0, 0, ITEM_NORMAL, true);
+    auto byTheShapes = [&] {
+        for (auto& child : group.children) {
+            if (auto* w = dynamic_cast<Wall*>(child.get()); w && GameLevel::itemHitsWall(probe, *w))
+                return true;
+            if (auto* other = dynamic_cast<Item*>(child.get()); other && other != &probe
+                && GameLevel::itemsOverlap(probe, *other))
+                return true;
+        }
+        return game.level.headTouchesItem(probe) || game.level.itemHitsBody(probe);
+    };
+    std::vector<float> xs, zs;
+    for (int k = 0; k <= 400; ++k) {
+        xs.push_back(float(k) / 20 - 10);
+        zs.push_back(float(k) / 25 - 8);
+    }
+    // Positions on the edges: the wall at (-6, 4) reaches x = -4.5 and z = 7.5 with the probe's radius.
+    for (float edge : {-4.5f, -7.5f, 7.5f, 0.5f})
+        for (float d : {-1e-6f, 0.0f, 1e-6f})
+            xs.push_back(edge + d), zs.push_back(edge + d);
+    int inTheWay = 0;
+    for (float size : {0.5f, 0.05f, 2.0f}) {
+        probe.size = size;
+        for (float x : xs)
+            for (float z : zs) {
+                probe.x = x;
+                probe.z = z;
+                const bool expected = byTheShapes();
+                ASSERT_EQ(game.level.overlapsLevel(group, probe), expected) << "at " << x << ", " << z << " size " << size;
+                inTheWay += expected;
+            }
+    }
+    EXPECT_GT(inTheWay, 1000);
+}
+
 TEST(Placement, GivesUpOnAFloorWithNoRoomAndLeavesTheItem)
 {
     Game game(levelText(settings(0), wall(0, 0, 30, 30)));
