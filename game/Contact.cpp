@@ -37,3 +37,13 @@ bool circlesOverlap(const Circle& a, const Circle& b)
 {
     return distance(a.centre, b.centre) < a.radius + b.radius;
 }
+
+bool headMeets(const Circle (&head)[3], const Circle& c)
+{
+    return circlesOverlap(head[0], c) && (circlesOverlap(head[1], c) || circlesOverlap(head[2], c));
+}
+
+bool headMeets(const Circle (&head)[3], const CrossShape& shape)
+{
+    return circleHitsCross(head[0], shape) && (circleHitsCross(head[1], shape) || circleHitsCross(head[2], shape));
+}

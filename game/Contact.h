@@ -31,3 +31,8 @@ struct CrossShape {
 bool circleHitsCross(const Circle& c, const CrossShape& shape);
 // Centres closer than the sum of the radii (strictly).
 bool circlesOverlap(const Circle& a, const Circle& b);
+
+// The snake's head is three circles, the first around the whole head: the head
+// meets a shape when its first circle does and one of the other two does.
+bool headMeets(const Circle (&head)[3], const Circle& c);
+bool headMeets(const Circle (&head)[3], const CrossShape& shape);

@@ -54,22 +54,9 @@ float randomFraction()
 // and confirm it with a cast to the C++ type: the code alone would let an item
 // claim to be a wall or a group (its code is whatever its file says).
 
-Circle itemCircle(const Item& item)
-{
-    return Circle{{item.x, item.z}, item.size};
-}
-
 bool isSpecialItemType(int type)
 {
     return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED;
-}
-
-bool headTouches(const Snake& snake, const Item& item)
-{
-    Circle c = itemCircle(item);
-    if (!circlesOverlap(snake.headCircles[0], c))
-        return false;
-    return circlesOverlap(snake.headCircles[1], c) || circlesOverlap(snake.headCircles[2], c);
 }
 
 bool bodyUnder(const Snake& snake, const Item& item)
@@ -496,16 +483,13 @@ bool GameLevel::headHitsWall(const Wall& wall) const
     const Snake* s = snake();
     if (!s)
         return false;
-    CrossShape shape = wallShape(wall);
-    if (!circleHitsCross(s->headCircles[0], shape))
-        return false;
-    return circleHitsCross(s->headCircles[1], shape) || circleHitsCross(s->headCircles[2], shape);
+    return headMeets(s->headCircles, wallShape(wall));
 }
 
 bool GameLevel::headTouchesItem(const Item& item) const
 {
     const Snake* s = snake();
-    return s && headTouches(*s, item);
+    return s && headMeets(s->headCircles, itemCircle(item));
 }
 
 bool GameLevel::itemHitsBody(const Item& item) const

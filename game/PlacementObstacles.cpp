@@ -37,6 +37,11 @@ CrossShape wallShape(const Wall& wall)
     return CrossShape{{l1.x, l1.z}, {l2.x, l2.z}, wall.Width / 2, {x1.x, x1.z}, {x2.x, x2.z}, wall.Depth / 2};
 }
 
+Circle itemCircle(const Item& item)
+{
+    return Circle{{item.x, item.z}, item.size};
+}
+
 PlacementObstacles::PlacementObstacles(const CSGGroup& group, const Item& item)
     : radius(item.size)
 {
@@ -65,7 +70,7 @@ PlacementObstacles::PlacementObstacles(const CSGGroup& group, const Item& item)
             }
         } else if (isItemType(code) && &node != &item) {
             if (auto* other = dynamic_cast<const Item*>(&node)) {
-                Circle circle{{other->x, other->z}, other->size};
+                Circle circle = itemCircle(*other);
                 rounds.push_back({roundReach(circle), circle});
             }
         }
@@ -106,8 +111,7 @@ bool PlacementObstacles::inTheWay(float x, float z) const
         if (!round.reach.excludes(x, z) && circlesOverlap(item, round.circle))
             return true;
     for (const Head& head : heads)
-        if (!head.reach.excludes(x, z) && circlesOverlap(head.circles[0], item) &&
-            (circlesOverlap(head.circles[1], item) || circlesOverlap(head.circles[2], item)))
+        if (!head.reach.excludes(x, z) && headMeets(head.circles, item))
             return true;
     return false;
 }

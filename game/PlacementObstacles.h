@@ -2,7 +2,6 @@
 
 #include "Contact.h"
 
-#include <array>
 #include <vector>
 
 class CSGGroup;
@@ -40,7 +39,7 @@ private:
     // The head is in the way when the item overlaps its first circle and one of the others.
     struct Head {
         Reach reach;
-        std::array<Circle, 3> circles;
+        Circle circles[3];
     };
 
     Reach crossReach(const CrossShape& shape) const;
@@ -54,3 +53,5 @@ private:
 
 // The rectangle a wall covers on the floor.
 CrossShape wallShape(const Wall& wall);
+// The circle an item covers on the floor.
+Circle itemCircle(const Item& item);

@@ -231,19 +231,14 @@ void Snake::wrap(float width, float depth)
 
 bool Snake::headHitsStraight(const StraightSegment& piece) const
 {
-    CrossShape shape = piece.contactShape();
-    if (!circleHitsCross(headCircles[0], shape))
-        return false;
-    return circleHitsCross(headCircles[1], shape) || circleHitsCross(headCircles[2], shape);
+    return headMeets(headCircles, piece.contactShape());
 }
 
 bool Snake::headHitsCurve(const CurveSegment& piece) const
 {
     Circle body = piece.contactCircle();
     body.radius = radius;
-    if (!circlesOverlap(headCircles[0], body))
-        return false;
-    return circlesOverlap(headCircles[1], body) || circlesOverlap(headCircles[2], body);
+    return headMeets(headCircles, body);
 }
 
 bool Snake::hitsItself() const
