@@ -44,6 +44,26 @@ struct Header {
     const char* error = nullptr;
 };
 
+// Every chunk must lie within the file, up to IEND: the decoder allocates, or
+// reads on for, whatever length a chunk claims, so a text chunk claiming 2 GB
+// in a small file would cost 2 GB.
+const char* pngChunksError(std::string_view b)
+{
+    std::size_t i = 8;
+    while (i < b.size()) {
+        if (b.size() - i < 12)
+            return "PNG chunk cut short";
+        std::uint32_t length = bigEndian32(b, i);
+        if (length > b.size() - i - 12)
+            return "PNG chunk longer than the file";
+        bool end = b.substr(i + 4, 4) == "IEND";
+        i += 12 + std::size_t(length);
+        if (end)
+            break;
+    }
+    return nullptr;
+}
+
 Header pngHeader(std::string_view b)
 {
     Header h{ImageFile::Format::Png};
@@ -55,6 +75,7 @@ Header pngHeader(std::string_view b)
     h.width = bigEndian32(b, 16);
     h.height = bigEndian32(b, 20);
     h.bytesPerSample = at(b, 24) > 8 ? 2 : 1;
+    h.error = pngChunksError(b);
     return h;
 }
 
@@ -63,12 +84,31 @@ bool isFrameMarker(unsigned marker)
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
+// The end of the entropy-coded data that starts at i: the next marker other
+// than a stuffed zero or a restart marker, or the end of the file.
+std::size_t skipScanData(std::string_view b, std::size_t i)
+{
+    for (; i + 1 < b.size(); ++i)
+        if (at(b, i) == 0xff) {
+            unsigned next = at(b, i + 1);
+            if (next != 0x00 && next != 0xff && !(next >= 0xd0 && next <= 0xd7))
+                return i;
+        }
+    return b.size();
+}
+
+// Walks every segment up to the end of the image: the frame header gives the
+// dimensions; a segment longer than the file, a frame of more than four
+// components or more scans than a progressive image needs is refused. The
+// decoder keeps a coefficient buffer per component and runs over the whole
+// image once per scan, so those two set its memory and its time.
 Header jpegHeader(std::string_view b)
 {
     Header h{ImageFile::Format::Jpeg};
+    bool framed = false;
+    int scans = 0;
     std::size_t i = 2;
-    // Segments up to the frame header, which holds the dimensions.
-    while (i + 4 <= b.size()) {
+    while (i + 2 <= b.size()) {
         if (at(b, i) != 0xff)
             break;
         unsigned marker = at(b, i + 1);
@@ -80,22 +120,38 @@ Header jpegHeader(std::string_view b)
             i += 2;
             continue;
         }
-        if (marker == 0xd9 || marker == 0xda)
+        if (marker == 0xd9)
+            break;
+        if (i + 4 > b.size())
             break;
         std::size_t length = bigEndian16(b, i + 2);
-        if (isFrameMarker(marker)) {
-            if (length < 8 || i + 2 + length > b.size())
+        if (length < 2 || i + 2 + length > b.size()) {
+            h.error = "JPEG segment longer than the file";
+            return h;
+        }
+        if (isFrameMarker(marker) && !framed) {
+            if (length < 8)
                 break;
+            framed = true;
             h.bytesPerSample = at(b, i + 4) > 8 ? 2 : 1;
             h.height = bigEndian16(b, i + 5);
             h.width = bigEndian16(b, i + 7);
-            return h;
+            if (at(b, i + 9) > 4) {
+                h.error = "JPEG with more than 4 components";
+                return h;
+            }
         }
-        if (length < 2)
-            break;
         i += 2 + length;
+        if (marker == 0xda) {
+            if (++scans > ImageFile::maxJpegScans) {
+                h.error = "JPEG with too many scans";
+                return h;
+            }
+            i = skipScanData(b, i);
+        }
     }
-    h.error = "JPEG without a frame header";
+    if (!framed)
+        h.error = "JPEG without a frame header";
     return h;
 }
 
@@ -114,6 +170,10 @@ Header tgaHeader(std::string_view b)
     h.format = ImageFile::Format::Tga;
     h.width = littleEndian16(b, 12);
     h.height = littleEndian16(b, 14);
+    // The identification field and the colour map come before the pixels.
+    std::size_t mapBytes = mapType == 1 ? std::size_t(littleEndian16(b, 5)) * ((at(b, 7) + 7) / 8) : 0;
+    if (18 + at(b, 0) + mapBytes > b.size())
+        h.error = "TGA colour map longer than the file";
     return h;
 }
 

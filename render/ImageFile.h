@@ -18,6 +18,8 @@ public:
     // Neither the file nor the decoded pixels (counted as four channels of the
     // header's sample size) may pass this.
     static constexpr std::size_t maxBytes = std::size_t(64) << 20;
+    // A progressive JPEG needs about ten scans; each one is a pass over the image.
+    static constexpr int maxJpegScans = 100;
 
     std::string path;
     std::string bytes;
@@ -32,9 +34,12 @@ public:
     // directory included), is larger than maxBytes, or that inspect refuses.
     bool read(const std::string& filePath, int maxTextureSize);
     // Recognises the format from the first bytes and reads the dimensions from
-    // the header: refuses an unknown format, a header cut short, a side of 0, a
+    // the header: refuses an unknown format, a header cut short, a PNG chunk,
+    // JPEG segment or TGA colour map that claims more than the file holds, a
+    // JPEG of more than four components or maxJpegScans scans, a side of 0, a
     // side above maxSide or above maxTextureSize (when above 0), and decoded
-    // pixels above maxBytes. Sets format, width, height and error.
+    // pixels above maxBytes. Sets format, width, height and error. Allocates
+    // nothing.
     bool inspect(int maxTextureSize);
     // Decodes the bytes into the image library's bound image with the decoder
     // of the recognised format alone. Returns false (error set) when it fails.

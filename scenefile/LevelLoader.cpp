@@ -5,6 +5,7 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "LevelSizes.h"
 #include "TexturesNode.h"
 #include "Wall.h"
 #include "XmlDocument.h"
@@ -40,15 +41,25 @@ std::unique_ptr<CSGNode> LevelLoader::CreateNode(std::string_view name)
     return SceneLoader::CreateNode(name);
 }
 
-void LevelLoader::Build(const XmlElement& top)
+bool LevelLoader::Build(const XmlElement& top, std::string* error)
 {
+    std::string tooLarge = LevelSizes::Check(top);
+    if (!tooLarge.empty()) {
+        if (error)
+            *error = std::move(tooLarge);
+        return false;
+    }
     root.Read(top, *this);
+    return true;
 }
 
 bool LevelLoader::Load(const std::string& path, XmlDocument& doc)
 {
     if (!doc.read(path) || !doc.root)
         return false;
-    Build(*doc.root);
+    if (!Build(*doc.root, &doc.errorMessage)) {
+        doc.errorLine = 0;
+        return false;
+    }
     return true;
 }

@@ -27,11 +27,15 @@ public:
     std::unique_ptr<CSGNode> CreateNode(std::string_view name) override;
 
     // Reads the parsed document's top element into root (whatever its name).
-    // No node keeps a view into the element tree.
-    void Build(const XmlElement& top);
+    // No node keeps a view into the element tree. A tree larger than a level
+    // may be (LevelSizes) builds nothing: returns false with the message that
+    // names its size in error (when given).
+    bool Build(const XmlElement& top, std::string* error = nullptr);
     // Reads the file with doc and builds the scene from it. Returns false (and
-    // builds nothing) when the read fails; doc keeps the reader's error. doc
-    // holds the element tree afterwards and may be destroyed at once.
+    // builds nothing) when the read fails, doc keeping the reader's error, or
+    // when the level is too large, doc's errorMessage then naming its size
+    // and the limit (errorLine 0). doc holds the element tree afterwards and
+    // may be destroyed at once.
     bool Load(const std::string& path, XmlDocument& doc);
 
     // The level object under window point (x, y) (pixels of the current

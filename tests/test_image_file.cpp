@@ -136,7 +136,29 @@ TEST_F(ImageGateTest, EveryOtherFormatTakesTheFallbackWithOneWarning)
     }
 }
 
-TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageAreRefusedUndecoded)
+// A file that claims more than it holds: a chunk length, a segment length or a colour map.
+std::string pngWithChunk(unsigned length, const std::string& type)
+{
+    return pngHeader(32, 32) + bigEndian32(length) + type + "short";
+}
+
+std::string jpegWithScans(int scans)
+{
+    std::string text = jpegHeader(8, 8);
+    for (int i = 0; i < scans; ++i)
+        text += std::string("\xff\xda\x00\x02\x12\x34", 6);
+    return text + "\xff\xd9";
+}
+
+std::string tgaWithColourMap(unsigned entries)
+{
+    std::string h = tgaHeader(4, 4);
+    h[1] = 1, h[2] = 1; // colour-mapped
+    h[5] = char(entries & 0xff), h[6] = char(entries >> 8), h[7] = 32;
+    return h + std::string(16, '\0');
+}
+
+TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageOrMoreThanTheFileHoldsAreRefusedUndecoded)
 {
     struct Oversized {
         const char* name;
@@ -152,6 +174,14 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageAreRefusedUndecoded)
         {"wide.jpg", jpegHeader(4097, 1), "4097 x 1 pixels (sides from 1 to 4096)"},
         {"cut.png", pngHeader(10, 10).substr(0, 20), "PNG header cut short"},
         {"frameless.jpg", jpegHeader(8, 8).substr(0, 12), "JPEG without a frame header"},
+        {"text-2gb.png", pngWithChunk(0x7ffffff0, "tEXt"), "PNG chunk longer than the file"},
+        {"data-6.png", pngWithChunk(6, "IDAT"), "PNG chunk longer than the file"},
+        {"cut-chunk.png", pngHeader(32, 32) + std::string(11, '\0'), "PNG chunk cut short"},
+        {"long-comment.jpg", jpegHeader(8, 8) + std::string("\xff\xfe\xff\xf0x", 5), "JPEG segment longer than the file"},
+        {"five-components.jpg", [] { auto j = jpegHeader(8, 8); j[19] = 5; return j; }(),
+         "JPEG with more than 4 components"},
+        {"many-scans.jpg", jpegWithScans(ImageFile::maxJpegScans + 1), "JPEG with too many scans"},
+        {"long-map.tga", tgaWithColourMap(0xffff), "TGA colour map longer than the file"},
     };
     for (const Oversized& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +194,13 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageAreRefusedUndecoded)
                   "Warning: cannot load image '" + path + "': " + c.reason + "\n");
         EXPECT_EQ(slot, fallback);
         releaseTextures(&fallback, 1);
+    }
+    // Up to what the file holds, the same files pass the gate.
+    for (const std::string& bytes : {pngWithChunk(5, "tEXt") + bigEndian32(0), jpegWithScans(ImageFile::maxJpegScans),
+                                     tgaWithColourMap(2) + std::string(48, '\0')}) {
+        ImageFile fits;
+        fits.bytes = bytes;
+        EXPECT_TRUE(fits.inspect(0)) << fits.error;
     }
     // GL's own limit counts when it is the smaller one.
     ImageFile image;

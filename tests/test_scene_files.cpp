@@ -11,12 +11,15 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "LevelSizes.h"
 #include "TestFiles.h"
 #include "TexturesNode.h"
 #include "Wall.h"
 #include "XmlDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -182,6 +185,71 @@ TEST(SceneFile, CarriageReturnLineEndsReadTheSame)
     }
     LevelLoader loader;
     EXPECT_EQ(rewritten(crlf, loader), golden);
+}
+
+// A level of the four special elements (five with the top) and then filler
+// elements in the level group, each made by filler(i) and counting per elements.
+std::string levelOfSize(std::size_t elements, std::size_t per, const std::function<std::string(std::size_t)>& filler)
+{
+    std::string text = "<CSGGroup>\n<GameSettingsNode/>\n<TexturesNode/>\n<LevelGroupNode>\n<LevelFloor Width=\"20\"/>\n";
+    for (std::size_t i = 0; 5 + (i + 1) * per <= elements; ++i)
+        text += filler(i);
+    for (std::size_t left = (elements - 5) % per; left > 0; --left)
+        text += "<Item/>\n";
+    return text + "</LevelGroupNode>\n</CSGGroup>\n";
+}
+
+TEST(SceneFile, LevelsPastTheSizeLimitAreRefusedBeforeAnyNodeIsBuilt)
+{
+    const std::size_t limit = LevelSizes::maxElements;
+    struct Case {
+        const char* what;
+        std::size_t per;
+        std::function<std::string(std::size_t)> filler;
+    };
+    const Case kinds[] = {
+        {"walls and items", 1, [](std::size_t i) { return i % 2 ? "<Wall Width=\"1\"/>\n" : "<Item/>\n"; }},
+        {"animated groups", 3,
+         [](std::size_t) { return "<CSGGroup><CSGAnimRotation AxisY=\"1\"/><Wall/></CSGGroup>\n"; }},
+        // Elements that make no node count as well: a matrix, an element no
+        // factory knows, the children a wall ignores.
+        {"elements without nodes", 5,
+         [](std::size_t) { return "<CSGTransformation><Matrix/></CSGTransformation><Unknown/><Wall><Item/></Wall>\n"; }},
+        {"nested groups", 501,
+         [](std::size_t) {
+             std::string chain;
+             for (int depth = 0; depth < 500; ++depth)
+                 chain += "<CSGGroup>";
+             chain += "<Item/>";
+             for (int depth = 0; depth < 500; ++depth)
+                 chain += "</CSGGroup>";
+             return chain + "\n";
+         }},
+    };
+    for (const Case& kind : kinds) {
+        for (std::size_t elements : {limit, limit + 1}) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + std::to_string(elements) + " elements");
+            std::string text = levelOfSize(elements, kind.per, kind.filler);
+            TempFile file(text);
+            XmlDocument doc;
+            doc.skippedOutput = nullptr;
+            LevelLoader loader;
+            loader.diagnostics = nullptr;
+            bool loaded = loader.Load(file.path(), doc);
+            ASSERT_TRUE(doc.root) << doc.errorMessage;
+            EXPECT_EQ(LevelSizes::CountElements(*doc.root), elements);
+            if (elements <= limit) {
+                EXPECT_TRUE(loaded) << doc.errorMessage;
+                EXPECT_TRUE(loader.levelFloor);
+            } else {
+                EXPECT_FALSE(loaded);
+                EXPECT_EQ(doc.errorMessage, "the level has " + std::to_string(elements) +
+                                                " elements; a level may have at most " + std::to_string(limit));
+                EXPECT_EQ(doc.errorLine, 0);
+                EXPECT_TRUE(loader.root.children.empty());
+            }
+        }
+    }
 }
 
 } // namespace
