@@ -22,9 +22,8 @@ std::size_t LevelSizes::CountElements(const XmlElement& top)
     return count;
 }
 
-std::string LevelSizes::Check(const XmlElement& top)
+std::string LevelSizes::Refusal(std::size_t count)
 {
-    std::size_t count = CountElements(top);
     if (count <= maxElements)
         return {};
     return "the level has " + std::to_string(count) + " elements; a level may have at most " +

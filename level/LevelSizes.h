@@ -20,7 +20,9 @@ struct LevelSizes {
 
     // The number of elements in the tree under top, top included.
     static std::size_t CountElements(const XmlElement& top);
-    // Empty when the tree under top fits; else the message that refuses it,
-    // naming its element count and the limit.
-    static std::string Check(const XmlElement& top);
+    // Empty when a level of count elements fits; else the message that
+    // refuses it, naming the count and the limit.
+    static std::string Refusal(std::size_t count);
+    // Refusal for the tree under top.
+    static std::string Check(const XmlElement& top) { return Refusal(CountElements(top)); }
 };

@@ -55,8 +55,16 @@ bool LevelLoader::Build(const XmlElement& top, std::string* error)
 
 bool LevelLoader::Load(const std::string& path, XmlDocument& doc)
 {
-    if (!doc.read(path) || !doc.root)
+    // The reader stops building at the limit, so that a file of millions of
+    // elements is refused in the time it takes to scan it.
+    doc.maxElements = LevelSizes::maxElements;
+    if (!doc.read(path) || !doc.root) {
+        if (doc.elementCount > LevelSizes::maxElements) {
+            doc.errorMessage = LevelSizes::Refusal(doc.elementCount);
+            doc.errorLine = 0;
+        }
         return false;
+    }
     if (!Build(*doc.root, &doc.errorMessage)) {
         doc.errorLine = 0;
         return false;

@@ -31,11 +31,11 @@ public:
     // may be (LevelSizes) builds nothing: returns false with the message that
     // names its size in error (when given).
     bool Build(const XmlElement& top, std::string* error = nullptr);
-    // Reads the file with doc and builds the scene from it. Returns false (and
-    // builds nothing) when the read fails, doc keeping the reader's error, or
-    // when the level is too large, doc's errorMessage then naming its size
-    // and the limit (errorLine 0). doc holds the element tree afterwards and
-    // may be destroyed at once.
+    // Reads the file with doc (its maxElements set to the level limit) and
+    // builds the scene from it. Returns false (and builds nothing) when the
+    // read fails, doc keeping the reader's error, or when the level is too
+    // large, doc's errorMessage then naming its size and the limit (errorLine
+    // 0). doc holds the element tree afterwards and may be destroyed at once.
     bool Load(const std::string& path, XmlDocument& doc);
 
     // The level object under window point (x, y) (pixels of the current

@@ -26,6 +26,7 @@ void dropCarriageReturns(std::string& bytes)
 int XmlDocument::read(const std::string& path)
 {
     errorLine = 0;
+    elementCount = 0;
     auto storage = std::make_unique<XmlStorage>();
     if (!readRegularFile(path, maxFileSize, storage->bytes, errorMessage))
         return 0;
@@ -43,7 +44,9 @@ int XmlDocument::parseStored(std::unique_ptr<XmlStorage> storage)
 {
     dropCarriageReturns(storage->bytes);
     XmlParser parser(*storage, skippedOutput, diagnostics);
+    parser.limitElements(maxElements);
     std::unique_ptr<XmlElement> result = parser.parse();
+    elementCount = parser.elementCount();
     if (!result) {
         errorMessage = parser.errorMessage();
         errorLine = parser.errorLine();

@@ -38,10 +38,20 @@ public:
 
     // After a failed read: what went wrong ("parse error", "parser stack
     // overflow", a mismatched end tag, "cannot open file: REASON", "cannot
-    // read file: REASON", "file too large: more than 64 MB") and the line
+    // read file: REASON", "file too large: more than 64 MB", "too many
+    // elements") and the line
     // counter at that point (0 when no line applies).
     std::string errorMessage;
     int errorLine = 0;
+
+    // Reads of more elements than this (0: any number) build no tree and fail
+    // with "too many elements" (line 0); the rest of the file past the limit
+    // is only scanned for its start tags, so a file of millions costs no
+    // more memory than the limit's worth.
+    std::size_t maxElements = 0;
+    // After a read: the elements of the file, counted to its end also when the
+    // read stopped at maxElements (fewer after another failure).
+    std::size_t elementCount = 0;
 
     // Reads and parses the regular file at path. Returns 1 and replaces root
     // on success; returns 0 and keeps root when the file cannot be opened, is

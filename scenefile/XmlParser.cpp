@@ -30,6 +30,22 @@ std::unique_ptr<XmlElement> XmlParser::syntaxError()
     return nullptr;
 }
 
+std::unique_ptr<XmlElement> XmlParser::tooManyElements()
+{
+    // The lookahead is the name of the element past the limit, counted already.
+    // A start tag is a "<" followed by a name: the scanner keeps values,
+    // comments and sections apart, so nothing else reads as one.
+    bool afterLt = false;
+    for (XmlToken token = next(); token != XmlToken::End; token = next()) {
+        if (afterLt && token == XmlToken::Name)
+            ++elements_;
+        afterLt = token == XmlToken::Lt;
+    }
+    errorMessage_ = "too many elements";
+    errorLine_ = 0;
+    return nullptr;
+}
+
 bool XmlParser::push()
 {
     if (++depth_ >= maxStackDepth) {
@@ -113,6 +129,8 @@ std::unique_ptr<XmlElement> XmlParser::parseElements(int rootLine)
             // "<" is shifted and the element's name is the lookahead.
             if (!push())
                 return nullptr;
+            if (++elements_ > maxElements_ && maxElements_ > 0)
+                return tooManyElements();
             std::size_t index = pending_.size();
             {
                 XmlElement& element = pending_.emplace_back();

@@ -28,6 +28,13 @@ public:
     // Parses the whole input once. Returns the root element, or null after the
     // first error.
     std::unique_ptr<XmlElement> parse();
+    // With a limit above 0, an input of more elements than that builds no
+    // tree: past the limit the rest is only scanned and its start tags
+    // counted, and parse fails with "too many elements" (line 0).
+    void limitElements(std::size_t limit) { maxElements_ = limit; }
+    // The elements met so far (all of them after a parse that got to the end
+    // or stopped at the limit).
+    std::size_t elementCount() const { return elements_; }
 
     // After a failure: "parse error", "parser stack overflow" or the mismatched
     // end tag (which is not printed), and the line counter at that point.
@@ -44,6 +51,7 @@ private:
     // Shifts the lookahead, then reads and shifts each expected token in turn.
     bool shiftSequence(std::initializer_list<XmlToken> expected);
     std::unique_ptr<XmlElement> syntaxError();
+    std::unique_ptr<XmlElement> tooManyElements();
     void fail(const char* message);
     std::unique_ptr<XmlElement> parseElements(int rootLine);
     bool readAttribute();
@@ -68,6 +76,8 @@ private:
     std::FILE* diagnostics_;
     XmlToken token_ = XmlToken::End;
     int depth_ = 1;
+    std::size_t maxElements_ = 0;
+    std::size_t elements_ = 0;
     std::string errorMessage_;
     int errorLine_ = 0;
     // Elements not yet placed in the storage, in document order: open ones

@@ -236,16 +236,27 @@ TEST(SceneFile, LevelsPastTheSizeLimitAreRefusedBeforeAnyNodeIsBuilt)
             LevelLoader loader;
             loader.diagnostics = nullptr;
             bool loaded = loader.Load(file.path(), doc);
-            ASSERT_TRUE(doc.root) << doc.errorMessage;
-            EXPECT_EQ(LevelSizes::CountElements(*doc.root), elements);
+            EXPECT_EQ(doc.elementCount, elements);
+            const std::string refusal = "the level has " + std::to_string(elements) +
+                                        " elements; a level may have at most " + std::to_string(limit);
             if (elements <= limit) {
                 EXPECT_TRUE(loaded) << doc.errorMessage;
                 EXPECT_TRUE(loader.levelFloor);
+                ASSERT_TRUE(doc.root);
+                EXPECT_EQ(LevelSizes::CountElements(*doc.root), elements);
             } else {
                 EXPECT_FALSE(loaded);
-                EXPECT_EQ(doc.errorMessage, "the level has " + std::to_string(elements) +
-                                                " elements; a level may have at most " + std::to_string(limit));
+                EXPECT_EQ(doc.errorMessage, refusal);
                 EXPECT_EQ(doc.errorLine, 0);
+                EXPECT_FALSE(doc.root);
+                EXPECT_TRUE(loader.root.children.empty());
+                // A tree parsed without the reader's limit (pasted text) is refused by the build.
+                XmlDocument unlimited;
+                unlimited.skippedOutput = nullptr;
+                ASSERT_EQ(unlimited.parse(text), 1);
+                std::string error;
+                EXPECT_FALSE(loader.Build(*unlimited.root, &error));
+                EXPECT_EQ(error, refusal);
                 EXPECT_TRUE(loader.root.children.empty());
             }
         }
