@@ -1,6 +1,8 @@
 // Inputs that once broke the reader or the scene build under the fuzzer, run
 // again through the same path as fuzz/fuzz_read.cpp in the ordinary build; and
-// the game target's inputs, played again as fuzz/fuzz_game.cpp plays them.
+// the game target's inputs, played again as fuzz/fuzz_game.cpp plays them;
+// and the editor target's, edited again as fuzz/fuzz_editor.cpp edits them.
+#include "EditorRun.h"
 #include "GameRun.h"
 #include "LevelLoader.h"
 #include "TestFiles.h"
@@ -60,6 +62,17 @@ TEST(GameFuzzRegressions, EveryKeptInputPlaysSoundly)
         std::string broken = playFuzzInput(readFile(file.string()), scratch.path());
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(broken, "");
+    }
+}
+
+TEST(EditorFuzzRegressions, EveryKeptInputSurvivesPasteUndoSaveAndReopen)
+{
+    std::vector<std::filesystem::path> files = regressionFiles("editor-fuzz-regressions");
+    ASSERT_FALSE(files.empty());
+    TempFile scratch;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(editFuzzInput(readFile(file.string()), scratch.path()), "");
     }
 }
 
