@@ -20,6 +20,7 @@ void XmlParser::fail(const char* message)
 {
     errorMessage_ = message;
     errorLine_ = scanner_.line();
+    scanner_.flushSkipped();
     if (diagnostics_)
         std::fprintf(diagnostics_, "%s at line %d\n", message, errorLine_);
 }

@@ -106,8 +106,18 @@ XmlScanner::XmlScanner(std::string_view input, std::FILE* skipped)
 
 void XmlScanner::copySkipped(const char* from, const char* to)
 {
-    if (skipped_ && to > from)
-        std::fwrite(from, 1, static_cast<std::size_t>(to - from), skipped_);
+    if (!skipped_ || to <= from)
+        return;
+    unwritten_.append(from, to);
+    if (unwritten_.size() >= 65536)
+        flushSkipped();
+}
+
+void XmlScanner::flushSkipped()
+{
+    if (skipped_ && !unwritten_.empty())
+        std::fwrite(unwritten_.data(), 1, unwritten_.size(), skipped_);
+    unwritten_.clear();
 }
 
 XmlToken XmlScanner::next()

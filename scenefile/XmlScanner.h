@@ -3,6 +3,7 @@
 #include "XmlStorage.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 enum class XmlToken {
@@ -29,8 +30,15 @@ enum class XmlToken {
 class XmlScanner {
 public:
     // Scans input, which must outlive the scanner; skipped characters go to
-    // skipped (null: discarded).
+    // skipped (null: discarded), gathered into blocks and written at the
+    // latest when the scanner is destroyed.
     XmlScanner(std::string_view input, std::FILE* skipped);
+    ~XmlScanner() { flushSkipped(); }
+    XmlScanner(const XmlScanner&) = delete;
+    XmlScanner& operator=(const XmlScanner&) = delete;
+    // Writes the skipped characters gathered so far (before another message
+    // goes to a stream they may share).
+    void flushSkipped();
 
     // The next token, or End once the input is used up (and on every later call).
     XmlToken next();
@@ -68,6 +76,9 @@ private:
     const char* pos_;
     const char* end_;
     std::FILE* skipped_;
+    // Skipped characters not yet written: a level skips a few blanks in every
+    // tag, and a write each to an unbuffered stream costs seconds per level.
+    std::string unwritten_;
     std::string_view text_;
     State state_ = State::Content;
     int line_ = 1;
