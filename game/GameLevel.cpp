@@ -387,10 +387,14 @@ bool GameLevel::placeWithin(Item& item, int& draws)
         return false;
     const float oldX = item.x, oldY = item.y, oldZ = item.z;
     const PlacementObstacles obstacles(*loader->levelGroup, item);
+    // The whole item lies on the floor: its centre keeps its size from the
+    // edges (on a floor narrower than the item, the centre line).
+    const float spanX = std::max(0.0f, W - 2 * item.size);
+    const float spanZ = std::max(0.0f, H - 2 * item.size);
     while (draws > 0) {
         --draws;
-        item.z = H * 0.5f - randomFraction() * H;
-        item.x = W * 0.5f - randomFraction() * W;
+        item.z = spanZ * 0.5f - randomFraction() * spanZ;
+        item.x = spanX * 0.5f - randomFraction() * spanX;
         item.y = 0;
         if (!obstacles.inTheWay(item.x, item.z))
             return true;

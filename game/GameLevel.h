@@ -141,7 +141,7 @@ public:
     // Clock reading in seconds, the items' time.
     float now() const;
 
-    // Draws positions on the floor until the item lies clear of walls, other items
+    // Draws positions wholly on the floor until the item lies clear of walls, other items
     // and the snake; after placementDraws draws gives up, leaves the item where it
     // was and returns false.
     bool placeItem(Item& item);

@@ -530,8 +530,9 @@ TEST(Placement, ItemsAvoidWallsHiddenItemsAndTheSnake)
         EXPECT_FALSE(GameLevel::itemHitsWall(probe, w));
         EXPECT_FALSE(game.level.headTouchesItem(probe));
         EXPECT_FALSE(game.level.itemHitsBody(probe));
-        EXPECT_LE(std::fabs(probe.x), 4);
-        EXPECT_LE(std::fabs(probe.z), 3);
+        // Wholly on the 8 x 6 floor, not half over its edge.
+        EXPECT_LE(std::fabs(probe.x) + probe.size, 4);
+        EXPECT_LE(std::fabs(probe.z) + probe.size, 3);
     }
 }
 
