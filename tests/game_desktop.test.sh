@@ -79,6 +79,11 @@ atLeast "$v" 0.02 || fail "the level list's title is gone (fraction $v)"
 grep -q "non e' stato trovato" "$work/out.txt" && fail "the fatal level message was printed"
 press Down Down Return # Main Menu
 sleep 0.5
+# Sound and full screen as last chosen are kept for the next start.
+press m F4
+sleep 1
+[ "$(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null)" = "$(printf 'mute=0\nfullscreen=1')" ] ||
+  fail "the choices were not remembered: $(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>&1)"
 press q
 for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "q did not end the game"; kill $game; }

@@ -10,6 +10,8 @@ fi
 
 cd "$bin"
 work=$(mktemp -d)
+# The player's remembered choices (full screen off, say) stay out of the test.
+export XDG_CONFIG_HOME=$work/config
 convert=/usr/bin/convert-im6.q16
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
