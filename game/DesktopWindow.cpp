@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +63,10 @@ bool DesktopWindow::attach(const std::vector<std::string>& iconFiles)
     char name[] = "coilrun", className[] = "Coilrun";
     XClassHint hint{name, className};
     XSetClassHint(display, window, &hint);
+    // Lets the window manager and tools tell two games' windows apart.
+    const unsigned long pid = (unsigned long)getpid();
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
     std::vector<unsigned long> icon = iconProperty(iconFiles);
     if (!icon.empty())
         XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,

@@ -82,5 +82,7 @@ void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, in
     if (level.started && !level.paused && status) {
         std::string line = hudStatusLine(level);
         std::fputs(line.c_str(), status);
+        // Whoever follows the lines (a terminal, tail -f on a file) sees each frame's at once.
+        std::fflush(status);
     }
 }

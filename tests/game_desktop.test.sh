@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 fraction() { "$convert" "$1" -crop "$2" +repage -fx "$3" -format '%[fx:mean]' info:; }
 atLeast() { awk -v v="$1" -v min="$2" 'BEGIN { exit !(v >= min) }'; }
 press() { xdotool key --delay 60 "$@"; }
+# The game flushes each frame's status line, which starts with its line feed.
 lastStatus() { grep '^Length: ' "$work/out.txt" | tail -1; }
 
 openbox > /dev/null 2>&1 &
@@ -47,21 +48,40 @@ press Return
 sleep 0.5
 press space
 sleep 1
-moving1=$(lastStatus); sleep 0.5; moving2=$(lastStatus)
+moving1=$(lastStatus); sleep 2; moving2=$(lastStatus)
 [ "$moving1" != "$moving2" ] || fail "the snake does not move before the window is minimised"
 xdotool windowminimize --sync "$wid"
 sleep 2
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowmap --sync "$wid"
 sleep 1
-still1=$(lastStatus); sleep 1; still2=$(lastStatus)
+still1=$(lastStatus); sleep 2; still2=$(lastStatus)
 [ "$still1" = "$still2" ] || fail "the game ran on after the window was minimised: $still1 / $still2"
 import -window "$wid" "$work/paused.png"
 v=$(fraction "$work/paused.png" 200x80+340+30 'r>0.9&&g>0.4&&b<0.8?1:0')
 atLeast "$v" 0.02 || fail "no menu over the paused game (menu text fraction $v)"
 press Escape
-sleep 1
+sleep 2
 again=$(lastStatus)
 [ "$again" != "$still2" ] || fail "Escape did not resume the game"
+
+# Another window taking the focus pauses the game as well.
+"$bin/coilrun" --windowed --mute --quiet > /dev/null 2>&1 &
+other=$!
+owid=$(timeout 30 xdotool search --sync --pid $other --name '^Coilrun$' | head -1)
+if [ -n "$owid" ]; then
+  xdotool windowactivate --sync "$owid" 2>/dev/null
+  sleep 1
+  left1=$(lastStatus); sleep 2; left2=$(lastStatus)
+  [ "$left1" = "$left2" ] || fail "the game ran on after another window took the focus"
+  press q # to the other game, which has the focus
+else
+  fail "the second game opened no window"
+fi
+wait $other
+xdotool windowactivate --sync "$wid" 2>/dev/null
+sleep 0.5
+press Escape # back to the game from the pause
+sleep 0.5
 
 # A level that does not parse: the reason under the level list, the game still running.
 press Escape
@@ -96,7 +116,7 @@ wait $wm 2>/dev/null
 if [ $failures -ne 0 ]; then
   cp "$work"/*.png /tmp/ 2>/dev/null
   echo "screenshots kept in /tmp (paused.png broken.png)"
-  tail -3 "$work/err.txt"
+  tail -8 "$work/err.txt"
 fi
 [ -n "${COILRUN_SHOTS:-}" ] && cp "$work"/*.png "$COILRUN_SHOTS/"
 rm -rf "$work"
