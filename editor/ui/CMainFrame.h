@@ -89,8 +89,6 @@ public:
     // first one the user takes replaces the level (which must be unmodified).
     // Declined copies are removed.
     void OfferRecovery();
-    // The game program PlayLevel starts; `coilrun` beside the editor unless set.
-    CLevelPlayer& player() { return player_; }
 
     // Brings the enabled and checked states of the commands up to date with the
     // document, the edit settings, the bars and the active pane.
@@ -133,7 +131,11 @@ private:
     void RebuildRecentFileMenu();
     void UpdateTitle();
     void OnFocusChanged(QWidget* now);
+    // The preview's animation clock: runs while the document animates.
+    void FollowAnimation();
     void Tick();
+    // Seconds since the window was made.
+    float Now() const;
     void ShowAbout();
     void Warn(const std::string& text);
     // Clipboard commands.
