@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,12 +174,16 @@ void checkLevels(int width, int height)
         // words, score, lives and the sound sign.
         EXPECT_GE(words.size(), 14u);
         int tallest = 0;
+        double lowest = 1e9;
         for (const Word& word : words) {
+            lowest = std::min(lowest, word.contrast);
             EXPECT_GE(word.contrast, 4.5) << "the word at x " << word.left << "-" << word.right << ", y "
                                           << word.bottom << "-" << word.top;
             tallest = std::max(tallest, word.top - word.bottom + 1);
         }
         EXPECT_GE(tallest, font.drawSize / 2) << "the text grows with the window";
+        std::printf("%s at %dx%d: %zu words, lowest contrast %.2f:1\n", path.filename().c_str(), width, height,
+                    words.size(), lowest);
     }
     font.release();
 }
