@@ -624,7 +624,7 @@ TEST_F(MainFrame, AboutBox)
     frame->aboutAction->trigger();
     EXPECT_EQ(title, "About Coilrun Editor");
     ASSERT_EQ(texts.size(), 3); // the icon and two lines
-    EXPECT_TRUE(texts.contains("Coilrun Editor Version 1.0"));
+    EXPECT_TRUE(texts.contains(QString("Coilrun Editor Version ") + coilrunVersion));
 }
 
 } // namespace
