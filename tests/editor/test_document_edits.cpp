@@ -140,7 +140,8 @@ TEST(DocumentEdits, ListenersHearOfDestructionBeforeItHappens)
     Item* item = doc.InsertItem(1, 2);
     EXPECT_STREQ(SelectionTypeName(doc.selection()), "ITEM_LIFE_EXTRA");
     EXPECT_FLOAT_EQ(item->RespawnTime, 20);
-    EXPECT_FLOAT_EQ(item->TTLBeforePicked, 1);
+    EXPECT_FLOAT_EQ(item->TTLBeforePicked, CLevelMapDoc::newItemTTL);
+    EXPECT_FLOAT_EQ(CLevelMapDoc::newItemTTL, 5) << "inside the item form's 2-20 seconds";
     EXPECT_FLOAT_EQ(item->Amount, 0.2f);
 
     Recorder recorder;
