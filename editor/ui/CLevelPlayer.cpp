@@ -10,7 +10,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,7 +90,8 @@ bool CLevelPlayer::Play(CLevelMapDoc& doc, QString& error)
     }
     game->clock.start();
     lastFile_ = file;
-    int pidfd = ::pidfd_open(game->pid, 0);
+    // The system call itself: this C library's header declares it without C linkage.
+    int pidfd = int(::syscall(SYS_pidfd_open, game->pid, 0));
     if (pidfd < 0)
         return true; // cannot be watched here; it plays all the same
     game->notifier = std::make_unique<QSocketNotifier>(pidfd, QSocketNotifier::Read);

@@ -131,7 +131,8 @@ TEST(Clipboard, PastedObjectsAreCheckedLikeFilesAndForms)
         doc.NewLevel();
         std::size_t children = doc.loader()->levelGroup->children.size();
         std::string error = "left over";
-        LevelObject* pasted = doc.PasteText(c.text, 1, 1, error);
+        // Fragments come as the editor copies them: inside a group.
+        LevelObject* pasted = doc.PasteText("<CSGGroup>" + std::string(c.text) + "</CSGGroup>", 1, 1, error);
         if (std::string(c.reason).empty()) {
             EXPECT_TRUE(pasted) << c.text << ": " << error;
             EXPECT_TRUE(error.empty()) << c.text;

@@ -92,7 +92,7 @@ TEST(DocumentEdits, ModifiedFlagFollowsWhatSaveWrites)
         {"item type", true, [&](CLevelMapDoc& d) { d.SetItemType(itemOf(d), ITEM_NO_GROWTH); }},
         {"same item type", false, [&](CLevelMapDoc& d) { d.SetItemType(itemOf(d), ITEM_LIFE_EXTRA); }},
         {"respawn", true, [&](CLevelMapDoc& d) { d.SetItemRespawnTime(itemOf(d), 30); }},
-        {"ttl", true, [&](CLevelMapDoc& d) { d.SetItemTTL(itemOf(d), 5); }},
+        {"ttl", true, [&](CLevelMapDoc& d) { d.SetItemTTL(itemOf(d), 7); }},
         {"amount", true, [&](CLevelMapDoc& d) { d.SetItemAmount(itemOf(d), 0.7f); }},
     };
     TempFile saved;

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,9 +206,9 @@ TEST(RecoverySchedule, ACopyFollowsTheLastChangeWithinSecondsAndContinuousEditin
     schedule.Written();
     EXPECT_FALSE(schedule.DueAt());
 
-    // An edit every second for a minute: copies come at most 30 s apart.
+    // An edit every second for two minutes: copies come at most 30 s apart.
     std::vector<std::int64_t> copies;
-    for (std::int64_t now = 0; now <= 60000; now += 100) {
+    for (std::int64_t now = 0; now <= 120000; now += 100) {
         if (now % 1000 == 0)
             schedule.Changed(now);
         if (schedule.DueAt() && *schedule.DueAt() <= now) {
@@ -213,7 +216,7 @@ TEST(RecoverySchedule, ACopyFollowsTheLastChangeWithinSecondsAndContinuousEditin
             schedule.Written();
         }
     }
-    ASSERT_GE(copies.size(), 2u);
+    ASSERT_GE(copies.size(), 3u);
     EXPECT_LE(copies[0], RecoverySchedule::maxWaitMs);
     for (std::size_t i = 1; i < copies.size(); ++i)
         EXPECT_LE(copies[i] - copies[i - 1], RecoverySchedule::maxWaitMs + 1000);

@@ -141,7 +141,7 @@ TEST_F(EditCommands, AnEditorThatEndsUnsavedLeavesACopyTheNextOneRestores)
     ASSERT_TRUE(doc.SaveLevel(level.path(), error));
     doc.SetFloorSize(42, 24);
     // The copy follows the edit within seconds, without being asked.
-    QTest::qWaitFor([&] { return !frame->recoveryCopy().file().empty(); }, 10000);
+    static_cast<void>(QTest::qWaitFor([&] { return !frame->recoveryCopy().file().empty(); }, 10000));
     ASSERT_FALSE(frame->recoveryCopy().file().empty());
     std::string copy = frame->recoveryCopy().file();
 
@@ -240,8 +240,8 @@ TEST_F(EditCommands, HugeClipboardTextIsRefusedAtOnceWithTheProblemsOpen)
     std::string text = readFile(level.path());
     std::size_t floor = text.find("<LevelFloor");
     text.insert(floor, "<Wall CenterX = \"1\" CenterZ = \"1\" Width = \"2\" Depth = \"2\" TextureID = \"1\"/>\n");
-    std::size_t list = text.find("NumTextures = \"0\"");
-    text.replace(list, 17, "NumTextures = \"1\" 1 = \"" + path + "\"");
+    std::size_t entries = text.find("NumTextures = \"0\"");
+    text.replace(entries, 17, "NumTextures = \"1\" 1 = \"" + path + "\"");
     writeFile(level.path(), text);
     text.clear();
     ASSERT_TRUE(frame->OpenLevelFile(QString::fromStdString(level.path())));

@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "PaneSplit.h"
 #include "ScriptedDialogs.h"
@@ -637,7 +638,7 @@ TEST_F(MainFrame, AFileChangedOnDiskIsToldAndSaveAsksBeforeOverwriting)
     writeFile((path + ".new").toStdString(), edited);
     ASSERT_EQ(std::rename((path + ".new").toStdString().c_str(), path.toStdString().c_str()), 0);
     dialogs.questionAnswers.push_back(false); // keep the changes made here
-    QTest::qWaitFor([&] { return !dialogs.questions.isEmpty(); }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return !dialogs.questions.isEmpty(); }, 5000));
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_TRUE(dialogs.questions.front().startsWith("ground.xml was changed on disk since it was opened"))
         << dialogs.questions.front().toStdString();
@@ -660,7 +661,7 @@ TEST_F(MainFrame, AFileChangedOnDiskIsToldAndSaveAsksBeforeOverwriting)
     // Unmodified: a change offers to reload, and a yes reloads.
     writeFile(path.toStdString(), edited);
     dialogs.questionAnswers.push_back(true);
-    QTest::qWaitFor([&] { return dialogs.questions.size() == 2; }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return dialogs.questions.size() == 2; }, 5000));
     ASSERT_EQ(dialogs.questions.size(), 2);
     EXPECT_TRUE(dialogs.questions.back().endsWith("Reload it?")) << dialogs.questions.back().toStdString();
     EXPECT_NE(doc.loader()->levelFloor->Width, 50);
@@ -668,7 +669,7 @@ TEST_F(MainFrame, AFileChangedOnDiskIsToldAndSaveAsksBeforeOverwriting)
 
     // Deleted: told, and the level is kept as modified so that closing asks.
     ASSERT_TRUE(QFile::remove(path));
-    QTest::qWaitFor([&] { return !dialogs.warnings.isEmpty(); }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return !dialogs.warnings.isEmpty(); }, 5000));
     ASSERT_EQ(dialogs.warnings.size(), 1);
     EXPECT_TRUE(dialogs.warnings.front().startsWith("ground.xml was deleted on disk"));
     EXPECT_TRUE(doc.IsModified());
@@ -687,7 +688,7 @@ TEST_F(MainFrame, PlayReportsAGameThatFailsToStart)
     ASSERT_TRUE(frame->PlayLevel());
     QLabel* status = frame->statusBar()->findChild<QLabel*>();
     ASSERT_TRUE(status);
-    QTest::qWaitFor([&] { return !dialogs.warnings.isEmpty(); }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return !dialogs.warnings.isEmpty(); }, 5000));
     ASSERT_EQ(dialogs.warnings.size(), 1);
     EXPECT_TRUE(dialogs.warnings.front().contains("status 1")) << dialogs.warnings.front().toStdString();
     EXPECT_TRUE(dialogs.warnings.front().contains("coilrun: cannot open display :99"));
@@ -700,7 +701,7 @@ TEST_F(MainFrame, PlayReportsAGameThatFailsToStart)
     ASSERT_TRUE(frame->PlayLevel());
     EXPECT_TRUE(status->text().startsWith("Playing"));
     EXPECT_EQ(frame->player().running(), 1);
-    QTest::qWaitFor([&] { return frame->player().running() == 0; }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return frame->player().running() == 0; }, 5000));
     EXPECT_FALSE(status->text().startsWith("Playing")) << status->text().toStdString();
     EXPECT_EQ(dialogs.warnings.size(), 1);
 }
