@@ -9,6 +9,7 @@
 #include "Wall.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -167,8 +169,14 @@ QString CTexturePropertiesDgl::TitleFor(const TexturedSurface* surface)
 
 void CTexturePropertiesDgl::UpdateTitle()
 {
-    if (surface_)
-        setWindowTitle(TitleFor(surface_));
+    if (!surface_)
+        return;
+    QString title = TitleFor(surface_);
+    setWindowTitle(title);
+    // Wide enough that a window manager shows the surface's name, not "...".
+    QFont bold = font();
+    bold.setBold(true);
+    setMinimumWidth(std::max(minimumWidth(), QFontMetrics(bold).horizontalAdvance(title) + 140));
 }
 
 void CTexturePropertiesDgl::LetGo()

@@ -508,9 +508,9 @@ TEST_F(Forms, SelectionApplyLeavesUntouchedFieldsAlone)
     EXPECT_EQ(wall->Width, 2.346f);
     EXPECT_TRUE(doc.IsModified());
 
-    // A fresh item's TTL of 1 does not stand in the way of another field.
+    // An older level's TTL of 1 does not stand in the way of another field.
     Item* item = makeItem(1, 1);
-    ASSERT_EQ(item->TTLBeforePicked, 1.0f);
+    doc.SetItemTTL(item, 1);
     doc.Select(item);
     typeInto(field(selection, "respawnTime"), "60");
     click(selection, "applyButton");
