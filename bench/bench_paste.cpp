@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,7 +56,7 @@ void Paste(benchmark::State& state, const std::string& fragment)
     CMainFrame frame(doc, settings);
     frame.resize(1024, 768);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    static_cast<void>(QTest::qWaitForWindowExposed(&frame));
     frame.problemsAction->trigger();
     QGuiApplication::clipboard()->setText(QString::fromStdString(fragment));
     QApplication::processEvents();
@@ -80,6 +81,46 @@ void BM_PasteHundredMegabyteFragment(benchmark::State& state)
     Paste(state, MillionWallsFragment());
 }
 BENCHMARK(BM_PasteHundredMegabyteFragment)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same 50 MB path in a level file, opened with the Problems panel shown:
+// the panel lists the missing texture with its path cut.
+void BM_OpenLevelWithFiftyMegabytePath(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    QString level = dir.filePath("long.xml");
+    {
+        CLevelMapDoc source;
+        source.NewLevel();
+        std::string error;
+        source.SaveLevel(level.toStdString(), error);
+        QFile file(level);
+        file.open(QIODevice::ReadOnly);
+        std::string text = file.readAll().toStdString();
+        file.close();
+        text.insert(text.find("<LevelFloor"),
+                    "<Wall CenterX = \"1\" CenterZ = \"1\" Width = \"2\" Depth = \"2\" TextureID = \"1\"/>\n");
+        text.replace(text.find("NumTextures = \"0\""), 17,
+                     "NumTextures = \"1\" 1 = \"" + std::string(50u << 20, 'x') + "\"");
+        file.open(QIODevice::WriteOnly);
+        file.write(text.data(), qint64(text.size()));
+    }
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    CMainFrame frame(doc, settings);
+    frame.resize(1024, 768);
+    frame.show();
+    static_cast<void>(QTest::qWaitForWindowExposed(&frame));
+    frame.problemsAction->trigger();
+    long before = PeakKilobytes();
+    for (auto _ : state) {
+        frame.OpenLevelFile(level);
+        frame.problemsView->Refresh();
+        QApplication::processEvents();
+    }
+    state.counters["peak_growth_MB"] = double(PeakKilobytes() - before) / 1024.0;
+}
+BENCHMARK(BM_OpenLevelWithFiftyMegabytePath)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

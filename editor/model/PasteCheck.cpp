@@ -31,11 +31,19 @@ std::string outside(const char* element, const char* attribute, double value, co
 
 } // namespace
 
+std::string PasteBytesRefusal(std::size_t bytes)
+{
+    if (bytes <= maxPasteBytes)
+        return {};
+    return "The clipboard holds " + std::to_string((bytes + (1u << 20) - 1) >> 20) +
+           " MB of text, more than a wall or an item (at most " + std::to_string(maxPasteBytes >> 20) +
+           " MB is pasted)";
+}
+
 std::string PasteSizeRefusal(const std::string& text)
 {
-    if (text.size() > maxPasteBytes)
-        return "The clipboard holds " + std::to_string(text.size() >> 20) + " MB of text, more than a wall or an item (at most " +
-               std::to_string(maxPasteBytes >> 20) + " MB is pasted)";
+    if (std::string refusal = PasteBytesRefusal(text.size()); !refusal.empty())
+        return refusal;
     auto elements = std::size_t(std::count(text.begin(), text.end(), '<'));
     if (elements > maxPasteElements)
         return "The clipboard holds " + std::to_string(elements) + " elements, more than a level can hold (at most " +

@@ -14,6 +14,8 @@ inline constexpr std::size_t maxPasteBytes = std::size_t(4) << 20;
 // fragment is one wall or item, and no level holds this many objects.
 inline constexpr std::size_t maxPasteElements = 100000;
 
+// Why text of that many bytes is too big to be parsed as a fragment, or empty.
+std::string PasteBytesRefusal(std::size_t bytes);
 // Why text is too big to be parsed as a fragment, or empty. Looks only at its
 // length and its count of '<'.
 std::string PasteSizeRefusal(const std::string& text);

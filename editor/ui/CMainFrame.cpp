@@ -683,14 +683,15 @@ void CMainFrame::PasteClipboard()
         bytes = data->data(sceneMimeType);
     } else {
         QString text = data->text();
+        // A character takes at least one byte in UTF-8.
         if (std::size_t(text.size()) > maxPasteBytes) {
-            SetStatusText(QString::fromStdString(PasteSizeRefusal(std::string(maxPasteBytes + 1, ' '))));
+            SetStatusText(QString::fromStdString(PasteBytesRefusal(std::size_t(text.size()))));
             return;
         }
         bytes = text.toUtf8();
     }
-    if (std::size_t(bytes.size()) > maxPasteBytes) {
-        SetStatusText(QString::fromStdString(PasteSizeRefusal(std::string(std::size_t(bytes.size()), ' '))));
+    if (std::string refusal = PasteBytesRefusal(std::size_t(bytes.size())); !refusal.empty()) {
+        SetStatusText(QString::fromStdString(refusal));
         return;
     }
     Paste(bytes.toStdString());
