@@ -224,6 +224,8 @@ TEST_F(EditCommands, HugeClipboardTextIsRefusedAtOnceWithTheProblemsOpen)
                            "\"/><Wall Width = \"2\" Depth = \"2\" TextureID = \"1\"/></CSGGroup>";
     QGuiApplication::clipboard()->setText(QString::fromStdString(fragment));
     fragment.clear();
+    frame->UpdateActions();
+    ASSERT_TRUE(frame->pasteAction->isEnabled());
     frame->pasteAction->trigger();
     EXPECT_EQ(Count("wall"), 0);
     QLabel* status = nullptr;
