@@ -8,6 +8,7 @@
 #include "LevelGroupNode.h"
 #include "PlanDrawing.h"
 #include "PreviewRender.h"
+#include "PreviewDrawing.h"
 #include "PreviewTextures.h"
 #include "Wall.h"
 
@@ -80,14 +81,15 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
 {
     PlanDrawing plan;
     PreviewTextures textures(doc);
+    PreviewDrawing drawing;
     textures.Initialise();
     const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
-    doc.animate = true;
-    RenderPreview(doc, textures, float(width) / height, 1.0f, identity); // loads the textures
+    doc.SetAnimating(true);
+    RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity); // loads the textures
     glFinish();
     for (auto _ : state) {
-        doc.animTime += 0.016f;
-        RenderPreview(doc, textures, float(width) / height, 1.0f, identity);
+        doc.SetAnimationTime(doc.AnimationTime() + 0.016f);
+        RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
         if (withPlan)
             planFrame(doc, plan);
         glFinish();

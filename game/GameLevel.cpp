@@ -10,6 +10,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLimits.h"
+#include "ValueRanges.h"
 #include "LevelLoader.h"
 #include "PlacementObstacles.h"
 #include "RandomGenerator.h"
@@ -417,14 +418,14 @@ void GameLevel::eatItem(Item& item)
         break;
     case ITEM_INCREASE_SPEED:
         s.velocity += item.Amount;
-        if (s.velocity > 7)
-            s.velocity = 7;
+        if (s.velocity > ValueRanges::maxVelocity)
+            s.velocity = ValueRanges::maxVelocity;
         playSound(GameSound::SpeedUp);
         break;
     case ITEM_DECREASE_SPEED:
         s.velocity -= item.Amount;
-        if (s.velocity < 1)
-            s.velocity = 1;
+        if (s.velocity < ValueRanges::minVelocity)
+            s.velocity = ValueRanges::minVelocity;
         playSound(GameSound::SlowDown);
         break;
     default:

@@ -6,6 +6,7 @@
 #include "LevelLoader.h"
 #include "LevelNumbers.h"
 #include "SceneWalk.h"
+#include "ValueRanges.h"
 #include "Snake.h"
 
 #include <cmath>
@@ -25,6 +26,14 @@ public:
         value = sound;
     }
 
+    // Brings value down to its bound, saying so with the bound.
+    void above(const char* element, const char* attribute, float& value, float bound)
+    {
+        char why[64];
+        std::snprintf(why, sizeof why, "is above %g", double(bound));
+        set(element, attribute, value, bound, why);
+    }
+
     void setInt(const char* element, const char* attribute, int& value, int sound, const char* why)
     {
         if (out_)
@@ -38,6 +47,7 @@ private:
 
 void limitSettings(GameSettingsNode& s, Fixer& fix)
 {
+    using namespace ValueRanges;
     const char* e = "GameSettingsNode";
     const float r = Snake::tubeRadius;
     const float headAndTail = 4 * r + 3 * r;
@@ -45,20 +55,20 @@ void limitSettings(GameSettingsNode& s, Fixer& fix)
     // ever give would jump through walls.
     if (!(s.SnakeInitialVelocity > 0))
         fix.set(e, "SnakeInitialVelocity", s.SnakeInitialVelocity, 1, "is not above 0");
-    else if (s.SnakeInitialVelocity > LevelLimits::maxVelocity)
-        fix.set(e, "SnakeInitialVelocity", s.SnakeInitialVelocity, LevelLimits::maxVelocity, "is above 7");
+    else if (s.SnakeInitialVelocity > maxVelocity)
+        fix.above(e, "SnakeInitialVelocity", s.SnakeInitialVelocity, maxVelocity);
     // A turn of 0 never starts and one past half a circle turns back into the body.
     if (!(s.SnakeTurningAngle > 0))
         fix.set(e, "SnakeTurningAngle", s.SnakeTurningAngle, 90, "is not above 0");
-    else if (s.SnakeTurningAngle > LevelLimits::maxTurningAngle)
-        fix.set(e, "SnakeTurningAngle", s.SnakeTurningAngle, LevelLimits::maxTurningAngle, "is above 180");
+    else if (s.SnakeTurningAngle > maxTurningAngle)
+        fix.above(e, "SnakeTurningAngle", s.SnakeTurningAngle, maxTurningAngle);
     if (!(s.SnakeInitialLength > headAndTail))
         fix.set(e, "SnakeInitialLength", s.SnakeInitialLength, headAndTail + 2 * std::numbers::pi_v<float> * r,
                 "leaves no room for the body");
-    else if (s.SnakeInitialLength > LevelLimits::maxLength)
-        fix.set(e, "SnakeInitialLength", s.SnakeInitialLength, LevelLimits::maxLength, "is above 1000");
-    if (s.NormalItemsNumber > LevelLimits::maxNormalItems)
-        fix.setInt(e, "NormalItemsNumber", s.NormalItemsNumber, LevelLimits::maxNormalItems, "is too large");
+    else if (s.SnakeInitialLength > maxLength)
+        fix.above(e, "SnakeInitialLength", s.SnakeInitialLength, maxLength);
+    if (s.NormalItemsNumber > maxNormalItems)
+        fix.setInt(e, "NormalItemsNumber", s.NormalItemsNumber, maxNormalItems, "is too large");
 }
 
 } // namespace

@@ -239,13 +239,15 @@ void Item::Read(const XmlElement& element, SceneLoader&)
                             {"Amount", &Amount}});
 }
 
-std::optional<ItemSettingRange> itemAmountRange(int itemType)
+const char* SpecialItemName(int type)
 {
-    switch (itemType) {
-    case ITEM_NO_GROWTH: return ItemSettingRange{5, 20};
-    case ITEM_DECREASE_LENGTH: return ItemSettingRange{0.5f, 2.5f};
-    case ITEM_INCREASE_SPEED:
-    case ITEM_DECREASE_SPEED: return ItemSettingRange{0.1f, 1.0f};
-    default: return std::nullopt;
-    }
+    static const char* const names[] = {"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH", "ITEM_DECREASE_LENGTH",
+                                        "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"};
+    return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED ? names[type - ITEM_LIFE_EXTRA] : nullptr;
+}
+
+const char* Item::TypeName() const
+{
+    const char* name = SpecialItemName(ItemTypeID);
+    return name ? name : "UNKNOWN";
 }

@@ -39,6 +39,10 @@ public:
     void Hide(float time);
 
     int GetNodeType() const override { return ItemTypeID; }
+    // A special item's name; "UNKNOWN" for a normal or hand-made type.
+    const char* TypeName() const override;
+    const char* KindName() const override { return "Item"; }
+    bool IsCopyable() const override { return true; }
     // Compiles this item's own sphere and cube lists (see CompileLists).
     void Prepare() override;
     // Draws nothing when hidden; in plan view a unit cube, else the sign and the sphere.
@@ -89,14 +93,6 @@ public:
     std::vector<std::array<float, 3>> SignBars() const;
 };
 
-// An inclusive range of values the editor accepts for an item setting.
-struct ItemSettingRange {
-    float low, high;
-    bool contains(float value) const { return value >= low && value <= high; }
-};
-// The editor's ranges for a special item's timing, in seconds.
-inline constexpr ItemSettingRange kRespawnTimeRange{20, 120};
-inline constexpr ItemSettingRange kTTLBeforePickedRange{2, 20};
-// The editor's range for the Amount of an item of that type; none for the
-// extra life, whose amount is not used, and for types the editor does not offer.
-std::optional<ItemSettingRange> itemAmountRange(int itemType);
+// The name of a special item type ("ITEM_LIFE_EXTRA" for 17 ... "ITEM_DECREASE_SPEED"
+// for 21), the one list of them; null for any other code.
+const char* SpecialItemName(int type);

@@ -13,6 +13,7 @@
 #include "LevelNumbers.h"
 #include "SceneWalk.h"
 #include "TexturesNode.h"
+#include "ValueRanges.h"
 #include "Wall.h"
 #include "XmlDocument.h"
 
@@ -295,43 +296,38 @@ private:
             report(line, true, &cubeMap, "%s", problem.c_str());
     }
 
-    void checkRange(int line, const CSGNode* node, const char* what, double value, double low, double high)
+    // Compared in float, as the values are stored, so that 0.1 in a file is at the bound 0.1.
+    void checkRange(int line, const CSGNode* node, const char* what, float value, const ValueRange& range)
     {
-        if (!(value >= low && value <= high))
-            report(line, false, node, "%s %g outside %g to %g", what, value, low, high);
+        if (!range.contains(value))
+            report(line, false, node, "%s %g outside %g to %g", what, double(value), double(range.low),
+                   double(range.high));
     }
 
     void checkItemSettings(const Item& item, int line)
     {
         if (item.ItemTypeID < ITEM_LIFE_EXTRA || item.ItemTypeID > ITEM_DECREASE_SPEED)
             return;
-        checkRange(line, &item, "RespawnTime", item.RespawnTime, kRespawnTimeRange);
-        checkRange(line, &item, "TTLBeforePicked", item.TTLBeforePicked, kTTLBeforePickedRange);
-        if (auto amount = itemAmountRange(item.ItemTypeID))
+        checkRange(line, &item, "RespawnTime", item.RespawnTime, ValueRanges::respawnTime);
+        checkRange(line, &item, "TTLBeforePicked", item.TTLBeforePicked, ValueRanges::ttlBeforePicked);
+        if (auto amount = ValueRanges::itemAmount(item.ItemTypeID))
             checkRange(line, &item, "Amount", item.Amount, *amount);
-    }
-
-    // Compared in float, as the values are stored, so that 0.1 in a file is at the bound 0.1.
-    void checkRange(int line, const CSGNode* node, const char* what, float value, const ItemSettingRange& range)
-    {
-        if (!range.contains(value))
-            checkRange(line, node, what, value, range.low, range.high);
     }
 
     void checkSettings(const GameSettingsNode& s)
     {
         int line = lineOf(&s);
-        checkRange(line, &s, "NormalItemsNumber", s.NormalItemsNumber, 1, 10);
-        checkRange(line, &s, "SnakeTurningAngle", s.SnakeTurningAngle, 20, 90);
-        checkRange(line, &s, "SnakeInitialLength", s.SnakeInitialLength, 8, 20);
-        checkRange(line, &s, "SnakeInitialVelocity", s.SnakeInitialVelocity, 2, 5);
+        checkRange(line, &s, "NormalItemsNumber", float(s.NormalItemsNumber), ValueRanges::normalItemsNumber);
+        checkRange(line, &s, "SnakeTurningAngle", s.SnakeTurningAngle, ValueRanges::snakeTurningAngle);
+        checkRange(line, &s, "SnakeInitialLength", s.SnakeInitialLength, ValueRanges::snakeInitialLength);
+        checkRange(line, &s, "SnakeInitialVelocity", s.SnakeInitialVelocity, ValueRanges::snakeInitialVelocity);
     }
 
     void checkFloorSize(const LevelFloor& floor)
     {
         int line = lineOf(&floor);
-        checkRange(line, &floor, "floor Width", floor.Width, 5, 99);
-        checkRange(line, &floor, "floor Heigth", floor.Heigth, 5, 99);
+        checkRange(line, &floor, "floor Width", floor.Width, ValueRanges::floorSize);
+        checkRange(line, &floor, "floor Heigth", floor.Heigth, ValueRanges::floorSize);
     }
 
     // Looked up as the game looks it up: from the working directory, else installed.

@@ -12,6 +12,7 @@ public:
     int Heigth = 16;
 
     int GetNodeType() const override { return LEVEL_FLOOR; }
+    const char* TypeName() const override { return "LEVEL_FLOOR"; }
     // Clears texturePending; the texture name is set by the texture owner beforehand.
     void Prepare() override { texturePending = false; }
     // Textured and white, or flat (0.1, 0.8, 0.8) in plan view; red when selected.

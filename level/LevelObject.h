@@ -25,6 +25,15 @@ public:
     // The selection's colour in the plan view.
     static constexpr std::array<float, 4> selectedColour = {1, 0, 0, 1};
 
+    // What kind of object this is, answered here once for every walk and form.
+    // The editor's name of the kind ("LEVEL_FLOOR", "WALL", "ITEM_NO_GROWTH");
+    // "UNKNOWN" for a kind the editor has no name for.
+    virtual const char* TypeName() const { return "UNKNOWN"; }
+    // The kind as the Edit menu's "Undo ..." entries name it ("Wall", "Item").
+    virtual const char* KindName() const { return "Object"; }
+    // Whether Cut, Copy and Duplicate take it (a level has one floor and one start).
+    virtual bool IsCopyable() const { return false; }
+
     float x = 0, y = 0, z = 0;
     // The editor's current selection; drawn in red.
     bool selected = false;

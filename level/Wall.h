@@ -20,6 +20,9 @@ public:
     void SetGeometry(float centerX, float centerZ, float width, float depth);
 
     int GetNodeType() const override { return WALL; }
+    const char* TypeName() const override { return "WALL"; }
+    const char* KindName() const override { return "Wall"; }
+    bool IsCopyable() const override { return true; }
     void Prepare() override { texturePending = false; }
     // Textured and white, or flat (0.5, 0.4, 0.2) in plan view; red when selected.
     void Render(float time) override;

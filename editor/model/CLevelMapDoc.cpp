@@ -12,6 +12,7 @@
 #include "SceneWriter.h"
 #include "SnakeStartMarker.h"
 #include "TexturesNode.h"
+#include "ValueRanges.h"
 #include "Wall.h"
 #include "XmlDocument.h"
 
@@ -33,30 +34,17 @@ bool isSpecialItemType(int type)
 // Floors and walls are the surfaces that use texture rows.
 TexturedSurface* surfaceOf(CSGNode& node)
 {
-    if (auto* floor = dynamic_cast<LevelFloor*>(&node))
-        return floor;
-    if (auto* wall = dynamic_cast<Wall*>(&node))
-        return wall;
-    return nullptr;
+    return dynamic_cast<TexturedSurface*>(&node);
 }
 
 } // namespace
 
 const char* SelectionTypeName(const CSGNode* node)
 {
-    static const char* const itemNames[] = {"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH", "ITEM_DECREASE_LENGTH",
-                                            "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"};
     if (!node)
         return "NONE";
-    if (dynamic_cast<const LevelFloor*>(node))
-        return "LEVEL_FLOOR";
-    if (dynamic_cast<const Wall*>(node))
-        return "WALL";
-    if (dynamic_cast<const SnakeStartMarker*>(node))
-        return "SNAKE_START_POSITION";
-    if (int type = SpecialItemType(node))
-        return itemNames[type - ITEM_LIFE_EXTRA];
-    return "UNKNOWN";
+    auto* object = dynamic_cast<const LevelObject*>(node);
+    return object ? object->TypeName() : "UNKNOWN";
 }
 
 int SpecialItemType(const CSGNode* node)
@@ -119,7 +107,6 @@ void CLevelMapDoc::InstallLevel(std::unique_ptr<LevelLoader> loader, const std::
     startMarker_ = marker.get();
     auto& children = loader_->levelGroup->children;
     children.insert(children.begin(), std::move(marker));
-    textures_.dirty = true;
     path_ = path;
     undo_.Clear();
     forcedModified_ = false;
@@ -495,16 +482,8 @@ std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node, std::size_t* index,
 void CLevelMapDoc::Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node)
 {
     index = std::min(index, group->children.size());
-    if (auto* cubeMap = dynamic_cast<CICubeMapNode*>(node.get())) {
+    if (auto* cubeMap = dynamic_cast<CICubeMapNode*>(node.get()))
         loader_->cubeMap = cubeMap;
-        cubeMap->loadPending = true;
-    }
-    // A node coming back needs the preview to prepare it again.
-    if (auto* surface = surfaceOf(*node))
-        surface->SetTexturePending(true);
-    if (auto* item = dynamic_cast<Item*>(node.get()))
-        item->listsPending = true;
-    textures_.dirty = true;
     group->children.insert(group->children.begin() + std::ptrdiff_t(index), std::move(node));
 }
 
@@ -554,28 +533,7 @@ void CLevelMapDoc::RecordPlacement(const std::string& text, CSGNode* node, CSGGr
 
 void CLevelMapDoc::RestoreRows(const std::vector<TextureEntry>& rows)
 {
-    std::vector<TextureEntry>& current = textures_.rows;
-    std::set<int> renamed;
-    for (std::size_t row = 0; row < std::max(current.size(), rows.size()); ++row) {
-        const std::string& now = row < current.size() ? current[row].fileName : std::string();
-        const std::string& then = row < rows.size() ? rows[row].fileName : std::string();
-        if (now == then || int(row) >= TextureTable::MAX_TEXTURES)
-            continue;
-        renamed.insert(int(row));
-        if (!now.empty())
-            textures_.pendingReleases.push_back(int(row));
-        if (!then.empty())
-            textures_.pendingLoads.push_back(int(row));
-    }
-    current = rows;
-    if (renamed.empty())
-        return;
-    textures_.dirty = true;
-    ForEachNode(loader_->root, [&](CSGNode& node) {
-        if (TexturedSurface* surface = surfaceOf(node))
-            if (renamed.count(surface->GetTextureID()))
-                surface->SetTexturePending(true);
-    });
+    textures_.rows = rows;
 }
 
 template <typename T>
@@ -616,13 +574,8 @@ namespace {
 // The name a node goes by in the menu's "Undo ..." entries.
 std::string kindName(const CSGNode* node)
 {
-    if (dynamic_cast<const Wall*>(node))
-        return "Wall";
-    if (dynamic_cast<const SnakeStartMarker*>(node))
-        return "Start Position";
-    if (dynamic_cast<const Item*>(node))
-        return "Item";
-    return "Object";
+    auto* object = dynamic_cast<const LevelObject*>(node);
+    return object ? object->KindName() : "Object";
 }
 
 std::string keyOf(const void* object, const char* what)
@@ -644,7 +597,6 @@ Item* CLevelMapDoc::InsertItem(float x, float z)
     Item* raw = item.get();
     std::size_t index = loader_->levelGroup->children.size();
     loader_->levelGroup->AddChild(std::move(item));
-    textures_.dirty = true;
     RecordPlacement("Insert Item", raw, loader_->levelGroup, index, nullptr, textures_.rows);
     Select(raw);
     return raw;
@@ -658,7 +610,6 @@ Wall* CLevelMapDoc::BeginWall(float x, float z)
     // The wall takes its use of row 0 from the start, so that deleting it
     // in the middle of the drag gives back exactly what it took.
     textures_.AddUse(0);
-    textures_.dirty = true;
     UpdateAllViews(DocChange::Node, raw);
     Select(raw);
     return raw;
@@ -736,30 +687,18 @@ bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& pa
         return false;
     std::vector<TextureEntry> before = textures_.rows;
     int oldRow = surface->GetTextureID();
-    bool needsLoad = false;
-    int row = textures_.Assign(oldRow, path, needsLoad);
+    int row = textures_.Assign(oldRow, path);
     if (row < 0) {
         error = "The level already uses " + std::to_string(TextureTable::MAX_TEXTURES - 1) +
                 " different textures, the most the game reads; free one before adding another.";
         return false;
     }
     surface->SetTextureID(row);
-    bool rowQueued = std::find(textures_.pendingLoads.begin(), textures_.pendingLoads.end(), row) !=
-                     textures_.pendingLoads.end();
-    if (needsLoad || rowQueued) {
-        // The row's texture does not exist yet: the surface takes it once loaded.
-        surface->SetTexturePending(true);
-        textures_.dirty = true;
-    } else {
-        surface->SetTextureName(textures_.textureNames[row]);
-    }
     auto after = std::make_shared<std::vector<TextureEntry>>(textures_.rows);
     auto old = std::make_shared<std::vector<TextureEntry>>(std::move(before));
     auto reassign = [this, surface](int id, const std::vector<TextureEntry>& rows) {
         RestoreRows(rows);
         surface->SetTextureID(id);
-        surface->SetTexturePending(true);
-        textures_.dirty = true;
     };
     UndoStep step;
     step.text = "Texture";
@@ -767,11 +706,6 @@ bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& pa
     step.redo = [reassign, row, after] { reassign(row, *after); };
     Record(std::move(step), DocChange::Textures, dynamic_cast<CSGNode*>(surface));
     return true;
-}
-
-void CLevelMapDoc::ReleaseTextureUse(int k)
-{
-    textures_.ReleaseUse(k);
 }
 
 void CLevelMapDoc::SetTexturePlacement(TexturedSurface* surface, TexturePlacement which, float value)
@@ -857,8 +791,6 @@ bool CLevelMapDoc::SetCubeMapBaseName(const std::string& baseName, std::string& 
         return true;
     auto name = [this, cubeMap](const std::string& base) {
         cubeMap->TextureBaseName = base;
-        cubeMap->loadPending = true;
-        textures_.dirty = true;
     };
     name(baseName);
     UndoStep step;
@@ -904,7 +836,7 @@ void CLevelMapDoc::SetItemType(Item* item, int type)
         return; // choosing the type the item has keeps the amount the user set
     // A type with an amount starts at the least of its range; the others keep theirs.
     float amount = item->Amount;
-    if (auto range = itemAmountRange(type))
+    if (auto range = ValueRanges::itemAmount(type))
         amount = range->low;
     SetFields(&item->ItemTypeID, type, &item->Amount, amount, "Item Type", DocChange::Node, item);
 }
@@ -926,12 +858,20 @@ void CLevelMapDoc::SetItemAmount(Item* item, float amount)
 
 // --- Animation clock ----------------------------------------------------------------------------
 
+void CLevelMapDoc::SetAnimating(bool on)
+{
+    if (animate_ == on)
+        return;
+    animate_ = on;
+    UpdateAllViews(DocChange::Animation);
+}
+
 void CLevelMapDoc::AdvanceClock(float now)
 {
-    float dt = now - lastClock;
-    lastClock = now;
-    if (animate && std::isfinite(dt) && dt > 0)
-        animTime += dt;
+    float dt = now - lastClock_;
+    lastClock_ = now;
+    if (animate_ && std::isfinite(dt) && dt > 0)
+        animTime_ += dt;
 }
 
 // --- Clipboard ------------------------------------------------------------------------------------
@@ -1037,8 +977,7 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
         wall->SetTextureID(0);
         textures_.AddUse(0);
         if (!path.empty()) {
-            bool needsLoad = false;
-            int row = textures_.Assign(0, path, needsLoad);
+            int row = textures_.Assign(0, path);
             if (row >= 0) // with no row left it keeps the placeholder
                 wall->SetTextureID(row);
         }

@@ -43,12 +43,6 @@ public:
     TextureTable& textures() { return textures_; }
     const TextureTable& textures() const { return textures_; }
 
-    // GL names of the preview's context shared by every item of every level;
-    // kept here for the preview, never used by the document itself.
-    unsigned sphereMapTexture = 0;
-    unsigned itemCubeList = 0;
-    unsigned itemSphereList = 0;
-
     // --- Files -----------------------------------------------------------------
     // Replaces the level by a new one: a 20 x 16 floor, the start marker at the
     // origin, no cube map; no path, not modified.
@@ -153,8 +147,6 @@ public:
     // changing nothing and returning false with error, a path that a level
     // cannot store or a table with no row left.
     bool AssignTexture(TexturedSurface* surface, const std::string& path, std::string& error);
-    // One use less of texture row k (see TextureTable::ReleaseUse).
-    void ReleaseTextureUse(int k);
     // Sets one texture placement value of surface.
     void SetTexturePlacement(TexturedSurface* surface, TexturePlacement which, float value);
 
@@ -175,7 +167,9 @@ public:
     // The angle less its whole turns (in double, so any finite value works).
     void SetWallAngle(Wall* wall, double degrees);
     void SetMarkerAngle(double degrees);
-    // Sets the item's type; the amount takes the type's default (17 keeps it).
+    // Sets the item's type; the amount becomes the least of the new type's
+    // range (a type without one, the extra life, keeps it). Choosing the type
+    // the item has changes nothing.
     void SetItemType(Item* item, int type);
     void SetItemRespawnTime(Item* item, float seconds);
     void SetItemTTL(Item* item, float seconds);
@@ -195,12 +189,20 @@ public:
     LevelObject* PasteText(const std::string& text, float dx, float dz, std::string& error);
 
     // --- Animation clock -----------------------------------------------------------
-    bool animate = false;
-    float animTime = 0;
-    float lastClock = 0;
-    // Advances the clock to now (seconds since start); animTime grows only while animate.
+    // Whether the preview animates; a change is told as DocChange::Animation.
+    bool IsAnimating() const { return animate_; }
+    void SetAnimating(bool on);
+    void ToggleAnimation() { SetAnimating(!animate_); }
+    // The time the preview's animations show, in seconds; kept across levels.
+    float AnimationTime() const { return animTime_; }
+    void SetAnimationTime(float seconds) { animTime_ = seconds; }
+    // The clock's last reading (seconds since start).
+    float LastClock() const { return lastClock_; }
+    // Advances the clock to now; the animation time grows by the time since
+    // the last reading only while animating.
     void AdvanceClock(float now);
-    void ToggleAnimation() { animate = !animate; }
+    // Takes now as the last reading without animating the time since the one before.
+    void SyncClock(float now) { lastClock_ = now; }
 
 private:
     // Empties the document (listeners told first), the GL scope around it.
@@ -209,7 +211,7 @@ private:
     void DestroyNode(CSGNode* node);
     // Takes node out of its group, telling the listeners first; returns it.
     std::unique_ptr<CSGNode> Detach(CSGNode* node, std::size_t* index = nullptr, CSGGroup** group = nullptr);
-    // Puts node back at index of group, to be prepared again by the preview.
+    // Puts node back at index of group.
     void Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node);
     // Pushes a step already done, wrapping its undo and redo with the
     // notifications, and notifies for the doing.
@@ -219,8 +221,7 @@ private:
     // (removed holding it), with the texture rows before and after.
     void RecordPlacement(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
                          std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore);
-    // Makes the texture rows those given, queueing what the preview must
-    // release and load, and marking the surfaces of renamed rows pending.
+    // Makes the texture rows those given.
     void RestoreRows(const std::vector<TextureEntry>& rows);
     // *field = value as one step (nothing when unchanged).
     template <typename T>
@@ -257,6 +258,9 @@ private:
     UndoStack undo_;
     bool forcedModified_ = false;
     std::vector<std::string> openWarnings_;
+    bool animate_ = false;
+    float animTime_ = 0;
+    float lastClock_ = 0;
     std::vector<DocumentListener*> listeners_;
     DiskStamp disk_;
     std::optional<DiskStamp> told_;

@@ -18,6 +18,8 @@ enum class DocChange {
     Textures,
     // Path, title or modified flag.
     Title,
+    // The preview's animation was turned on or off; nothing in the level changed.
+    Animation,
 };
 
 // Receives the document's notifications. Views and forms refresh on

@@ -1,6 +1,5 @@
 #include "FieldValidation.h"
 
-#include "Item.h"
 
 #include <cfloat>
 #include <charconv>
@@ -112,7 +111,8 @@ std::optional<double> ValidateField(const FieldRule& rule, const std::string& te
     } else {
         value = ReadDecimal(text);
     }
-    if (!value || !InRange(*value, rule.low, rule.high))
+    // A double past the float range has no float to compare; refused before narrowing.
+    if (!value || !InRange(*value, -FLT_MAX, FLT_MAX) || !rule.range.contains(float(*value)))
         return std::nullopt;
     return value;
 }
@@ -132,52 +132,45 @@ std::string FormatFixed(double value, int decimals)
 
 namespace FieldRules {
 
-const FieldRule levelWidth{5, 99, true, "Not a valid value for level width! (valid range: 5-99 units)"};
-const FieldRule levelHeight{5, 99, true, "Not a valid value for level heigth! (valid range: 5-99 units)"};
-const FieldRule normalItemsNumber{1, 10, true, "Not a valid value for normal items number! (valid range: 1-10)"};
-const FieldRule snakeTurningAngle{20, 90, false,
+using namespace ValueRanges;
+
+const FieldRule levelWidth{floorSize, true, "Not a valid value for level width! (valid range: 5-99 units)"};
+const FieldRule levelHeight{floorSize, true, "Not a valid value for level heigth! (valid range: 5-99 units)"};
+const FieldRule normalItemsNumber{ValueRanges::normalItemsNumber, true,
+                                  "Not a valid value for normal items number! (valid range: 1-10)"};
+const FieldRule snakeTurningAngle{ValueRanges::snakeTurningAngle, false,
                                   "Not a valid value for snake turning angle! (valid range: 20-90 degrees)"};
-const FieldRule snakeInitialLength{8, 20, false,
+const FieldRule snakeInitialLength{ValueRanges::snakeInitialLength, false,
                                    "Not a valid value for snake initial length! (valid range: 8-20 units)"};
-const FieldRule snakeInitialVelocity{2, 5, false,
+const FieldRule snakeInitialVelocity{ValueRanges::snakeInitialVelocity, false,
                                      "Not a valid value for snake initial velocity! (valid range: 2-5 units/sec)"};
 
-const FieldRule selectionWidth{1, 99, false, "Not a valid value for selection width! (valid range: 1-99 units)"};
-const FieldRule selectionHeight{1, 99, false, "Not a valid value for selection heigth! (valid range: 1-99 units)"};
-const FieldRule rotationAngle{-DBL_MAX, DBL_MAX, false,
+const FieldRule selectionWidth{objectSize, false, "Not a valid value for selection width! (valid range: 1-99 units)"};
+const FieldRule selectionHeight{objectSize, false,
+                                "Not a valid value for selection heigth! (valid range: 1-99 units)"};
+const FieldRule rotationAngle{{-FLT_MAX, FLT_MAX}, false,
                               "Not a valid value for rotation angle! (valid range: any finite number of degrees)"};
-const FieldRule itemRespawnTime{20, 120, false,
+const FieldRule itemRespawnTime{respawnTime, false,
                                 "Not a valid value for item respawn time! (valid range: 20-120 seconds)"};
-// The game counts on at least two seconds to reach an item; the message always said so.
-const FieldRule itemTTL{2, 20, false, "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)"};
+const FieldRule itemTTL{ttlBeforePicked, false,
+                        "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)"};
 
 FieldRule ItemAmount(int type)
 {
-    double low = 0, high = 0;
-    switch (type) {
-    case ITEM_NO_GROWTH:
-        low = 5, high = 20;
-        break;
-    case ITEM_DECREASE_LENGTH:
-        low = 0.5, high = 2.5;
-        break;
-    case ITEM_INCREASE_SPEED:
-    case ITEM_DECREASE_SPEED:
-        low = 0.1, high = 1.0;
-        break;
-    default:
-        break;
-    }
-    return {low, high, false,
-            "Not a valid value for amount value! (valid values range: " + fixed(low, 2) + "-" + fixed(high, 2) + ")"};
+    ValueRange range = itemAmount(type).value_or(ValueRange{0, 0});
+    return {range, false,
+            "Not a valid value for amount value! (valid values range: " + fixed(range.low, 2) + "-" +
+                fixed(range.high, 2) + ")"};
 }
 
 namespace {
 
 FieldRule anyFloat(const char* name)
 {
-    return {-FLT_MAX, FLT_MAX, false,
-            std::string("Not a valid value for ") + name + "! (valid range: any finite number)"};
+    std::string message = "Not a valid value for ";
+    message += name;
+    message += "! (valid range: any finite number)";
+    return {{-FLT_MAX, FLT_MAX}, false, message};
 }
 
 } // namespace
@@ -186,7 +179,7 @@ const FieldRule textureTranslationX = anyFloat("horizontal translation");
 const FieldRule textureTranslationY = anyFloat("vertical translation");
 const FieldRule textureScaleX = anyFloat("horizontal scaling");
 const FieldRule textureScaleY = anyFloat("vertical scaling");
-const FieldRule textureRotation{-FLT_MAX, FLT_MAX, false,
+const FieldRule textureRotation{{-FLT_MAX, FLT_MAX}, false,
                                 "Not a valid value for rotation angle! (valid range: any finite number of degrees)"};
 
 } // namespace FieldRules

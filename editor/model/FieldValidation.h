@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueRanges.h"
+
 #include <optional>
 #include <string>
 
@@ -25,15 +27,16 @@ std::optional<long long> ReadInteger(const std::string& text);
 
 // What a field accepts and what the user is told when a text is refused.
 struct FieldRule {
-    double low;
-    double high;
+    // Compared with the float the node will hold (see ValueRanges.h).
+    ValueRange range;
     // Read as a whole number (atoi) rather than a decimal (atof).
     bool integer;
     std::string message;
 };
 
-// The value of text under rule: read as the rule says, then range-checked
-// before any narrowing. Nothing when the text is refused.
+// The value of text under rule: read as the rule says, then range-checked as
+// the float the node will hold. Nothing when the text is refused, also when it
+// would not fit in a float.
 std::optional<double> ValidateField(const FieldRule& rule, const std::string& text);
 
 // "%i" and "%4.<decimals>f" as the forms show values, always with a full stop

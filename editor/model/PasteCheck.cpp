@@ -1,10 +1,10 @@
 #include "PasteCheck.h"
 
 #include "ChosenPath.h"
-#include "FieldValidation.h"
 #include "Item.h"
 #include "LevelNumbers.h"
 #include "ShownText.h"
+#include "ValueRanges.h"
 #include "Wall.h"
 
 #include <algorithm>
@@ -20,13 +20,13 @@ std::string number(double value)
     return buffer;
 }
 
-// "Wall Width 0.5 is outside 1-99", or empty when value is inside rule's range.
-std::string outside(const char* element, const char* attribute, double value, const FieldRule& rule)
+// "Wall Width 0.5 is outside 1-99", or empty when value is inside range.
+std::string outside(const char* element, const char* attribute, float value, const ValueRange& range)
 {
-    if (InRange(value, rule.low, rule.high))
+    if (range.contains(value))
         return {};
-    return std::string(element) + " " + attribute + " " + number(value) + " is outside " + number(rule.low) + "-" +
-           number(rule.high);
+    return std::string(element) + " " + attribute + " " + number(value) + " is outside " + number(range.low) + "-" +
+           number(range.high);
 }
 
 } // namespace
@@ -61,9 +61,9 @@ std::string PasteRefusal(CSGNode& node, const std::string& texturePath)
     if (!reason.empty())
         return reason;
     if (auto* wall = dynamic_cast<Wall*>(&node)) {
-        reason = outside("Wall", "Width", wall->Width, FieldRules::selectionWidth);
+        reason = outside("Wall", "Width", wall->Width, ValueRanges::objectSize);
         if (reason.empty())
-            reason = outside("Wall", "Depth", wall->Depth, FieldRules::selectionHeight);
+            reason = outside("Wall", "Depth", wall->Depth, ValueRanges::objectSize);
         if (reason.empty() && !texturePath.empty()) {
             std::string why = CheckStorablePath(texturePath);
             if (!why.empty())
@@ -76,12 +76,12 @@ std::string PasteRefusal(CSGNode& node, const std::string& texturePath)
         if (type < ITEM_LIFE_EXTRA || type > ITEM_DECREASE_SPEED)
             return "Item ItemTypeID " + std::to_string(type) + " is not a special item type (" +
                    std::to_string(ITEM_LIFE_EXTRA) + "-" + std::to_string(ITEM_DECREASE_SPEED) + ")";
-        reason = outside("Item", "RespawnTime", item->RespawnTime, FieldRules::itemRespawnTime);
+        reason = outside("Item", "RespawnTime", item->RespawnTime, ValueRanges::respawnTime);
         if (reason.empty())
-            reason = outside("Item", "TTLBeforePicked", item->TTLBeforePicked, FieldRules::itemTTL);
+            reason = outside("Item", "TTLBeforePicked", item->TTLBeforePicked, ValueRanges::ttlBeforePicked);
         // An extra life has no amount to check: the game does not use it.
-        if (auto range = itemAmountRange(type); reason.empty() && range)
-            reason = outside("Item", "Amount", item->Amount, FieldRule{range->low, range->high, false, {}});
+        if (auto range = ValueRanges::itemAmount(type); reason.empty() && range)
+            reason = outside("Item", "Amount", item->Amount, *range);
         return reason;
     }
     return "not a wall or an item";

@@ -20,6 +20,8 @@ public:
     ~SnakeStartMarker() override;
 
     int GetNodeType() const override { return SNAKE_START_POSITION; }
+    const char* TypeName() const override { return "SNAKE_START_POSITION"; }
+    const char* KindName() const override { return "Start Position"; }
     // A flat disk with a cone pointing along the heading, (1, 0.5, 0.5), red
     // when selected; the current colour and the matrix are restored after it.
     void Render(float time) override;

@@ -2,30 +2,30 @@
 
 #include <algorithm>
 
+void TextureTable::Name(int row, const std::string& path, int useCount)
+{
+    if (row >= int(rows.size()))
+        rows.resize(std::size_t(row) + 1);
+    rows[std::size_t(row)] = TextureEntry{path, useCount, ++lastNaming_};
+}
+
 void TextureTable::ResetForNewLevel()
 {
-    rows.assign(1, TextureEntry{placeholderPath, 1});
-    pendingLoads.push_back(0);
+    rows.clear();
+    Name(0, placeholderPath, 1);
 }
 
 void TextureTable::ResetForOpenedLevel(const std::vector<std::string>& fileList)
 {
-    rows.assign(1, TextureEntry{placeholderPath, 0});
-    pendingLoads.push_back(0);
-    for (const std::string& name : fileList) {
-        rows.push_back(TextureEntry{name, 0});
-        int row = int(rows.size()) - 1;
-        if (row < MAX_TEXTURES && !name.empty())
-            pendingLoads.push_back(row);
-    }
+    rows.clear();
+    Name(0, placeholderPath, 0);
+    for (const std::string& name : fileList)
+        Name(int(rows.size()), name, 0);
 }
 
 void TextureTable::Empty()
 {
-    for (int row = 0; row < int(rows.size()) && row < MAX_TEXTURES; ++row)
-        pendingReleases.push_back(row);
     rows.clear();
-    pendingLoads.clear();
 }
 
 void TextureTable::AddUse(int row)
@@ -43,13 +43,11 @@ void TextureTable::ReleaseUse(int row)
     if (row != 0 && entry.useCount <= 0) {
         entry.useCount = 0;
         entry.fileName.clear();
-        pendingReleases.push_back(row);
     }
 }
 
-int TextureTable::Assign(int currentRow, const std::string& path, bool& needsLoad)
+int TextureTable::Assign(int currentRow, const std::string& path)
 {
-    needsLoad = false;
     int freeRow = 0;
     int match = 0;
     int last = std::min(int(rows.size()), MAX_TEXTURES);
@@ -75,16 +73,8 @@ int TextureTable::Assign(int currentRow, const std::string& path, bool& needsLoa
         ++rows[match].useCount;
         return match;
     }
-    int row = freeRow;
-    if (row != 0) {
-        rows[row] = TextureEntry{path, 1};
-    } else {
-        rows.push_back(TextureEntry{path, 1});
-        row = int(rows.size()) - 1;
-    }
-    pendingLoads.push_back(row);
-    dirty = true;
-    needsLoad = true;
+    int row = freeRow != 0 ? freeRow : int(rows.size());
+    Name(row, path, 1);
     return row;
 }
 

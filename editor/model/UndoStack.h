@@ -9,7 +9,7 @@
 // against the document's current state, which is exactly the state the step
 // left (undo) or found (redo).
 struct UndoStep {
-    // What the menu names: "Move Wall", "Texture", "Level Settings".
+    // What the menu names: "Move Wall", "Texture", "Game Settings".
     std::string text;
     std::function<void()> undo;
     std::function<void()> redo;

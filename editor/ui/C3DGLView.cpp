@@ -10,10 +10,11 @@ C3DGLView::C3DGLView(CLevelMapDoc& doc, QWidget* parent)
     : CGLView(doc, 1.0f, parent), textures_(doc), contextMenu_(this)
 {
     toggleAnimation_ = contextMenu_.addAction("&Toggle Animation");
-    connect(toggleAnimation_, &QAction::triggered, this, [this] {
-        document().ToggleAnimation();
-        update(); // the frame of the moment it stopped
-    });
+    connect(toggleAnimation_, &QAction::triggered, this, [this] { document().ToggleAnimation(); });
+    // Every change shows here, the selection's red and the frame of the
+    // moment the animation stopped included; the animation itself is driven
+    // by the main window's clock.
+    connect(&documentSignals(), &CDocumentSignals::changed, this, [this] { update(); });
     // Nodes that own GL objects (a sky box) are destroyed with this context current.
     document().glScope = [this](const std::function<void()>& fn) {
         if (context())
@@ -70,13 +71,13 @@ void C3DGLView::SetupCamera()
 void C3DGLView::paintGL()
 {
     if (!HasArea()) {
-        // The queues still run, so that a collapsed pane keeps no texture waiting.
+        // Textures still follow the document, so that a collapsed pane keeps none stale.
         textures_.Update();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    RenderPreview(document(), textures_, aspect, zoom, rotation_);
+    RenderPreview(document(), textures_, drawing_, aspect, zoom, rotation_);
 }
 
 void C3DGLView::mousePressEvent(QMouseEvent* event)
@@ -96,7 +97,7 @@ void C3DGLView::mousePressEvent(QMouseEvent* event)
         rotating_ = true;
     } else if (!rotating_) {
         // Picked where the animation has the objects now; the preview does not drag.
-        Pick(pos.x(), pos.y(), document().animTime);
+        Pick(pos.x(), pos.y(), document().AnimationTime());
         update();
     }
     event->accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CGLView.h"
+#include "PreviewDrawing.h"
 #include "PreviewTextures.h"
 #include "Trackball.h"
 
@@ -44,6 +45,7 @@ private:
     void ReleaseGLObjects();
 
     PreviewTextures textures_;
+    PreviewDrawing drawing_;
     Trackball trackball_;
     Matrix4Rows rotation_ = Trackball::Matrix(Quaternion{});
     bool rotating_ = false;

@@ -12,8 +12,6 @@ public:
     explicit CDocumentSignals(CLevelMapDoc& doc, QObject* parent = nullptr);
     ~CDocumentSignals() override;
 
-    CLevelMapDoc& document() const { return doc_; }
-
     void DocumentChanged(DocChange change, CSGNode* node) override { emit changed(change, node); }
     void NodeAboutToBeDestroyed(CSGNode* node) override { emit nodeAboutToBeDestroyed(node); }
     void LevelAboutToBeReplaced() override { emit levelAboutToBeReplaced(); }

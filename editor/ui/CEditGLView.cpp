@@ -37,14 +37,16 @@ CEditGLView::CEditGLView(CLevelMapDoc& doc, EditSettings& settings, QWidget* par
         itemCursor_ = QCursor(cursorImage, 16, 16);
         hasItemCursor_ = true;
     }
-    doc.AddListener(this);
+    connect(&documentSignals(), &CDocumentSignals::changed, this,
+            [this](DocChange change, CSGNode*) { DocumentChanged(change); });
+    connect(&documentSignals(), &CDocumentSignals::nodeAboutToBeDestroyed, this,
+            &CEditGLView::NodeAboutToBeDestroyed);
+    connect(&documentSignals(), &CDocumentSignals::levelAboutToBeReplaced, this,
+            &CEditGLView::LevelAboutToBeReplaced);
     ApplySettings();
 }
 
-CEditGLView::~CEditGLView()
-{
-    document().RemoveListener(this);
-}
+CEditGLView::~CEditGLView() = default;
 
 PlanCamera CEditGLView::Camera() const
 {
@@ -293,22 +295,13 @@ void CEditGLView::EndLeftGesture()
     }
 }
 
-void CEditGLView::CancelGestures()
-{
-    newWall_ = nullptr;
-    dragging_ = false;
-    dragNode_ = nullptr;
-    if (panning_) {
-        panning_ = false;
-        ApplySettings();
-    }
-}
 
 // --- The document ---------------------------------------------------------------------------
 
-void CEditGLView::DocumentChanged(DocChange, CSGNode*)
+void CEditGLView::DocumentChanged(DocChange change)
 {
-    update();
+    if (change != DocChange::Animation)
+        update();
 }
 
 void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)

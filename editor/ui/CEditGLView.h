@@ -22,7 +22,7 @@ class Wall;
 // the other button meanwhile is ignored. A gesture whose node is destroyed,
 // or whose level is replaced, ends there. While a side of the drawing area is
 // below one pixel nothing draws, pans or drags.
-class CEditGLView : public CGLView, private DocumentListener {
+class CEditGLView : public CGLView {
     Q_OBJECT
 public:
     // settings belong to the main window and outlive the view, as does doc.
@@ -33,7 +33,6 @@ public:
     float copX = 0;
     float copY = 0;
 
-    EditSettings& settings() const { return settings_; }
     // The camera as it is now (device pixels).
     PlanCamera Camera() const;
     // The world point (x, z) under a widget point (logical pixels, y down).
@@ -44,11 +43,9 @@ public:
     bool IsCreatingWall() const { return newWall_ != nullptr; }
 
 public slots:
-    // Shows the cursor of the settings' current mode; the main window calls
-    // it after changing the mode (the view also catches up at its next paint).
+    // Shows the cursor of the settings' current mode. The view takes it up
+    // itself at its next paint, which a change of mode asks for.
     void ApplySettings();
-    // Ends any gesture in progress without touching the level further.
-    void CancelGestures();
 
 signals:
     // The view changed the settings itself (back to MODE_SELECT after an item
@@ -78,9 +75,11 @@ private:
     void InsertItemAt(QPoint p);
     void EndLeftGesture();
 
-    void DocumentChanged(DocChange change, CSGNode* node) override;
-    void NodeAboutToBeDestroyed(CSGNode* node) override;
-    void LevelAboutToBeReplaced() override;
+    // The document's notifications: a change repaints, a node or level about
+    // to go ends the gestures that hold it.
+    void DocumentChanged(DocChange change);
+    void NodeAboutToBeDestroyed(CSGNode* node);
+    void LevelAboutToBeReplaced();
 
     EditSettings& settings_;
     PlanDrawing planDrawing_;

@@ -29,9 +29,6 @@ public:
     // or -1 when the editor runs.
     int InitInstance();
 
-    CLevelMapDoc& document() { return doc_; }
-    CMainFrame* mainFrame() const { return frame_.get(); }
-
 private:
     QSettings settings_;
     CLevelMapDoc doc_;

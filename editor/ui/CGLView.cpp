@@ -13,7 +13,7 @@
 #include <GL/glu.h>
 
 CGLView::CGLView(CLevelMapDoc& doc, float initialZoom, QWidget* parent)
-    : QOpenGLWidget(parent), zoom(initialZoom), doc_(doc)
+    : QOpenGLWidget(parent), zoom(initialZoom), doc_(doc), signals_(doc)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(0, 0);

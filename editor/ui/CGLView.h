@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDocumentSignals.h"
 #include "GLViewMath.h"
 
 #include <QOpenGLWidget>
@@ -17,6 +18,8 @@ public:
     CGLView(CLevelMapDoc& doc, float initialZoom, QWidget* parent = nullptr);
 
     CLevelMapDoc& document() const { return doc_; }
+    // The document's notifications, as signals the view and its subclasses connect to.
+    CDocumentSignals& documentSignals() { return signals_; }
 
     // Scale factor of the scene, changed by the wheel.
     float zoom;
@@ -62,6 +65,7 @@ protected:
 
 private:
     CLevelMapDoc& doc_;
+    CDocumentSignals signals_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool makeCurrentReported_ = false;

@@ -3,6 +3,7 @@
 #include "CAboutBox.h"
 #include "CProblemsView.h"
 #include "CDocumentSignals.h"
+#include "CEditGLView.h"
 #include "CRecentFileList.h"
 #include "CUserDialogs.h"
 #include "EditorResources.h"
@@ -117,8 +118,12 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         if (change == DocChange::Title || change == DocChange::Level)
             UpdateTitle();
-        previewView->update();
+        if (change == DocChange::Animation)
+            FollowAnimation();
+        UpdateActions();
     });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
+    connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateActions);
     // Application-wide: the window's destructor must end it before QWidget's
     // own destructor moves the focus out of a half-destroyed frame.
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
@@ -128,7 +133,7 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
 
     elapsed_.start();
     connect(&clock_, &QTimer::timeout, this, &CMainFrame::Tick);
-    clock_.start(16);
+    FollowAnimation();
     recoveryTimer_.setSingleShot(true);
     connect(&recoveryTimer_, &QTimer::timeout, this, &CMainFrame::WriteRecovery);
     connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
@@ -157,7 +162,12 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
 
 CMainFrame::~CMainFrame()
 {
+    // The application and the clipboard outlive the window and may speak
+    // while QWidget's own destructor runs (hiding the window moves the focus),
+    // when this is no longer a CMainFrame; so may the toolbar as it is hidden.
     disconnect(focusConnection_);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    disconnect(toolBar_, nullptr, this, nullptr);
 }
 
 // --- Commands ------------------------------------------------------------------
@@ -348,7 +358,7 @@ void CMainFrame::UpdateActions()
     undoAction->setText(doc_.CanUndo() ? "&Undo " + QString::fromStdString(doc_.UndoText()) : "&Undo");
     redoAction->setEnabled(doc_.CanRedo());
     redoAction->setText(doc_.CanRedo() ? "&Redo " + QString::fromStdString(doc_.RedoText()) : "&Redo");
-    bool copyable = dynamic_cast<Wall*>(doc_.selection()) || dynamic_cast<Item*>(doc_.selection());
+    bool copyable = doc_.selection() && doc_.selection()->IsCopyable();
     cutAction->setEnabled(copyable);
     copyAction->setEnabled(copyable);
     duplicateAction->setEnabled(copyable);
@@ -427,6 +437,9 @@ void CMainFrame::SetPane(int row, int column, QWidget* pane)
     if (row < 0 || row > 1 || column < 0 || column > 1 || !pane)
         return;
     QWidget*& slot = PanePointer(Pane(row * 2 + column));
+    // The plan view goes back to selecting by itself after an insertion.
+    if (auto* plan = qobject_cast<CEditGLView*>(pane))
+        connect(plan, &CEditGLView::settingsChanged, this, &CMainFrame::UpdateActions);
     QWidget* old = columns_[row]->replaceWidget(column, pane);
     if (pane->minimumSize().isNull())
         pane->setMinimumSize(MinPaneSize, MinPaneSize);
@@ -464,16 +477,32 @@ void CMainFrame::OnFocusChanged(QWidget* now)
     }
 }
 
-void CMainFrame::Tick()
+void CMainFrame::FollowAnimation()
 {
-    doc_.AdvanceClock(float(elapsed_.elapsed()) * 0.001f);
     // Only the preview's animation changes a picture by itself; everything
     // else repaints the views it changes (the document's notifications, the
     // mouse, the settings). A frame of a big level is dear on Mesa's software
-    // renderer, and so is one that shows nothing new.
-    if (doc_.animate)
-        previewView->update();
-    UpdateActions();
+    // renderer, and so is one that shows nothing new: the clock runs only
+    // while there is something to animate.
+    if (!doc_.IsAnimating()) {
+        clock_.stop();
+        return;
+    }
+    if (!clock_.isActive()) {
+        doc_.SyncClock(Now()); // the time it stood still is not animated
+        clock_.start(16);
+    }
+}
+
+float CMainFrame::Now() const
+{
+    return float(elapsed_.elapsed()) * 0.001f;
+}
+
+void CMainFrame::Tick()
+{
+    doc_.AdvanceClock(Now());
+    previewView->update();
 }
 
 void CMainFrame::SetStatusText(const QString& text)

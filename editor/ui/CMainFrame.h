@@ -147,7 +147,11 @@ private:
     void RebuildRecentFileMenu();
     void UpdateTitle();
     void OnFocusChanged(QWidget* now);
+    // The preview's animation clock: runs while the document animates.
+    void FollowAnimation();
     void Tick();
+    // Seconds since the window was made.
+    float Now() const;
     void ShowAbout();
     void Warn(const std::string& text);
     // Clipboard commands.

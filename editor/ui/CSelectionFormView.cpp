@@ -67,10 +67,8 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docS
     auto* itemBox = new QGroupBox("Item properties", this);
     itemType_ = new QComboBox(itemBox);
     itemType_->setObjectName("itemType");
-    const char* const typeNames[] = {"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH", "ITEM_DECREASE_LENGTH",
-                                     "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"};
-    for (int i = 0; i < 5; ++i)
-        itemType_->addItem(typeNames[i], ITEM_LIFE_EXTRA + i);
+    for (int type = ITEM_LIFE_EXTRA; type <= ITEM_DECREASE_SPEED; ++type)
+        itemType_->addItem(SpecialItemName(type), type);
     respawnTime_ = FormField(itemBox, "respawnTime");
     ttl_ = FormField(itemBox, "ttlBeforePicked");
     amount_ = FormField(itemBox, "amount");

@@ -36,7 +36,7 @@ void LoadPreviewCamera(const CLevelMapDoc& doc, float aspect, float zoom, const 
     glMultMatrixf(columns);
 }
 
-void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, float aspect, float zoom,
+void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing& drawing, float aspect, float zoom,
                    const Matrix4Rows& rotation)
 {
     textures.Update();
@@ -49,12 +49,11 @@ void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, float aspect, f
     LoadPreviewCamera(doc, aspect, zoom, rotation);
     // The level group draws in batches when it stands at the top, as every
     // level file has it.
-    static PreviewDrawing drawing; // its buffers are reused from frame to frame
     CSGGroup* levelGroup = loader->levelGroup;
-    loader->root.RenderChildren(doc.animTime, [&](std::size_t, CSGNode& child) {
+    loader->root.RenderChildren(doc.AnimationTime(), [&](std::size_t, CSGNode& child) {
         if (&child != levelGroup)
             return true;
-        drawing.Draw(*levelGroup, doc.animTime);
+        drawing.Draw(*levelGroup, doc.AnimationTime());
         return false;
     });
 }

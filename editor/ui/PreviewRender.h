@@ -3,6 +3,7 @@
 #include "Trackball.h"
 
 class CLevelMapDoc;
+class PreviewDrawing;
 class PreviewTextures;
 
 // The preview's drawing, apart from its widget so that it also runs on a
@@ -17,9 +18,9 @@ void SetupPreviewGLState();
 // The viewport must already be set.
 void LoadPreviewCamera(const CLevelMapDoc& doc, float aspect, float zoom, const Matrix4Rows& rotation);
 
-// One frame, without the buffer swap: the texture queues, a black clear, the
-// state, the camera and the whole root at the document's animation time, the
-// level group through PreviewDrawing.
-// Without a level it only clears.
-void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, float aspect, float zoom,
+// One frame, without the buffer swap: the textures brought up to date, a
+// black clear, the state, the camera and the whole root at the document's
+// animation time, the level group through drawing (whose buffers are reused
+// from frame to frame). Without a level it only clears.
+void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing& drawing, float aspect, float zoom,
                    const Matrix4Rows& rotation);

@@ -12,7 +12,15 @@
 
 #include <algorithm>
 
-PreviewTextures::PreviewTextures(CLevelMapDoc& doc) : doc_(doc) {}
+PreviewTextures::PreviewTextures(CLevelMapDoc& doc) : doc_(doc), rows_(1)
+{
+    doc_.AddListener(this);
+}
+
+PreviewTextures::~PreviewTextures()
+{
+    doc_.RemoveListener(this);
+}
 
 void PreviewTextures::Initialise()
 {
@@ -20,77 +28,115 @@ void PreviewTextures::Initialise()
     initImageLibrary();
 }
 
-void PreviewTextures::ReleaseRow(int k)
+void PreviewTextures::DocumentChanged(DocChange change, CSGNode*)
 {
-    auto& names = doc_.textures().textureNames;
-    if (k < 0 || k >= int(names.size()))
+    // A drag, the selection, the title and the clock leave rows and nodes as
+    // they were; everything else may have brought a node or a row.
+    if (change != DocChange::NodeMoved && change != DocChange::Selection && change != DocChange::Title &&
+        change != DocChange::Animation)
+        stale_ = true;
+}
+
+GLuint PreviewTextures::RowTexture(int k) const
+{
+    return k >= 0 && k < int(rows_.size()) ? rows_[std::size_t(k)].texture : 0;
+}
+
+void PreviewTextures::ReleaseRow(std::size_t k)
+{
+    GLuint name = rows_[k].texture;
+    rows_[k] = Row{};
+    if (name == 0 || name == sphereMapTexture_)
         return;
-    GLuint name = names[k];
-    names[k] = 0;
-    if (name == 0 || name == doc_.sphereMapTexture)
-        return;
-    if (std::find(names.begin(), names.end(), name) != names.end())
-        return;
+    for (const Row& row : rows_)
+        if (row.texture == name)
+            return;
     if (glIsTexture(name))
         glDeleteTextures(1, &name);
 }
 
 void PreviewTextures::LoadTexture(GLuint& slot, const std::string& path)
 {
-    loadTexture(slot, path, doc_.textures().textureNames[0], minFilter);
+    loadTexture(slot, path, rows_[0].texture, minFilter);
+}
+
+void PreviewTextures::SyncRows(const TextureTable& table)
+{
+    const std::size_t wanted = std::min<std::size_t>(table.rows.size(), TextureTable::MAX_TEXTURES);
+    for (std::size_t k = wanted; k < rows_.size(); ++k)
+        ReleaseRow(k);
+    rows_.resize(std::max<std::size_t>(wanted, 1));
+    // Row 0 first: the others fall back on its texture.
+    for (std::size_t k = 0; k < wanted; ++k) {
+        const TextureEntry& entry = table.rows[k];
+        if (rows_[k].naming == entry.naming && rows_[k].fileName == entry.fileName)
+            continue;
+        // Deleted before the new image is read, so that a row freed and taken
+        // again ends with a fresh texture.
+        ReleaseRow(k);
+        if (!entry.fileName.empty()) {
+            GLuint texture = 0;
+            LoadTexture(texture, entry.fileName);
+            rows_[k].texture = texture;
+        }
+        rows_[k].fileName = entry.fileName;
+        rows_[k].naming = entry.naming;
+    }
 }
 
 void PreviewTextures::Update()
 {
-    TextureTable& table = doc_.textures();
-    if (!table.dirty || !doc_.loader())
+    LevelLoader* loader = doc_.loader();
+    if (!stale_ || !loader)
         return;
-    for (int k : table.pendingReleases)
-        ReleaseRow(k);
-    table.pendingReleases.clear();
-    for (int k : table.pendingLoads) {
-        if (!table.IsUsableRow(k))
-            continue;
-        // A reused row may still hold the texture of the image it had before.
-        ReleaseRow(k);
-        LoadTexture(table.textureNames[k], table.rows[k].fileName);
+    SyncRows(doc_.textures());
+    if (loader->cubeMap && (loader->cubeMap != sky_ || loader->cubeMap->TextureBaseName != skyBase_)) {
+        loader->cubeMap->loadPending = true;
+        sky_ = loader->cubeMap;
+        skyBase_ = loader->cubeMap->TextureBaseName;
     }
-    table.pendingLoads.clear();
-    PrepareNodes(doc_.loader()->root);
-    table.dirty = false;
+    PrepareNodes(loader->root);
+    stale_ = false;
 }
 
 void PreviewTextures::PrepareNodes(CSGGroup& group)
 {
-    TextureTable& table = doc_.textures();
+    const TextureTable& table = doc_.textures();
     ForEachNode(group, [&](CSGNode& node) {
         if (auto* surface = dynamic_cast<TexturedSurface*>(&node)) {
-            if (!surface->IsTexturePending())
-                return;
             int row = surface->GetTextureID();
-            surface->SetTextureName(table.textureNames[table.IsUsableRow(row) ? row : 0]);
-            node.Prepare();
+            GLuint texture = RowTexture(table.IsUsableRow(row) ? row : 0);
+            if (surface->GetTextureName() != texture || surface->IsTexturePending()) {
+                surface->SetTextureName(texture);
+                node.Prepare();
+            }
         } else if (auto* item = dynamic_cast<Item*>(&node)) {
-            if (!item->listsPending)
+            if (!item->listsPending && item->sphereMapTexture == sphereMapTexture_ && sphereMapTexture_ != 0 &&
+                item->sphereList == itemSphereList_ && item->cubeList == itemCubeList_)
                 return;
-            loadSphereMap(doc_.sphereMapTexture, table.textureNames[0], minFilter);
-            item->sphereMapTexture = doc_.sphereMapTexture;
-            item->TakeSharedLists(doc_.itemSphereList, doc_.itemCubeList);
+            if (sphereMapTexture_ == 0)
+                loadSphereMap(sphereMapTexture_, rows_[0].texture, minFilter);
+            item->sphereMapTexture = sphereMapTexture_;
+            item->TakeSharedLists(itemSphereList_, itemCubeList_);
         }
     });
 }
 
 void PreviewTextures::Release()
 {
-    TextureTable& table = doc_.textures();
     // glIsTexture turns false once a shared name is deleted, so none goes twice.
-    releaseTextures(&doc_.sphereMapTexture, 1);
-    releaseTextures(table.textureNames.data(), int(table.textureNames.size()));
-    for (GLuint* list : {&doc_.itemSphereList, &doc_.itemCubeList}) {
+    releaseTextures(&sphereMapTexture_, 1);
+    for (Row& row : rows_)
+        releaseTextures(&row.texture, 1);
+    rows_.assign(1, Row{});
+    for (GLuint* list : {&itemSphereList_, &itemCubeList_}) {
         if (glIsList(*list))
             glDeleteLists(*list, 1);
         *list = 0;
     }
+    sky_ = nullptr;
+    skyBase_.clear();
+    stale_ = true;
     LevelLoader* loader = doc_.loader();
     if (!loader)
         return;
@@ -107,10 +153,4 @@ void PreviewTextures::Release()
             sky->loadPending = true;
         }
     });
-    for (int k = 0; k < int(table.rows.size()) && table.IsUsableRow(k); ++k) {
-        bool queued = std::find(table.pendingLoads.begin(), table.pendingLoads.end(), k) != table.pendingLoads.end();
-        if (!queued && !table.rows[k].fileName.empty())
-            table.pendingLoads.push_back(k);
-    }
-    table.dirty = true;
 }

@@ -236,19 +236,19 @@ TEST(DocumentEdits, AnimationClockRunsOnlyWhileOnAndAcrossLevels)
     CLevelMapDoc doc;
     doc.NewLevel();
     doc.AdvanceClock(1);
-    EXPECT_FLOAT_EQ(doc.animTime, 0);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 0);
     doc.ToggleAnimation();
     doc.AdvanceClock(1.5f);
-    EXPECT_FLOAT_EQ(doc.animTime, 0.5f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 0.5f);
     doc.NewLevel();
     doc.AdvanceClock(2);
-    EXPECT_FLOAT_EQ(doc.animTime, 1);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 1);
     doc.ToggleAnimation();
     doc.AdvanceClock(10);
-    EXPECT_FLOAT_EQ(doc.animTime, 1) << "frozen";
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 1) << "frozen";
     doc.ToggleAnimation();
     doc.AdvanceClock(10.25f);
-    EXPECT_FLOAT_EQ(doc.animTime, 1.25f) << "no jump on resume";
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 1.25f) << "no jump on resume";
 }
 
 // Builds a decimal-comma locale into a temporary directory; empty when the
@@ -312,3 +312,35 @@ TEST(DocumentEdits, ChosenPathsInTheTreeAreStoredRelative)
 }
 
 } // namespace
+
+TEST(AnimationClock, FrozenWhileOffResumesWithoutAJumpAndKeepsCountingAcrossLevels)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    EXPECT_FALSE(doc.IsAnimating());
+    doc.AdvanceClock(1.0f);
+    doc.AdvanceClock(2.5f);
+    EXPECT_EQ(doc.AnimationTime(), 0.0f) << "off: frozen";
+
+    doc.ToggleAnimation();
+    doc.AdvanceClock(3.0f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 0.5f) << "on: only the time since the last tick counts";
+    doc.AdvanceClock(4.0f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 1.5f);
+
+    doc.ToggleAnimation();
+    doc.AdvanceClock(10.0f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 1.5f) << "off again: frozen";
+    doc.ToggleAnimation();
+    doc.AdvanceClock(10.25f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 1.75f) << "resumed without the paused 6 s";
+
+    doc.NewLevel();
+    EXPECT_TRUE(doc.IsAnimating());
+    doc.AdvanceClock(11.25f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 2.75f) << "New keeps the clock";
+    std::string error;
+    ASSERT_TRUE(doc.OpenLevel(COILRUN_TEST_DATA "/editor/freed_entry.xml", error)) << error;
+    doc.AdvanceClock(12.25f);
+    EXPECT_FLOAT_EQ(doc.AnimationTime(), 3.75f) << "Open keeps the clock";
+}

@@ -1,5 +1,6 @@
 // The level's texture table: rows shared by name, counted by use, freed and
-// reused, with the queues the preview works through.
+// reused, each naming of a row told apart from the one before.
+#include "AddWall.h"
 #include "CLevelMapDoc.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -21,21 +22,9 @@ std::string rowsText(const TextureTable& table)
     return text;
 }
 
-template <typename T>
-std::string listText(const std::vector<T>& values)
-{
-    std::string text;
-    for (const T& v : values)
-        text += (text.empty() ? "" : " ") + std::to_string(v);
-    return text;
-}
-
 Wall* addWall(CLevelMapDoc& doc, float x)
 {
-    Wall* wall = doc.BeginWall(x, 0);
-    doc.SetWallGeometry(wall, x, 0, 1, 1);
-    doc.EndWall(wall);
-    return wall;
+    return AddWall(doc, x, 0);
 }
 
 TEST(TextureTable, AssignmentsShareFreeAndReuseRows)
@@ -45,23 +34,31 @@ TEST(TextureTable, AssignmentsShareFreeAndReuseRows)
     TextureTable& table = doc.textures();
     LevelFloor* floor = doc.loader()->levelFloor;
     std::string error;
-    table.pendingLoads.clear();
+    const unsigned placeholderNaming = table.rows[0].naming;
 
-    // The floor takes P: row 0 falls to 0 and stays; row 1 is appended and queued.
+    // The floor takes P: row 0 falls to 0 and stays; row 1 is appended.
     ASSERT_TRUE(doc.AssignTexture(floor, P, error)) << error;
     EXPECT_EQ(rowsText(table), "{" + std::string(TextureTable::placeholderPath) + ",0}{" + P + ",1}");
-    EXPECT_EQ(listText(table.pendingLoads), "1");
     EXPECT_EQ(floor->GetTextureID(), 1);
-    EXPECT_TRUE(floor->IsTexturePending());
-    EXPECT_TRUE(table.dirty);
+    EXPECT_EQ(table.rows[0].naming, placeholderNaming) << "row 0 keeps its image";
+    const unsigned firstNaming = table.rows[1].naming;
+    EXPECT_NE(firstNaming, placeholderNaming);
 
-    // Then Q: row 1 is freed, queued for release, and taken again for Q.
+    // Then Q: row 1 is freed and taken again for Q, as a new naming.
     ASSERT_TRUE(doc.AssignTexture(floor, Q, error));
     EXPECT_EQ(table.rows[1].fileName, Q);
     EXPECT_EQ(table.rows[1].useCount, 1);
-    EXPECT_EQ(listText(table.pendingReleases), "1");
-    EXPECT_EQ(listText(table.pendingLoads), "1 1");
+    EXPECT_NE(table.rows[1].naming, firstNaming);
     EXPECT_EQ(floor->GetTextureID(), 1);
+    // P again, on the same surface: the same name, yet named anew, so that an
+    // image changed on disk is read again.
+    ASSERT_TRUE(doc.AssignTexture(floor, P, error));
+    const unsigned again = table.rows[1].naming;
+    ASSERT_TRUE(doc.AssignTexture(floor, P, error));
+    EXPECT_EQ(table.rows[1].fileName, P);
+    EXPECT_NE(table.rows[1].naming, again);
+    ASSERT_TRUE(doc.AssignTexture(floor, Q, error));
+    EXPECT_EQ(table.rows[1].fileName, Q);
 
     // Two walls given the same image share one row; deleting one keeps it.
     Wall* a = addWall(doc, 1);
@@ -84,15 +81,14 @@ TEST(TextureTable, AssignmentsShareFreeAndReuseRows)
     EXPECT_EQ(b->GetTextureID(), 2) << "its own row was freed and is the first free one";
     EXPECT_EQ(table.rows[2].fileName, upper);
 
-    // Deleting the last user frees the row and queues its release.
-    table.pendingReleases.clear();
+    // Deleting the last user frees the row.
     doc.Select(b);
     ASSERT_TRUE(doc.DeleteSelection());
     EXPECT_EQ(table.rows[2].fileName, "");
-    EXPECT_EQ(listText(table.pendingReleases), "2");
+    EXPECT_EQ(table.rows[2].useCount, 0);
 }
 
-TEST(TextureTable, MatchOfALoadedRowTakesItsTextureAtOnce)
+TEST(TextureTable, AMatchSharesTheRowWithoutNamingItAnew)
 {
     CLevelMapDoc doc;
     doc.NewLevel();
@@ -100,19 +96,13 @@ TEST(TextureTable, MatchOfALoadedRowTakesItsTextureAtOnce)
     Wall* a = addWall(doc, 1);
     Wall* b = addWall(doc, 3);
     ASSERT_TRUE(doc.AssignTexture(a, P, error));
-    // Still queued: the second surface must wait for the load as well.
+    const unsigned naming = doc.textures().rows[1].naming;
     ASSERT_TRUE(doc.AssignTexture(b, P, error));
-    EXPECT_TRUE(b->IsTexturePending());
-
-    // Once the preview has loaded the row, a match takes its name directly.
-    doc.textures().pendingLoads.clear();
-    doc.textures().textureNames[1] = 42;
-    doc.textures().dirty = false;
-    doc.loader()->levelFloor->SetTexturePending(false);
     ASSERT_TRUE(doc.AssignTexture(doc.loader()->levelFloor, P, error));
-    EXPECT_EQ(doc.loader()->levelFloor->GetTextureName(), 42u);
-    EXPECT_FALSE(doc.loader()->levelFloor->IsTexturePending());
-    EXPECT_FALSE(doc.textures().dirty);
+    EXPECT_EQ(b->GetTextureID(), 1);
+    EXPECT_EQ(doc.loader()->levelFloor->GetTextureID(), 1);
+    EXPECT_EQ(doc.textures().rows[1].useCount, 3);
+    EXPECT_EQ(doc.textures().rows[1].naming, naming) << "nothing to read again";
 }
 
 TEST(TextureTable, OpenedListKeepsUnusedRowsAndReusesThemInOrder)
@@ -126,7 +116,6 @@ TEST(TextureTable, OpenedListKeepsUnusedRowsAndReusesThemInOrder)
     ASSERT_TRUE(doc.OpenLevel(file.path(), error)) << error;
     TextureTable& table = doc.textures();
     EXPECT_EQ(rowsText(table), "{" + std::string(TextureTable::placeholderPath) + ",0}{a.jpg,0}{b.jpg,1}{c.jpg,0}");
-    EXPECT_EQ(listText(table.pendingLoads), "0 1 2 3");
 
     Wall* a = addWall(doc, 1);
     Wall* b = addWall(doc, 3);
@@ -139,11 +128,11 @@ TEST(TextureTable, OpenedListKeepsUnusedRowsAndReusesThemInOrder)
                    "<TexturesNode NumTextures=\"2\" 1=\"x.jpg\" 2=\"y.jpg\"/>"
                    "<LevelGroupNode><LevelFloor TextureID=\"1\"/></LevelGroupNode></CSGGroup>");
     ASSERT_TRUE(doc.OpenLevel(other.path(), error));
-    table.pendingLoads.clear();
+    const unsigned naming = table.rows[2].naming;
     Wall* c = addWall(doc, 5);
     ASSERT_TRUE(doc.AssignTexture(c, "y.jpg", error));
     EXPECT_EQ(c->GetTextureID(), 2);
-    EXPECT_TRUE(table.pendingLoads.empty());
+    EXPECT_EQ(table.rows[2].naming, naming);
 }
 
 TEST(TextureTable, FreedRowIsWrittenEmptyAndReadBackEmpty)

@@ -1,6 +1,5 @@
 // The preview's view arithmetic without a window: the trackball, the eye
 // distance, and the document's animation clock driven with injected times.
-#include "CLevelMapDoc.h"
 #include "PreviewCamera.h"
 #include "Trackball.h"
 
@@ -146,38 +145,6 @@ TEST(PreviewCamera, EyeDistanceIsTheLargerSideAtLeastOne)
     } cases[] = {{20, 16, 20}, {5, 40, 40}, {0, 0, 1}, {-8, -3, 1}, {1, 0, 1}, {100000, 7, 100000}};
     for (const Case& c : cases)
         EXPECT_EQ(PreviewEyeDistance(c.width, c.height), c.distance) << c.width << " x " << c.height;
-}
-
-TEST(AnimationClock, FrozenWhileOffResumesWithoutAJumpAndKeepsCountingAcrossLevels)
-{
-    CLevelMapDoc doc;
-    doc.NewLevel();
-    EXPECT_FALSE(doc.animate);
-    doc.AdvanceClock(1.0f);
-    doc.AdvanceClock(2.5f);
-    EXPECT_EQ(doc.animTime, 0.0f) << "off: frozen";
-
-    doc.ToggleAnimation();
-    doc.AdvanceClock(3.0f);
-    EXPECT_FLOAT_EQ(doc.animTime, 0.5f) << "on: only the time since the last tick counts";
-    doc.AdvanceClock(4.0f);
-    EXPECT_FLOAT_EQ(doc.animTime, 1.5f);
-
-    doc.ToggleAnimation();
-    doc.AdvanceClock(10.0f);
-    EXPECT_FLOAT_EQ(doc.animTime, 1.5f) << "off again: frozen";
-    doc.ToggleAnimation();
-    doc.AdvanceClock(10.25f);
-    EXPECT_FLOAT_EQ(doc.animTime, 1.75f) << "resumed without the paused 6 s";
-
-    doc.NewLevel();
-    EXPECT_TRUE(doc.animate);
-    doc.AdvanceClock(11.25f);
-    EXPECT_FLOAT_EQ(doc.animTime, 2.75f) << "New keeps the clock";
-    std::string error;
-    ASSERT_TRUE(doc.OpenLevel(COILRUN_TEST_DATA "/editor/freed_entry.xml", error)) << error;
-    doc.AdvanceClock(12.25f);
-    EXPECT_FLOAT_EQ(doc.animTime, 3.75f) << "Open keeps the clock";
 }
 
 } // namespace

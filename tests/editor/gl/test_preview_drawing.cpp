@@ -4,6 +4,7 @@
 #include "GlContext.h"
 #include "LevelGroupNode.h"
 #include "PreviewRender.h"
+#include "PreviewDrawing.h"
 #include "PreviewTextures.h"
 #include "Wall.h"
 
@@ -39,8 +40,9 @@ Comparison compareDrawings(CLevelMapDoc& doc, PreviewTextures& textures, float t
 {
     const float aspect = float(kWidth) / kHeight;
     const Matrix4Rows turn = Trackball::Matrix(Quaternion{});
-    doc.animTime = time;
-    RenderPreview(doc, textures, aspect, 1, turn);
+    doc.SetAnimationTime(time);
+    PreviewDrawing drawing;
+    RenderPreview(doc, textures, drawing, aspect, 1, turn);
     std::vector<unsigned char> batched = pixels();
 
     GLboolean mask = 0;

@@ -1,10 +1,12 @@
 // The preview's GL side on a real Mesa context: the texture queues, the
 // placeholder, the items' shared objects and the release, read back in pixels.
+#include "AddWall.h"
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "PreviewDrawing.h"
 #include "PreviewRender.h"
 #include "PreviewTextures.h"
 #include "TestFiles.h"
@@ -83,7 +85,7 @@ protected:
 
     void draw()
     {
-        RenderPreview(doc, textures, 1.0f, 1.0f, Trackball::Matrix(Quaternion{}));
+        RenderPreview(doc, textures, drawing, 1.0f, 1.0f, Trackball::Matrix(Quaternion{}));
         glFinish();
     }
     // A point of the floor between its centre (where the start marker stands)
@@ -91,18 +93,10 @@ protected:
     std::array<float, 4> floorPixel() const { return pixel(kSize / 2, kSize / 4); }
     Hue floorHue() const { return hueOf(floorPixel()); }
 
-    const std::array<unsigned, TextureTable::MAX_TEXTURES>& names() const { return doc.textures().textureNames; }
+    GLuint name(int row) const { return textures.RowTexture(row); }
     LevelFloor& floor() const { return *doc.loader()->levelFloor; }
 
-    Wall* addWall(float x, float z, float width, float depth)
-    {
-        Wall* wall = doc.BeginWall(x, z);
-        doc.SetWallGeometry(wall, x, z, width, depth);
-        doc.EndWall(wall);
-        // A selected surface is tinted red, which hides a green texture.
-        doc.Select(nullptr);
-        return wall;
-    }
+    Wall* addWall(float x, float z, float width, float depth) { return AddWall(doc, x, z, width, depth); }
     void assign(TexturedSurface* surface, const std::string& path)
     {
         std::string error;
@@ -112,17 +106,16 @@ protected:
     TempDataTree tree;
     CLevelMapDoc doc;
     PreviewTextures textures{doc};
+    PreviewDrawing drawing;
 };
 
 TEST_F(PreviewTexturesTest, NewLevelLoadsRowZeroAndTheFloorIsTextured)
 {
     doc.NewLevel();
     draw();
-    EXPECT_TRUE(glIsTexture(names()[0]));
-    EXPECT_EQ(floor().GetTextureName(), names()[0]);
+    EXPECT_TRUE(glIsTexture(name(0)));
+    EXPECT_EQ(floor().GetTextureName(), name(0));
     EXPECT_FALSE(floor().IsTexturePending());
-    EXPECT_FALSE(doc.textures().dirty);
-    EXPECT_TRUE(doc.textures().pendingLoads.empty());
     EXPECT_EQ(floorHue(), Hue::Magenta) << describe(floorPixel());
     // The camera stands at (0, 20, 20): the 20 x 16 floor leaves black sky at the top.
     EXPECT_EQ(hueOf(pixel(kSize / 2, kSize - 2)), Hue::Black);
@@ -136,9 +129,9 @@ TEST_F(PreviewTexturesTest, MissingFileSharesThePlaceholderAndFreeingItsRowKeeps
     assign(wall, kMissingPath);
     draw();
     ASSERT_EQ(wall->GetTextureID(), 1);
-    EXPECT_NE(names()[0], 0u);
-    EXPECT_EQ(names()[1], names()[0]) << "a failed image shares the placeholder";
-    EXPECT_EQ(wall->GetTextureName(), names()[0]);
+    EXPECT_NE(name(0), 0u);
+    EXPECT_EQ(name(1), name(0)) << "a failed image shares the placeholder";
+    EXPECT_EQ(wall->GetTextureName(), name(0));
 
     // Deleting the wall frees row 1; the next frame that works the queues
     // must not take the placeholder away from the floor and from new walls.
@@ -146,10 +139,10 @@ TEST_F(PreviewTexturesTest, MissingFileSharesThePlaceholderAndFreeingItsRowKeeps
     ASSERT_TRUE(doc.DeleteSelection());
     Wall* later = addWall(-6, 0, 2, 2);
     draw();
-    EXPECT_EQ(names()[1], 0u) << "a released row's name is zeroed";
-    EXPECT_TRUE(glIsTexture(names()[0]));
-    EXPECT_EQ(floor().GetTextureName(), names()[0]);
-    EXPECT_EQ(later->GetTextureName(), names()[0]);
+    EXPECT_EQ(name(1), 0u) << "a released row's name is zeroed";
+    EXPECT_TRUE(glIsTexture(name(0)));
+    EXPECT_EQ(floor().GetTextureName(), name(0));
+    EXPECT_EQ(later->GetTextureName(), name(0));
     EXPECT_EQ(floorHue(), Hue::Magenta) << describe(floorPixel());
 }
 
@@ -162,15 +155,15 @@ TEST_F(PreviewTexturesTest, ReassigningTheSameImageReloadsItsRowWithoutALeak)
     EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
     int live = liveTextures();
 
+    // The image changed on disk: choosing it again shows it as it is now.
+    ASSERT_TRUE(saveTestImage(tree.data("Textures/green.png"), IL_PNG, kRed, 8, 8));
     assign(&floor(), kGreenPath);
-    EXPECT_EQ(doc.textures().pendingReleases, std::vector<int>{1});
-    EXPECT_EQ(doc.textures().pendingLoads, std::vector<int>{1});
     draw();
     EXPECT_EQ(floor().GetTextureID(), 1);
-    EXPECT_TRUE(glIsTexture(names()[1]));
-    EXPECT_EQ(floor().GetTextureName(), names()[1]);
+    EXPECT_TRUE(glIsTexture(name(1)));
+    EXPECT_EQ(floor().GetTextureName(), name(1));
     EXPECT_EQ(liveTextures(), live);
-    EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
+    EXPECT_EQ(floorHue(), Hue::Red) << describe(floorPixel());
 }
 
 TEST_F(PreviewTexturesTest, ARowListedButUnusedGivesUpItsTextureWhenReused)
@@ -186,7 +179,7 @@ TEST_F(PreviewTexturesTest, ARowListedButUnusedGivesUpItsTextureWhenReused)
     std::string error;
     ASSERT_TRUE(doc.OpenLevel(level.path(), error)) << error;
     draw();
-    ASSERT_TRUE(glIsTexture(names()[1]));
+    ASSERT_TRUE(glIsTexture(name(1)));
     EXPECT_EQ(floorHue(), Hue::Magenta) << describe(floorPixel());
     int live = liveTextures();
 
@@ -203,14 +196,13 @@ TEST_F(PreviewTexturesTest, AnAssignmentMatchingARowStillQueuedIsPreparedOnceLoa
     Wall* first = addWall(7, 5, 1, 1);
     Wall* middle = addWall(0, 0, 6, 6);
     assign(first, kGreenPath);
-    // Row 1 is queued but not loaded yet: the second wall matches it.
+    // Row 1 is not loaded yet: the second wall matches it.
     assign(middle, kGreenPath);
     EXPECT_EQ(middle->GetTextureID(), 1);
-    EXPECT_TRUE(middle->IsTexturePending());
     draw();
-    EXPECT_NE(names()[1], 0u);
-    EXPECT_EQ(middle->GetTextureName(), names()[1]);
-    EXPECT_EQ(first->GetTextureName(), names()[1]);
+    EXPECT_NE(name(1), 0u);
+    EXPECT_EQ(middle->GetTextureName(), name(1));
+    EXPECT_EQ(first->GetTextureName(), name(1));
     // The middle wall's top, in front of the start marker it hides.
     std::array<float, 4> top = pixel(kSize / 2, kSize / 2 - 4);
     EXPECT_EQ(hueOf(top), Hue::Green) << describe(top);
@@ -225,8 +217,8 @@ TEST_F(PreviewTexturesTest, ItemsShareOneSphereMapAndOnePairOfListsThatSurviveNe
     items[1]->ItemTypeID = NODE_GROUP;
     items[2]->ItemTypeID = WALL;
     draw();
-    GLuint sphereMap = doc.sphereMapTexture;
-    GLuint sphereList = doc.itemSphereList, cubeList = doc.itemCubeList;
+    GLuint sphereMap = textures.SphereMapTexture();
+    GLuint sphereList = textures.ItemSphereList(), cubeList = textures.ItemCubeList();
     EXPECT_TRUE(glIsTexture(sphereMap));
     EXPECT_TRUE(glIsList(sphereList));
     EXPECT_TRUE(glIsList(cubeList));
@@ -240,7 +232,7 @@ TEST_F(PreviewTexturesTest, ItemsShareOneSphereMapAndOnePairOfListsThatSurviveNe
     doc.NewLevel();
     Item* next = doc.InsertItem(0, 0);
     draw();
-    EXPECT_EQ(doc.sphereMapTexture, sphereMap);
+    EXPECT_EQ(textures.SphereMapTexture(), sphereMap);
     EXPECT_EQ(next->sphereMapTexture, sphereMap);
     EXPECT_EQ(next->sphereList, sphereList);
     EXPECT_EQ(next->cubeList, cubeList);
@@ -258,9 +250,9 @@ TEST_F(PreviewTexturesTest, HandMadeTypeCodesArePreparedByWhatTheNodesAre)
         if (auto* item = dynamic_cast<Item*>(child.get())) {
             ++items;
             EXPECT_FALSE(item->listsPending) << "type code " << item->ItemTypeID;
-            EXPECT_EQ(item->sphereList, doc.itemSphereList);
+            EXPECT_EQ(item->sphereList, textures.ItemSphereList());
         } else if (auto* wall = dynamic_cast<Wall*>(child.get())) {
-            EXPECT_EQ(wall->GetTextureName(), names()[0]);
+            EXPECT_EQ(wall->GetTextureName(), name(0));
         }
     EXPECT_EQ(items, 4);
     EXPECT_EQ(floorHue(), Hue::Magenta) << describe(floorPixel());
@@ -298,13 +290,13 @@ TEST_F(PreviewTexturesTest, ReleaseKeepsTheDocumentWholeAndAnotherContextCanLoad
     draw();
     ASSERT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
     std::vector<TextureEntry> rowsBefore = doc.textures().rows;
-    GLuint green = names()[1];
+    GLuint green = name(1);
 
     textures.Release();
     EXPECT_FALSE(glIsTexture(green));
     EXPECT_EQ(liveTextures(), 0) << "row textures, sphere map and sky box all deleted";
     EXPECT_FALSE(glIsList(1));
-    EXPECT_EQ(names()[1], 0u);
+    EXPECT_EQ(name(1), 0u);
     ASSERT_EQ(doc.textures().rows.size(), rowsBefore.size());
     for (std::size_t k = 0; k < rowsBefore.size(); ++k) {
         EXPECT_EQ(doc.textures().rows[k].fileName, rowsBefore[k].fileName);
@@ -321,8 +313,8 @@ TEST_F(PreviewTexturesTest, ReleaseKeepsTheDocumentWholeAndAnotherContextCanLoad
     // A later context (the widget moved to another window) loads it all again.
     clear();
     draw();
-    EXPECT_TRUE(glIsTexture(names()[1]));
-    EXPECT_EQ(floor().GetTextureName(), names()[1]);
+    EXPECT_TRUE(glIsTexture(name(1)));
+    EXPECT_EQ(floor().GetTextureName(), name(1));
     EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
 }
 
@@ -337,14 +329,14 @@ TEST_F(PreviewTexturesTest, UndoAndRedoOfAnAssignmentShowTheTextureOfTheMoment)
     doc.Undo();
     draw();
     EXPECT_EQ(floor().GetTextureID(), 0);
-    EXPECT_EQ(floor().GetTextureName(), names()[0]);
+    EXPECT_EQ(floor().GetTextureName(), name(0));
     EXPECT_EQ(floorHue(), Hue::Magenta) << describe(floorPixel());
 
     doc.Redo();
     draw();
     EXPECT_EQ(floor().GetTextureID(), 1);
-    EXPECT_TRUE(glIsTexture(names()[1]));
-    EXPECT_EQ(floor().GetTextureName(), names()[1]);
+    EXPECT_TRUE(glIsTexture(name(1)));
+    EXPECT_EQ(floor().GetTextureName(), name(1));
     EXPECT_EQ(floorHue(), Hue::Green) << describe(floorPixel());
 }
 

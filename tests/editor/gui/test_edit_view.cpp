@@ -1,5 +1,6 @@
 // The plan view in a real window: mouse gestures at computed points, what
 // they do to the level through the document, and what the view draws.
+#include "AddWall.h"
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
 #include "Item.h"
@@ -68,14 +69,7 @@ protected:
         QApplication::sendEvent(view, &event);
     }
 
-    Wall* addWall(float x, float z, float width, float depth)
-    {
-        Wall* wall = doc.BeginWall(x, z);
-        doc.SetWallGeometry(wall, x, z, width, depth);
-        doc.EndWall(wall);
-        doc.Select(nullptr);
-        return wall;
-    }
+    Wall* addWall(float x, float z, float width, float depth) { return AddWall(doc, x, z, width, depth); }
     std::size_t childCount() const { return doc.loader()->levelGroup->children.size(); }
     int rowZeroUses() const { return doc.textures().rows.at(0).useCount; }
 

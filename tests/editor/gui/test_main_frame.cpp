@@ -381,13 +381,19 @@ TEST_F(MainFrame, SetPaneReplacesAPlaceholder)
     ExpectSplit(*frame);
 }
 
+// The clock runs only while the preview animates: an idle editor does no work.
 TEST_F(MainFrame, ClockAdvancesTheAnimationWhileItIsOn)
 {
     QTest::qWait(50);
-    EXPECT_EQ(doc.animTime, 0.0f);
-    EXPECT_GT(doc.lastClock, 0.0f);
-    doc.animate = true;
-    EXPECT_EQ_SOON(doc.animTime > 0.05f, true);
+    EXPECT_EQ(doc.AnimationTime(), 0.0f);
+    EXPECT_EQ(doc.LastClock(), 0.0f) << "no tick while nothing animates";
+    doc.SetAnimating(true);
+    EXPECT_GT(doc.LastClock(), 0.0f) << "started from now, not from the window's birth";
+    EXPECT_EQ_SOON(doc.AnimationTime() > 0.05f, true);
+    doc.SetAnimating(false);
+    float stopped = doc.LastClock();
+    QTest::qWait(100);
+    EXPECT_EQ(doc.LastClock(), stopped) << "stopped with the animation";
 }
 
 // A view that counts its paints.
@@ -428,7 +434,7 @@ TEST_F(MainFrame, ViewsRepaintOnChangesAndThePreviewWhileItAnimates)
     EXPECT_EQ(plan->cursor().shape(), Qt::CrossCursor);
 
     plan->paints = preview->paints = 0;
-    doc.animate = true;
+    doc.SetAnimating(true);
     EXPECT_EQ_SOON(preview->paints > 3, true);
     EXPECT_EQ(plan->paints, 0) << "the plan view does not animate";
 }

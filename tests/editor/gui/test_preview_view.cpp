@@ -3,8 +3,11 @@
 #include "C3DGLView.h"
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "SceneWalk.h"
+#include "TexturedSurface.h"
 #include "Wall.h"
 
 #include <QAction>
@@ -108,9 +111,9 @@ TEST_F(PreviewView, ContextMenuTogglesAnimation)
     EXPECT_EQ(view->toggleAnimationAction()->text(), "&Toggle Animation");
     view->toggleAnimationAction()->trigger();
     view->contextMenu()->close();
-    EXPECT_TRUE(doc.animate);
+    EXPECT_TRUE(doc.IsAnimating());
     view->toggleAnimationAction()->trigger();
-    EXPECT_FALSE(doc.animate);
+    EXPECT_FALSE(doc.IsAnimating());
 }
 
 TEST_F(PreviewView, DestructionReleasesTheGLObjectsAndKeepsTheTable)
@@ -118,15 +121,16 @@ TEST_F(PreviewView, DestructionReleasesTheGLObjectsAndKeepsTheTable)
     std::string error;
     ASSERT_TRUE(doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/Ground/grass.jpg", error)) << error;
     doc.InsertItem(2, 2);
+    Item* item = doc.InsertItem(3, 3);
     frame();
-    ASSERT_NE(doc.textures().textureNames[1], 0u);
-    ASSERT_NE(doc.itemSphereList, 0u);
+    ASSERT_NE(doc.loader()->levelFloor->GetTextureName(), 0u);
+    ASSERT_NE(item->sphereList, 0u);
     view.reset();
     EXPECT_FALSE(doc.glScope);
-    for (unsigned name : doc.textures().textureNames)
-        EXPECT_EQ(name, 0u);
-    EXPECT_EQ(doc.sphereMapTexture, 0u);
-    EXPECT_EQ(doc.itemSphereList, 0u);
+    // No node keeps a name of the context that went with the view.
+    EXPECT_EQ(doc.loader()->levelFloor->GetTextureName(), 0u);
+    EXPECT_EQ(item->sphereList, 0u);
+    EXPECT_EQ(item->sphereMapTexture, 0u);
     ASSERT_EQ(doc.textures().rows.size(), 2u);
     EXPECT_EQ(doc.textures().rows[1].fileName, "../data/Textures/Ground/grass.jpg");
     EXPECT_EQ(doc.textures().rows[1].useCount, 1);
@@ -150,12 +154,11 @@ TEST_F(PreviewView, EveryShippedLevelIsDrawnTextured)
         QImage image = frame();
         EXPECT_TRUE(image.save(QString::fromStdString((out / ("preview_" + level.stem().string() + ".png")).string())));
         EXPECT_GT(distinctColours(image), 200) << level << ": textured surfaces show many colours";
-        EXPECT_FALSE(doc.textures().dirty);
-        for (int k = 0; k < int(doc.textures().rows.size()); ++k) {
-            if (!doc.textures().rows[k].fileName.empty()) {
-                EXPECT_NE(doc.textures().textureNames[k], 0u) << level << " row " << k;
+        ForEachNode(doc.loader()->root, [&](CSGNode& node) {
+            if (auto* surface = dynamic_cast<TexturedSurface*>(&node)) {
+                EXPECT_NE(surface->GetTextureName(), 0u) << level << " TextureID " << surface->GetTextureID();
             }
-        }
+        });
     }
 }
 
