@@ -100,7 +100,7 @@ BENCHMARK(BM_LoadDefaultLevel)->Unit(benchmark::kMillisecond)->Iterations(20)->R
 struct ListHost : MenuHost {
     bool gameStarted() const override { return false; }
     void newGame() override {}
-    void loadLevel(const std::string&) override {}
+    std::string loadLevel(const std::string&) override { return {}; }
     void quit() override {}
     void setCursor(int) override {}
     void warpPointer(int, int) override {}
@@ -152,7 +152,7 @@ void BM_OpenLongLevelList(benchmark::State& state)
         std::ofstream(dir / ("level" + std::to_string(i) + ".xml"));
     ListHost host;
     GameMenu menu(host);
-    menu.levelsDirectory = dir.string() + "/";
+    menu.levelsDirectories = {dir.string() + "/"};
     for (auto _ : state) {
         menu.showMainMenu();
         menu.currentEntry = 1; // Load Level

@@ -139,7 +139,7 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
             game.onKey(' ');
         const bool moves = !game.paused && game.lives >= 0 && game.snake();
         clockMs += frameMs;
-        game.update(frameMs);
+        game.advanceFrame(frameMs);
         game.countDownNoGrowth(clockMs);
         // The level's nodes change only through items: those are looked at once at the end.
         std::string bad = unsoundState(game, step + 1 == steps);

@@ -7,6 +7,9 @@
 #include "Hud.h"
 #include "LevelFloor.h"
 #include "LevelLoader.h"
+#include "TextPanel.h"
+#include "BitmapFont.h"
+#include "ColourAttribScope.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -25,7 +28,7 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
     glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
     bool menuShown = menu && menu->visible;
     if (!menuShown)
-        level.update(elapsedMs);
+        level.advanceFrame(elapsedMs);
 
     const LevelFloor* floor = level.loader ? level.loader->levelFloor : nullptr;
     setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, level.cameraAngleX, level.cameraAngleY);
@@ -36,4 +39,13 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (menu && menu->visible)
         menu->draw(font);
+    if (view.muted) {
+        const char* sign = "SOUND OFF";
+        const int size = font.shownSize();
+        const int x = view.width - size * 10, y = view.height - size * 3 / 2;
+        drawTextPanel(textBox(x, y, 9, size), view.width, view.height);
+        ColourAttribScope saved;
+        glColor3f(1, 1, 1);
+        glPrint(font, view.width, view.height, x, y, "%s", sign);
+    }
 }

@@ -5,6 +5,7 @@
 #include "Camera.h"
 #include "CurveSegment.h"
 #include "DataPaths.h"
+#include "FrameSteps.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -90,42 +91,55 @@ float GameLevel::now() const
     return float(clock()) * 0.001f;
 }
 
-bool GameLevel::failLoad(const std::string& path, const std::string& reason)
+bool GameLevel::failLoad(const std::string& reason, bool missing)
 {
+    loadError = {reason, missing};
+    return false;
+}
+
+void GameLevel::reportLoadFailure(const std::string& path) const
+{
+    if (!loadError.missing) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "The level file '%s' cannot be loaded: %s\n", path.c_str(), loadError.reason.c_str());
+        return;
+    }
     std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path.c_str());
     std::fflush(stdout);
-    // The message above says "not found" whatever happened; the real reason
-    // follows, on a line of its own where both streams share a terminal.
+    // The message above has no line end; where both streams share a terminal
+    // the reason starts a line of its own.
     if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
         std::fputc('\n', stderr);
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
-    loader.reset();
-    snakeNode = nullptr;
-    started = false;
-    return false;
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), loadError.reason.c_str());
 }
 
 bool GameLevel::loadLevel(const std::string& path)
 {
-    if (loader)
-        unloadLevel();
-    loader = std::make_unique<LevelLoader>();
+    loadError = {};
+    // The new level is read and checked before the current one goes, so that
+    // a file that cannot be used leaves the game as it was.
+    auto next = std::make_unique<LevelLoader>();
     XmlDocument document;
     document.skippedOutput = skippedText;
-    if (!loader->Load(resolveDataPath(path), document)) {
+    const std::string resolved = resolveDataPath(path);
+    if (!next->Load(resolved, document)) {
         std::string reason = document.errorMessage;
         if (document.errorLine > 0)
             reason += " at line " + std::to_string(document.errorLine);
-        return failLoad(path, reason);
+        std::error_code ec;
+        return failLoad(reason, !std::filesystem::exists(resolved, ec));
     }
-    if (!loader->gameSettings)
-        return failLoad(path, "no GameSettingsNode");
-    if (!loader->textures)
-        return failLoad(path, "no TexturesNode");
-    if (!loader->levelGroup)
-        return failLoad(path, "no LevelGroupNode");
-    if (!loader->levelFloor)
-        return failLoad(path, "no LevelFloor");
+    if (!next->gameSettings)
+        return failLoad("no GameSettingsNode", false);
+    if (!next->textures)
+        return failLoad("no TexturesNode", false);
+    if (!next->levelGroup)
+        return failLoad("no LevelGroupNode", false);
+    if (!next->levelFloor)
+        return failLoad("no LevelFloor", false);
+    if (loader)
+        unloadLevel();
+    loader = std::move(next);
     LevelLimits::apply(*loader, warnings);
 
     std::vector<std::string>& list = loader->textures->textures;
@@ -289,6 +303,20 @@ void GameLevel::update(int elapsedMs)
     }
 }
 
+int GameLevel::advanceFrame(int elapsedMs)
+{
+    const bool wasStarted = started;
+    int run = 0;
+    for (int step : FrameSteps::split(elapsedMs)) {
+        update(step);
+        ++run;
+        // A lost life or the end of the game stops the frame where it happened.
+        if (paused || (wasStarted && !started))
+            break;
+    }
+    return run;
+}
+
 void GameLevel::recordGameOver()
 {
     if (!bestScores)
@@ -360,10 +388,14 @@ bool GameLevel::placeWithin(Item& item, int& draws)
         return false;
     const float oldX = item.x, oldY = item.y, oldZ = item.z;
     const PlacementObstacles obstacles(*loader->levelGroup, item);
+    // The whole item lies on the floor: its centre keeps its size from the
+    // edges (on a floor narrower than the item, the centre line).
+    const float spanX = std::max(0.0f, W - 2 * item.size);
+    const float spanZ = std::max(0.0f, H - 2 * item.size);
     while (draws > 0) {
         --draws;
-        item.z = H * 0.5f - randomFraction() * H;
-        item.x = W * 0.5f - randomFraction() * W;
+        item.z = spanZ * 0.5f - randomFraction() * spanZ;
+        item.x = spanX * 0.5f - randomFraction() * spanX;
         item.y = 0;
         if (!obstacles.inTheWay(item.x, item.z))
             return true;

@@ -95,11 +95,24 @@ public:
 
     bool hasGraphics() const { return graphics; }
 
-    // Replaces the current level by the one in the file; leaves started false. When
-    // the file cannot be read or lacks a settings, texture list, level group or floor
-    // node, prints the fatal message to standard output and the path with the reason
-    // to standard error, keeps no level and returns false; the caller ends the process.
+    // Why the last loadLevel failed: the reader's message with its line, or the
+    // node the level lacks; missing when no file exists at the path.
+    struct LoadError {
+        std::string reason;
+        bool missing = false;
+    };
+    LoadError loadError;
+
+    // Replaces the current level by the one in the file; leaves started false.
+    // When the file cannot be read or lacks a settings, texture list, level group
+    // or floor node, sets loadError, prints nothing, leaves the current level and
+    // game as they were and returns false.
     bool loadLevel(const std::string& path);
+    // The message of a load that ends the program: for a missing file the game's
+    // "not found" line on standard output and the reason on standard error; for
+    // a file that exists but cannot be used, an English line with the reason on
+    // standard error.
+    void reportLoadFailure(const std::string& path) const;
     // Releases the level, its snake, items and textures.
     void unloadLevel();
     // Starts a game: snake back to its start, normal items placed anew, 5 lives,
@@ -107,6 +120,9 @@ public:
     void newGame();
     // One game step of elapsedMs: move, wrap, contact pass, and the loss of a life.
     void update(int elapsedMs);
+    // A frame of elapsedMs run as the fixed steps of FrameSteps::split; stops
+    // early once a step pauses the game or ends it. Returns the steps run.
+    int advanceFrame(int elapsedMs);
     // Counts down the no-growth time, then draws the scene at the clock's time.
     void render();
     // Counts noGrowthTime down by the clock's advance since the previous call, to 0 at least.
@@ -125,7 +141,7 @@ public:
     // Clock reading in seconds, the items' time.
     float now() const;
 
-    // Draws positions on the floor until the item lies clear of walls, other items
+    // Draws positions wholly on the floor until the item lies clear of walls, other items
     // and the snake; after placementDraws draws gives up, leaves the item where it
     // was and returns false.
     bool placeItem(Item& item);
@@ -162,7 +178,7 @@ private:
     void warnAboutLights() const;
     // placeItem with at most draws draws, less those it made.
     bool placeWithin(Item& item, int& draws);
-    bool failLoad(const std::string& path, const std::string& reason);
+    bool failLoad(const std::string& reason, bool missing);
 
     bool graphics;
     int lastRenderTime = 0;

@@ -5,8 +5,10 @@
 
 #include <GL/freeglut.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -15,13 +17,62 @@ bool blinkDim = false;
 bool blinkStarted = false;
 int blinkChangedAt = 0;
 
+constexpr std::size_t longestTitle = 40;
+
+// Light colours: on the panel each keeps more than 4.5:1 against the brightest
+// scene behind it. Entries are a light red, the selected one blinks between
+// two light golds, notes are grey and the notice orange.
+constexpr float entryColour[3] = {1.0f, 0.5f, 0.45f};
+constexpr float selectedColour[3] = {1.0f, 0.9f, 0.4f};
+constexpr float selectedDimColour[3] = {1.0f, 0.75f, 0.3f};
+constexpr float noteColour[3] = {0.75f, 0.75f, 0.75f};
+constexpr float noticeColour[3] = {1.0f, 0.7f, 0.25f};
+
 } // namespace
+
+std::string levelTitle(const std::string& fileName)
+{
+    std::string stem = fileName;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".xml") == 0)
+        stem.resize(stem.size() - 4);
+    // "levelN_" or "levelN-" numbers the levels for the list's order; the title drops it.
+    std::string lower = stem;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.compare(0, 5, "level") == 0) {
+        std::size_t i = 5;
+        while (i < stem.size() && std::isdigit(static_cast<unsigned char>(stem[i])))
+            ++i;
+        if (i > 5 && i < stem.size() && (stem[i] == '_' || stem[i] == '-'))
+            stem.erase(0, i + 1);
+    }
+    std::string title;
+    bool wordStart = true;
+    for (char c : stem) {
+        if (c == '_' || c == '-' || c == ' ') {
+            if (!title.empty() && title.back() != ' ')
+                title += ' ';
+            wordStart = true;
+        } else {
+            title += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        }
+    }
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    if (title.empty())
+        title = fileName;
+    if (title.size() > longestTitle)
+        title = title.substr(0, longestTitle - 3) + "...";
+    return title;
+}
 
 void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::string>& newEntries)
 {
     title = newTitle;
     entries = newEntries;
     notes.clear();
+    notice.clear();
+    levels.clear();
     currentEntry = 0;
     firstShownEntry = 0;
 }
@@ -44,56 +95,49 @@ void GameMenu::toggle()
     host_.warpPointer(host_.windowWidth() / 2, host_.windowHeight() / 2);
 }
 
-namespace {
-
-// Darkens what lies behind the box so that red text stays readable over
-// bright or busy scenes.
-void drawPanel(const MenuBox& box, int windowWidth, int windowHeight)
+bool GameMenu::pause()
 {
-    ColourAttribScope saved(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor4f(0, 0, 0, 0.6f);
-    glRecti(box.left, box.bottom, box.right, box.top);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    if (visible || !host_.gameStarted())
+        return false;
+    host_.setCursor(GLUT_CURSOR_CROSSHAIR);
+    showMainMenu();
+    title = "PAUSED";
+    currentEntry = 2; // Return takes the player back to the game
+    visible = true;
+    return true;
 }
 
-// The baseline of the entry drawn in row (from 0 at the top).
-int entryY(int windowHeight, int lineHeight, int row)
+int GameMenu::entryY(int row) const
 {
-    return windowHeight - (lineHeight + 5) * row - 60;
+    return host_.windowHeight() - rowHeight() * row - scaled(60);
 }
 
-} // namespace
+int GameMenu::noticeY() const
+{
+    const int shown = std::min(static_cast<int>(entries.size()) - firstShownEntry, shownRows());
+    return entryY(shown) - scaled(8);
+}
 
 MenuBox GameMenu::panelBox(int glyphSize) const
 {
     int w = host_.windowWidth();
     int h = host_.windowHeight();
-    int x0 = w / 2 - 60;
+    int x0 = w / 2 - scaled(60);
     auto width = [&](std::size_t characters) { return glyphSize * static_cast<int>(characters); };
-    MenuBox box{x0, h - 30, x0 + width(title.size()), h - 30 + glyphSize};
+    MenuBox box{x0, h - scaled(30), x0 + width(title.size()), h - scaled(30) + glyphSize};
     int end = std::min(static_cast<int>(entries.size()), firstShownEntry + shownRows());
     for (int i = firstShownEntry; i < end; ++i) {
-        int y = entryY(h, lineHeight, i - firstShownEntry);
+        int y = entryY(i - firstShownEntry);
         box.bottom = std::min(box.bottom, y);
         box.right = std::max(box.right, x0 + width(entries[i].size() + 2));
         if (i < static_cast<int>(notes.size()) && !notes[i].empty())
             box.left = std::min(box.left, x0 - width(notes[i].size() + 1));
+    }
+    if (!notice.empty()) {
+        const int x = glyphSize / 2;
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x + width(std::min(notice.size(), std::size_t(std::max(1, w / glyphSize - 1)))));
+        box.bottom = std::min(box.bottom, noticeY());
     }
     int margin = glyphSize / 2;
     return {box.left - margin, box.bottom - margin, box.right + margin, box.top + margin};
@@ -103,15 +147,16 @@ void GameMenu::draw(const BitmapFont& font)
 {
     int w = host_.windowWidth();
     int h = host_.windowHeight();
-    int x0 = w / 2 - 60;
+    int x0 = w / 2 - scaled(60);
+    const int size = font.shownSize();
     // The window may have shrunk since the selection last moved.
     showCurrentEntry();
-    drawPanel(panelBox(font.glyphSize), w, h);
+    drawTextPanel(panelBox(size), w, h);
     ColourAttribScope saved;
-    glPrint(font, w, h, x0, h - 30, "%s", title.c_str());
+    glPrint(font, w, h, x0, h - scaled(30), "%s", title.c_str());
     int end = std::min(static_cast<int>(entries.size()), firstShownEntry + shownRows());
     for (int i = firstShownEntry; i < end; ++i) {
-        float red = 0.7f;
+        const float* colour = entryColour;
         if (i == currentEntry) {
             int now = host_.elapsedMilliseconds();
             if (!blinkStarted) {
@@ -122,16 +167,21 @@ void GameMenu::draw(const BitmapFont& font)
                 blinkDim = !blinkDim;
                 blinkChangedAt = now;
             }
-            red = blinkDim ? 0.7f : 1.0f;
+            colour = blinkDim ? selectedDimColour : selectedColour;
         }
-        int y = entryY(h, lineHeight, i - firstShownEntry);
-        glColor3f(red, 0, 0);
+        int y = entryY(i - firstShownEntry);
+        glColor3fv(colour);
         glPrint(font, w, h, x0, y, "- %s", entries[i].c_str());
         if (i < static_cast<int>(notes.size()) && !notes[i].empty()) {
-            glColor3f(0.75f, 0.75f, 0.75f);
-            glPrint(font, w, h, x0 - font.glyphSize * static_cast<int>(notes[i].size() + 1), y, "%s",
-                    notes[i].c_str());
+            glColor3fv(noteColour);
+            glPrint(font, w, h, x0 - size * static_cast<int>(notes[i].size() + 1), y, "%s", notes[i].c_str());
         }
+    }
+    if (!notice.empty() && size > 0) {
+        // Cut where the window ends: a reason may quote a long path.
+        const std::size_t fits = std::size_t(std::max(1, w / size - 1));
+        glColor3fv(noticeColour);
+        glPrint(font, w, h, size / 2, noticeY(), "%s", notice.substr(0, fits).c_str());
     }
 }
 
@@ -158,11 +208,13 @@ void GameMenu::onSpecialKey(int key)
 
 int GameMenu::shownRows() const
 {
-    int row = lineHeight + 5;
+    int row = rowHeight();
     if (row <= 0)
         return 1;
-    // Rows start 40 pixels below the top edge; a row is shown when all of it fits.
-    return std::max(1, (host_.windowHeight() - 40) / row);
+    // Rows start scaled(40) pixels below the top edge; a row is shown when all
+    // of it fits, with room for the notice below the last.
+    int room = host_.windowHeight() - scaled(40) - (notice.empty() ? 0 : row);
+    return std::max(1, room / row);
 }
 
 void GameMenu::showCurrentEntry()
@@ -178,12 +230,13 @@ void GameMenu::showCurrentEntry()
 
 int GameMenu::entryAt(int x, int y) const
 {
-    int row = lineHeight + 5;
+    int row = rowHeight();
+    int top = scaled(40);
     int shown = std::min(static_cast<int>(entries.size()) - firstShownEntry, shownRows());
-    if (row <= 0 || y < 41 || y >= shown * row + 40)
+    if (row <= 0 || y < top + 1 || y >= shown * row + top)
         return -1;
-    int k = firstShownEntry + (y - 40) / row;
-    int x0 = host_.windowWidth() / 2 - 60;
+    int k = firstShownEntry + (y - top) / row;
+    int x0 = host_.windowWidth() / 2 - scaled(60);
     int width = lineHeight * static_cast<int>(entries[k].size() + 2);
     if (x > x0 && x < x0 + width)
         return k;
@@ -205,55 +258,79 @@ void GameMenu::onMouseButton(int button, int state, int x, int y)
         activate();
 }
 
-std::vector<std::string> GameMenu::levelFiles() const
+std::vector<GameMenu::LevelFile> GameMenu::levelFiles() const
 {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(levelsDirectory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && it->is_regular_file(ec))
-            names.push_back(name);
+    std::vector<LevelFile> files;
+    std::set<std::string> seen;
+    for (const std::string& directory : levelsDirectories) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && it->is_regular_file(ec) &&
+                seen.insert(name).second)
+                files.push_back({name, directory + name});
+        }
     }
     // The directory gives no stable order; byte-wise keeps the list the same on every machine.
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(files.begin(), files.end(), [](const LevelFile& a, const LevelFile& b) { return a.name < b.name; });
+    return files;
 }
 
-std::vector<std::string> GameMenu::bestScoreNotes(const std::vector<std::string>& levelList) const
+void GameMenu::showLevelList()
 {
-    std::vector<std::string> result;
-    for (std::size_t i = 0; i + 1 < levelList.size(); ++i) {
-        int best = host_.bestScore(levelList[i]);
-        result.push_back(best >= 0 ? "best " + std::to_string(best) : std::string());
+    std::vector<LevelFile> files = levelFiles();
+    if (files.empty())
+        std::printf("No *.xml files in 'Levels' directory!\n");
+    std::vector<std::string> list;
+    std::vector<std::string> bests;
+    for (const LevelFile& file : files) {
+        list.push_back(levelTitle(file.name));
+        int best = host_.bestScore(file.name);
+        bests.push_back(best >= 0 ? "best " + std::to_string(best) : std::string());
     }
-    result.emplace_back(); // "Main Menu"
-    return result;
+    list.push_back("Main Menu");
+    bests.emplace_back();
+    setMenu("LOAD LEVEL", list);
+    notes = bests;
+    levels = files;
 }
 
 void GameMenu::activate()
 {
     if (currentEntry < 0 || currentEntry >= static_cast<int>(entries.size()))
         return;
-    const std::string entry = entries[currentEntry];
     host_.playSound(GameSound::MenuChoose);
+    // The level list's entries are titles made from file names: they are told
+    // apart from "Main Menu" by their place, never by their text.
+    if (title == "LOAD LEVEL") {
+        if (currentEntry >= static_cast<int>(levels.size())) {
+            showMainMenu();
+            return;
+        }
+        const LevelFile file = levels[currentEntry];
+        std::string reason = host_.loadLevel(file.path);
+        if (reason.empty()) {
+            showMainMenu();
+            return;
+        }
+        notice = "Cannot load " + file.name + ": " + reason;
+        showCurrentEntry();
+        return;
+    }
+    const std::string entry = entries[currentEntry];
     if (entry == "Quit") {
         host_.quit();
     } else if (entry == "New Game") {
         host_.newGame();
         toggle();
     } else if (entry == "Load Level") {
-        std::vector<std::string> list = levelFiles();
-        if (list.empty())
-            std::printf("No *.xml files in 'Levels' directory!\n");
-        list.push_back("Main Menu");
-        setMenu("LOAD LEVEL", list);
-        notes = bestScoreNotes(list);
+        showLevelList();
     } else if (entry == "Resume Game") {
-        toggle();
+        if (host_.gameStarted())
+            toggle();
+        else
+            notice = "No game to resume yet: choose New Game";
     } else if (entry == "Main Menu") {
-        showMainMenu();
-    } else if (title == "LOAD LEVEL") {
-        host_.loadLevel(levelsDirectory + entry);
         showMainMenu();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameSound.h"
+#include "TextPanel.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,9 @@ public:
     virtual ~MenuHost() = default;
     virtual bool gameStarted() const = 0;
     virtual void newGame() = 0;
-    virtual void loadLevel(const std::string& path) = 0;
+    // Loads the level file; returns why it could not (empty on success), in
+    // which case the level and game loaded before stay.
+    virtual std::string loadLevel(const std::string& path) = 0;
     virtual void quit() = 0;
     // GLUT cursor shape (GLUT_CURSOR_*).
     virtual void setCursor(int cursor) = 0;
@@ -29,17 +32,29 @@ public:
     virtual void playSound(GameSound) {}
 };
 
-// A rectangle in window pixels from the lower-left corner.
-struct MenuBox {
-    int left, bottom, right, top;
-};
+using MenuBox = ScreenBox;
+
+// The title the level list shows for a level file: the name without ".xml"
+// and without a leading "levelN_" or "levelN-", words split at '_' and '-',
+// each capitalised ("level3_courtyard.xml" gives "Courtyard"); the file name
+// itself when nothing is left. Cut to 40 characters.
+std::string levelTitle(const std::string& fileName);
 
 // The game's menu: a titled page of entries drawn over the level, driven by
 // the arrow keys, Return and the mouse.
 class GameMenu {
 public:
+    // One level file of the list: its name and where it was found.
+    struct LevelFile {
+        std::string name;
+        std::string path;
+    };
+
     bool visible = false;
     std::int16_t lineHeight = 20;
+    // Pixels per glyph; the page's offsets from the window's edges grow with
+    // it (the game sets it, with lineHeight, from the window's height).
+    int textSize = 16;
     // Any number of entries: a level directory may hold tens of thousands.
     int currentEntry = 0;
     // The entry drawn in the top row; the page scrolls to keep the current entry shown.
@@ -49,19 +64,29 @@ public:
     // A note drawn left of each entry, right-aligned (the level list's best
     // scores); empty for none. Emptied by setMenu.
     std::vector<std::string> notes;
-    // Where the level list is read from, and where chosen levels are loaded from.
-    std::string levelsDirectory = "../Levels/";
+    // A line shown below the entries (why a level did not load); emptied by setMenu.
+    std::string notice;
+    // Where the level list is read from, in order: a level file found in more
+    // than one is taken from the first (the working directory's before the
+    // installed ones).
+    std::vector<std::string> levelsDirectories{"../Levels/"};
+    // The files of the level list, in the order of its entries.
+    std::vector<LevelFile> levels;
 
     explicit GameMenu(MenuHost& host) : host_(host) {}
 
-    // Replaces the page and selects its first entry.
+    // Replaces the page (no notes, notice or level files) and selects its first entry.
     void setMenu(const std::string& newTitle, const std::vector<std::string>& newEntries);
     void showMainMenu();
     // Shows the main page; or hides the menu when a game has started; then
     // warps the pointer to the window centre.
     void toggle();
-    // Title and the entries that fit the window, the current one blinking,
-    // with their notes, over a dark translucent panel (needs the GL context and
+    // Stops a running game behind the main page, titled "PAUSED", when the
+    // menu is hidden; leaves the pointer where it is (the window may not have
+    // the focus). Returns whether it paused.
+    bool pause();
+    // Title, the entries that fit the window, the current one blinking, their
+    // notes and the notice, light on a dark panel (needs the GL context and
     // the font).
     void draw(const BitmapFont& font);
     // Return activates the current entry; other characters are ignored.
@@ -75,8 +100,9 @@ public:
     // Carries out the current entry.
     void activate();
 
-    // What the panel behind the page covers: the title, the entries and their
-    // notes as drawn with glyphs of glyphSize pixels, with half a glyph to spare.
+    // What the panel behind the page covers: the title, the entries, their
+    // notes and the notice as drawn with glyphs of glyphSize pixels, with half
+    // a glyph to spare.
     MenuBox panelBox(int glyphSize) const;
 
     // The entry whose row holds the pointer, or -1.
@@ -85,12 +111,16 @@ public:
     int shownRows() const;
     // Scrolls the least that brings the current entry into the rows shown.
     void showCurrentEntry();
-    // The *.xml names of levelsDirectory, sorted byte-wise.
-    std::vector<std::string> levelFiles() const;
+    // The *.xml regular files of levelsDirectories, each name once, sorted byte-wise.
+    std::vector<LevelFile> levelFiles() const;
 
 private:
-    // "best N" for each level of the list that has a best score; none for "Main Menu".
-    std::vector<std::string> bestScoreNotes(const std::vector<std::string>& levelList) const;
+    // A layout offset of the 16-pixel page, grown with textSize.
+    int scaled(int pixels) const { return pixels * textSize / 16; }
+    int rowHeight() const { return lineHeight + scaled(5); }
+    int entryY(int row) const;
+    int noticeY() const;
+    void showLevelList();
 
     MenuHost& host_;
 };

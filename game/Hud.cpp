@@ -4,6 +4,9 @@
 #include "ColourAttribScope.h"
 #include "GameLevel.h"
 #include "Snake.h"
+#include "TextPanel.h"
+
+#include <algorithm>
 
 #include <GL/gl.h>
 
@@ -18,27 +21,30 @@ std::string format(const char* fmt, double value)
 
 } // namespace
 
-std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth)
+std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textSize)
 {
     std::vector<HudText> texts;
     if (!level.started)
         return texts;
+    auto scaled = [textSize](int pixels) { return pixels * textSize / 16; };
     if (level.paused) {
-        texts.push_back({80, 100, level.message, true});
+        texts.push_back({scaled(80), scaled(100), level.message, true});
         if (level.lives < 0) {
             std::string result = "SCORE: " + std::to_string(level.score);
             if (level.levelBest >= 0)
                 result += "   BEST: " + std::to_string(level.levelBest);
-            texts.push_back({80, 76, result, false});
+            texts.push_back({scaled(80), scaled(76), result, false});
             if (level.newBest)
-                texts.push_back({80, 52, "NEW BEST!", true});
+                texts.push_back({scaled(80), scaled(52), "NEW BEST!", true});
+            // The game is over: the line above has the score.
+            return texts;
         }
-        return texts;
     }
-    texts.push_back({10, 10, "SCORE: " + std::to_string(level.score), false});
+    texts.push_back({scaled(10), scaled(10), "SCORE: " + std::to_string(level.score), false});
     if (level.noGrowthTime != 0)
-        texts.push_back({windowWidth / 2 - 35, 10, format("NO_GROWTH! %2.2f", level.noGrowthTime), false});
-    texts.push_back({windowWidth - 150, 10, "LIVES: " + std::to_string(level.lives), false});
+        texts.push_back({windowWidth / 2 - scaled(35), scaled(10), format("NO_GROWTH! %2.2f", level.noGrowthTime),
+                         false});
+    texts.push_back({windowWidth - scaled(150), scaled(10), "LIVES: " + std::to_string(level.lives), false});
     return texts;
 }
 
@@ -56,10 +62,17 @@ std::string hudStatusLine(const GameLevel& level)
 
 void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, int windowHeight, std::FILE* status)
 {
-    ColourAttribScope saved;
+    ColourAttribScope saved(GL_POLYGON_BIT);
+    // Outlines are for the scene: the text stays filled.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     GLfloat current[4];
     glGetFloatv(GL_CURRENT_COLOR, current);
-    for (const HudText& text : hudTexts(level, windowWidth)) {
+    const int size = font.shownSize();
+    const std::vector<HudText> texts = hudTexts(level, windowWidth, size);
+    for (const HudText& text : texts)
+        drawTextPanel(textBox(text.x, text.y, int(std::min<std::size_t>(text.text.size(), 255)), size), windowWidth,
+                      windowHeight);
+    for (const HudText& text : texts) {
         if (text.yellow)
             glColor3f(1, 1, 0);
         else
@@ -69,5 +82,7 @@ void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, in
     if (level.started && !level.paused && status) {
         std::string line = hudStatusLine(level);
         std::fputs(line.c_str(), status);
+        // Whoever follows the lines (a terminal, tail -f on a file) sees each frame's at once.
+        std::fflush(status);
     }
 }

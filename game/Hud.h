@@ -16,12 +16,15 @@ struct HudText {
 };
 
 // What the heads-up display shows for the game's state in a window of the given
-// width: nothing before a game, the pause message while paused (after a game
-// over with the final score, the level's best and "NEW BEST!" when this game
-// set it), else score, the no-growth time (while it lasts) and lives.
-std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth);
+// width, with glyphs of textSize pixels (the layout's offsets grow with it):
+// nothing before a game; during a game score, the no-growth time (while it
+// lasts) and lives along the bottom, always, and while paused the pause message
+// first; after a game over only the message, the final score with the level's
+// best, and "NEW BEST!" when this game set it.
+std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textSize = 16);
 // The per-frame status line about the snake, starting with its line feed.
 std::string hudStatusLine(const GameLevel& level);
-// Draws hudTexts and, while a game runs unpaused, writes the status line to
-// status (null: nowhere). Needs the GL context.
+// Draws hudTexts at the font's shown size, each on a dark panel and always
+// filled, and, while a game runs unpaused, writes the status line to status
+// (null: nowhere). Needs the GL context.
 void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, int windowHeight, std::FILE* status);

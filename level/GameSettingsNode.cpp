@@ -5,24 +5,23 @@
 void GameSettingsNode::Write(std::FILE* file)
 {
     std::fprintf(file, "<GameSettingsNode\n");
-    std::fprintf(file,
-                 "  NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" SnakeInitialPosY = \"%f\" "
-                 "SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = \"%f\" SnakeTurningAngle = \"%f\" "
-                 "SnakeInitialLength = \"%f\" SnakeInitialVelocity = \"%f\"\n",
-                 NormalItemsNumber, double(SnakeInitialPosX), double(SnakeInitialPosY), double(SnakeInitialPosZ),
-                 double(SnakeInitialOrientationAngle), double(SnakeTurningAngle), double(SnakeInitialLength),
-                 double(SnakeInitialVelocity));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void GameSettingsNode::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"NormalItemsNumber", &NormalItemsNumber},
-                            {"SnakeInitialPosX", &SnakeInitialPosX},
-                            {"SnakeInitialPosY", &SnakeInitialPosY},
-                            {"SnakeInitialPosZ", &SnakeInitialPosZ},
-                            {"SnakeInitialOrientationAngle", &SnakeInitialOrientationAngle},
-                            {"SnakeTurningAngle", &SnakeTurningAngle},
-                            {"SnakeInitialLength", &SnakeInitialLength},
-                            {"SnakeInitialVelocity", &SnakeInitialVelocity}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 8> GameSettingsNode::Fields()
+{
+    return {{{{"NormalItemsNumber", &NormalItemsNumber}},
+             {{"SnakeInitialPosX", &SnakeInitialPosX}},
+             {{"SnakeInitialPosY", &SnakeInitialPosY}},
+             {{"SnakeInitialPosZ", &SnakeInitialPosZ}},
+             {{"SnakeInitialOrientationAngle", &SnakeInitialOrientationAngle}},
+             {{"SnakeTurningAngle", &SnakeTurningAngle}},
+             {{"SnakeInitialLength", &SnakeInitialLength}},
+             {{"SnakeInitialVelocity", &SnakeInitialVelocity}}}};
 }

@@ -2,6 +2,8 @@
 
 #include "CSGNode.h"
 
+#include <array>
+
 // The numbers with which the game starts the snake and the item supply.
 class GameSettingsNode : public CSGNode {
 public:
@@ -16,4 +18,7 @@ public:
     void Write(std::FILE* file) override;
     // Reads the eight attributes; absent ones give 0.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("GameSettingsNode", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 8> Fields();
 };

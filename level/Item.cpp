@@ -220,23 +220,24 @@ std::optional<LevelObject::PlanOutline> Item::PlanView() const
 void Item::Write(std::FILE* file)
 {
     std::fprintf(file, "<Item\n");
-    std::fprintf(file,
-                 "  ItemTypeID = \"%i\" PosX = \"%f\" PosY = \"%f\" PosZ = \"%f\" RespawnTime = \"%f\" "
-                 "TTLBeforePicked = \"%f\" Amount = \"%f\"\n",
-                 ItemTypeID, double(x), double(y), double(z), double(RespawnTime), double(TTLBeforePicked),
-                 double(Amount));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void Item::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"ItemTypeID", &ItemTypeID},
-                            {"PosX", &x},
-                            {"PosY", &y},
-                            {"PosZ", &z},
-                            {"RespawnTime", &RespawnTime},
-                            {"TTLBeforePicked", &TTLBeforePicked},
-                            {"Amount", &Amount}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 7> Item::Fields()
+{
+    return {{{{"ItemTypeID", &ItemTypeID}},
+             {{"PosX", &x}},
+             {{"PosY", &y}},
+             {{"PosZ", &z}},
+             {{"RespawnTime", &RespawnTime}},
+             {{"TTLBeforePicked", &TTLBeforePicked}},
+             {{"Amount", &Amount}}}};
 }
 
 const char* SpecialItemName(int type)

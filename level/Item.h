@@ -54,6 +54,9 @@ public:
     void Write(std::FILE* file) override;
     // Reads the seven file attributes (absent: 0); run-time fields are untouched.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("Item", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 7> Fields();
 
     // Gives the item the sphere and cube lists that all items share, compiling
     // them from this item into sharedSphereList and sharedCubeList first when

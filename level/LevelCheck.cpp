@@ -230,8 +230,8 @@ private:
                 reportOfKind("items outside the floor", line, false, &node, "Item at (%g, %g) outside the floor",
                              double(item->x), double(item->z));
         }
-        // The visitor only reads: the walk is the one the load-time limits use to fix values.
-        ForEachLevelNumber(const_cast<CSGNode&>(node), [&](const char* element, const char* attribute, float& value) {
+        // The walk is the one the load-time limits use to fix values.
+        ForEachLevelNumber(node, [&](const char* element, const char* attribute, float value) {
             if (!std::isfinite(value) && !isRangeChecked(node, attribute))
                 reportOfKind("numbers that are not finite", line, false, &node,
                              "%s %s %g is not a finite number; the game uses 0", element, attribute, double(value));

@@ -68,15 +68,16 @@ std::optional<LevelObject::PlanOutline> LevelFloor::PlanView() const
 void LevelFloor::Write(std::FILE* file)
 {
     std::fprintf(file, "<LevelFloor\n");
-    std::fprintf(file,
-                 "  Width = \"%i\" Heigth = \"%i\" TextureID = \"%i\" TexTX = \"%f\" TexTY = \"%f\" "
-                 "TexScaleX = \"%f\" TexScaleY = \"%f\" TexRotationAngleDeg = \"%f\"\n",
-                 Width, Heigth, TextureID, double(TexTX), double(TexTY), double(TexScaleX), double(TexScaleY),
-                 double(TexRotationAngleDeg));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void LevelFloor::Read(const XmlElement& element, SceneLoader&)
 {
-    ReadWithTexturePlacement(element, {{"Width", &Width}, {"Heigth", &Heigth}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 8> LevelFloor::Fields()
+{
+    return WithPlacement(std::array<NodeField, 2>{{{{"Width", &Width}}, {{"Heigth", &Heigth}}}});
 }

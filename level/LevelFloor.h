@@ -23,4 +23,7 @@ public:
     void Write(std::FILE* file) override;
     // Reads the eight attributes; absent ones give 0 (a scale of 0 included).
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("LevelFloor", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 8> Fields();
 };

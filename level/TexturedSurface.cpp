@@ -13,13 +13,6 @@ void TexturedSurface::SetTexRotationAngleDeg(float degrees)
     TexRotationAngleDeg = static_cast<float>(double(degrees) - 360.0 * turns);
 }
 
-void TexturedSurface::ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields)
-{
-    const XmlField placement[] = {{"TextureID", &TextureID}, {"TexTX", &TexTX},         {"TexTY", &TexTY},
-                                  {"TexScaleX", &TexScaleX}, {"TexScaleY", &TexScaleY}, {"TexRotationAngleDeg", &TexRotationAngleDeg}};
-    xmlReadFields(element, std::span<const XmlField>(ownFields.begin(), ownFields.size()), placement);
-}
-
 std::array<float, 16> TexturedSurface::TextureMatrix() const
 {
     const double turn = double(TexRotationAngleDeg) * std::numbers::pi / 180.0;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "XmlElement.h"
+#include "NodeFields.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
-#include <initializer_list>
 
 // The texture placement shared by floors and walls. A texture coordinate is
 // shifted by (TexTX, TexTY), rotated about (0.5, 0.5), then scaled.
@@ -53,9 +53,19 @@ public:
     virtual void SetTexturePending(bool pending) { texturePending = pending; }
 
 protected:
-    // Reads the owner's own fields followed by TextureID and the
-    // five placement attributes, in one pass; absent ones give 0.
-    void ReadWithTexturePlacement(const XmlElement& element, std::initializer_list<XmlField> ownFields);
+    // The owner's own fields followed by TextureID and the five placement
+    // attributes, as files list them.
+    template <std::size_t N>
+    std::array<NodeField, N + 6> WithPlacement(const std::array<NodeField, N>& own)
+    {
+        std::array<NodeField, N + 6> all;
+        std::copy(own.begin(), own.end(), all.begin());
+        const NodeField placement[] = {{{"TextureID", &TextureID}}, {{"TexTX", &TexTX}},
+                                       {{"TexTY", &TexTY}},         {{"TexScaleX", &TexScaleX}},
+                                       {{"TexScaleY", &TexScaleY}}, {{"TexRotationAngleDeg", &TexRotationAngleDeg}}};
+        std::copy(std::begin(placement), std::end(placement), all.begin() + N);
+        return all;
+    }
     // Sets up colour and texture for drawing the surface at time; returns whether
     // it is textured. planColour is used in the plan view, red when selected.
     // The caller keeps a ColourAttribScope around both calls: the colour is

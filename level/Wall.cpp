@@ -98,20 +98,20 @@ std::optional<LevelObject::PlanOutline> Wall::PlanView() const
 void Wall::Write(std::FILE* file)
 {
     std::fprintf(file, "<Wall\n");
-    std::fprintf(file,
-                 "  CenterX = \"%f\" CenterZ = \"%f\" Width = \"%f\" Depth = \"%f\" OrientationAngle = \"%f\" "
-                 "TextureID = \"%i\" TexTX = \"%f\" TexTY = \"%f\" TexScaleX = \"%f\" TexScaleY = \"%f\" "
-                 "TexRotationAngleDeg = \"%f\"\n",
-                 double(x), double(z), double(Width), double(Depth), double(OrientationAngle), TextureID,
-                 double(TexTX), double(TexTY), double(TexScaleX), double(TexScaleY), double(TexRotationAngleDeg));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void Wall::Read(const XmlElement& element, SceneLoader&)
 {
-    ReadWithTexturePlacement(element, {{"CenterX", &x},
-                                       {"CenterZ", &z},
-                                       {"Width", &Width},
-                                       {"Depth", &Depth},
-                                       {"OrientationAngle", &OrientationAngle}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 11> Wall::Fields()
+{
+    return WithPlacement(std::array<NodeField, 5>{{{{"CenterX", &x}},
+                                                   {{"CenterZ", &z}},
+                                                   {{"Width", &Width}},
+                                                   {{"Depth", &Depth}},
+                                                   {{"OrientationAngle", &OrientationAngle}}}});
 }

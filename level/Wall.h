@@ -39,4 +39,7 @@ public:
     void Write(std::FILE* file) override;
     // Reads the eleven attributes (absent: 0); y and height are not in the file.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("Wall", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 11> Fields();
 };

@@ -13,18 +13,25 @@ bool BitmapFont::build(GLuint sheetTexture, int size)
     listBase = base;
     glyphSize = size;
     glBindTexture(GL_TEXTURE_2D, texture);
+    // Half a texel in from each cell's edge: glyphs drawn larger than the sheet's
+    // cells would otherwise filter in a line of the neighbouring cell.
+    GLint sheetSide = 0;
+    if (texture != 0)
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sheetSide);
+    const float inset = sheetSide > 0 ? 0.5f / float(sheetSide) : 0.0f;
+    const float cell = 1.0f / 16;
     for (int c = 0; c < 256; ++c) {
         float u = float(c % 16) / 16.0f;
         float t = 1.0f - float(c / 16) / 16.0f;
         glNewList(listBase + c, GL_COMPILE);
         glBegin(GL_QUADS);
-        glTexCoord2f(u, t - 1.0f / 16);
+        glTexCoord2f(u + inset, t - cell + inset);
         glVertex2i(0, 0);
-        glTexCoord2f(u + 1.0f / 16, t - 1.0f / 16);
+        glTexCoord2f(u + cell - inset, t - cell + inset);
         glVertex2i(size, 0);
-        glTexCoord2f(u + 1.0f / 16, t);
+        glTexCoord2f(u + cell - inset, t - inset);
         glVertex2i(size, size);
-        glTexCoord2f(u, t);
+        glTexCoord2f(u + inset, t - inset);
         glVertex2i(0, size);
         glEnd();
         glTranslated(size, 0, 0);
@@ -82,6 +89,10 @@ void glPrint(const BitmapFont& font, int windowWidth, int windowHeight, int x, i
     glPushMatrix();
     glLoadIdentity();
     glTranslated(x, y, 0);
+    if (font.glyphSize > 0 && font.shownSize() != font.glyphSize) {
+        const double scale = double(font.shownSize()) / font.glyphSize;
+        glScaled(scale, scale, 1);
+    }
     glListBase(font.listBase);
     glCallLists(length, GL_UNSIGNED_BYTE, text);
     glPopMatrix();

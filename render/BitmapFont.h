@@ -10,6 +10,11 @@ public:
     GLuint listBase = 0;
     GLuint texture = 0;
     int glyphSize = 0;
+    // The size glyphs are drawn at on screen, in pixels (0: glyphSize); the
+    // glyphs scale to it, so text can follow the window's size.
+    int drawSize = 0;
+
+    int shownSize() const { return drawSize > 0 ? drawSize : glyphSize; }
 
     BitmapFont() = default;
     BitmapFont(const BitmapFont&) = delete;
@@ -24,7 +29,7 @@ public:
 
 // Draws printf-style text with its lower-left corner at (x, y) pixels from the
 // lower-left corner of a window of the given size, in the current colour, one
-// glyph per byte (at most 255 bytes). Leaves the GL state as it found it, with
+// glyph of shownSize() pixels per byte (at most 255 bytes). Leaves the GL state as it found it, with
 // the modelview matrix selected. A null format draws nothing.
 void glPrint(const BitmapFont& font, int windowWidth, int windowHeight, int x, int y, const char* format, ...)
     __attribute__((format(printf, 6, 7)));

@@ -12,16 +12,20 @@ void CSGAnimRotation::Render(float time)
 void CSGAnimRotation::Write(std::FILE* file)
 {
     std::fprintf(file, "<CSGAnimRotation\n");
-    std::fprintf(file, "  AxisX = \"%f\" AxisY = \"%f\" AxisZ = \"%f\" AngularSpeedDPS = \"%f\" StartAngleDeg= \"%f\"\n",
-                 double(AxisX), double(AxisY), double(AxisZ), double(AngularSpeedDPS), double(StartAngleDeg));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void CSGAnimRotation::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"AxisX", &AxisX},
-                            {"AxisY", &AxisY},
-                            {"AxisZ", &AxisZ},
-                            {"AngularSpeedDPS", &AngularSpeedDPS},
-                            {"StartAngleDeg", &StartAngleDeg}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 5> CSGAnimRotation::Fields()
+{
+    return {{{{"AxisX", &AxisX}},
+             {{"AxisY", &AxisY}},
+             {{"AxisZ", &AxisZ}},
+             {{"AngularSpeedDPS", &AngularSpeedDPS}},
+             {{"StartAngleDeg", &StartAngleDeg}, true}}};
 }

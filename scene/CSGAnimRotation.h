@@ -2,6 +2,8 @@
 
 #include "CSGNode.h"
 
+#include <array>
+
 // Rotates everything after it in its group by an angle that grows with the absolute time.
 class CSGAnimRotation : public CSGNode {
 public:
@@ -13,4 +15,7 @@ public:
     void Render(float time) override;
     void Write(std::FILE* file) override;
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("CSGAnimRotation", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 5> Fields();
 };

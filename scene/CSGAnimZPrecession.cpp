@@ -14,14 +14,16 @@ void CSGAnimZPrecession::Render(float time)
 void CSGAnimZPrecession::Write(std::FILE* file)
 {
     std::fprintf(file, "<CSGAnimZPrecession\n");
-    std::fprintf(file, "  DeclinationDeg = \"%f\" AngularSpeedDPS = \"%f\" StartAngleDeg= \"%f\"\n",
-                 double(DeclinationDeg), double(AngularSpeedDPS), double(StartAngleDeg));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void CSGAnimZPrecession::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"DeclinationDeg", &DeclinationDeg},
-                            {"AngularSpeedDPS", &AngularSpeedDPS},
-                            {"StartAngleDeg", &StartAngleDeg}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 3> CSGAnimZPrecession::Fields()
+{
+    return {{{{"DeclinationDeg", &DeclinationDeg}}, {{"AngularSpeedDPS", &AngularSpeedDPS}}, {{"StartAngleDeg", &StartAngleDeg}, true}}};
 }

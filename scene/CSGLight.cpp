@@ -24,30 +24,27 @@ void CSGLight::Render(float)
     glLightfv(light, GL_POSITION, position);
 }
 
-namespace {
-
-void writeQuad(std::FILE* file, const char* prefix, const float v[4])
-{
-    std::fprintf(file, "%s0= \"%f\" %s1= \"%f\" %s2= \"%f\" %s3= \"%f\" \n",
-                 prefix, double(v[0]), prefix, double(v[1]), prefix, double(v[2]), prefix, double(v[3]));
-}
-
-} // namespace
-
 void CSGLight::Write(std::FILE* file)
 {
     std::fprintf(file, "<CSGLight\n");
-    writeQuad(file, "DC", diffuse);
-    writeQuad(file, "AC", ambient);
-    writeQuad(file, "SC", specular);
-    writeQuad(file, "PT", position);
+    // Four lines of four, unindented, each ending in a blank.
+    const auto fields = Fields();
+    for (std::size_t line = 0; line < 4; ++line)
+        WriteFields(file, std::span(fields).subspan(4 * line, 4), FieldLine{"", " \n"});
     std::fprintf(file, "/>\n");
 }
 
 void CSGLight::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"DC0", &diffuse[0]},  {"DC1", &diffuse[1]},  {"DC2", &diffuse[2]},  {"DC3", &diffuse[3]},
-                            {"AC0", &ambient[0]},  {"AC1", &ambient[1]},  {"AC2", &ambient[2]},  {"AC3", &ambient[3]},
-                            {"SC0", &specular[0]}, {"SC1", &specular[1]}, {"SC2", &specular[2]}, {"SC3", &specular[3]},
-                            {"PT0", &position[0]}, {"PT1", &position[1]}, {"PT2", &position[2]}, {"PT3", &position[3]}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 16> CSGLight::Fields()
+{
+    return {{{{"DC0", &diffuse[0]}, true},  {{"DC1", &diffuse[1]}, true},  {{"DC2", &diffuse[2]}, true},
+             {{"DC3", &diffuse[3]}, true},  {{"AC0", &ambient[0]}, true},  {{"AC1", &ambient[1]}, true},
+             {{"AC2", &ambient[2]}, true},  {{"AC3", &ambient[3]}, true},  {{"SC0", &specular[0]}, true},
+             {{"SC1", &specular[1]}, true}, {{"SC2", &specular[2]}, true}, {{"SC3", &specular[3]}, true},
+             {{"PT0", &position[0]}, true}, {{"PT1", &position[1]}, true}, {{"PT2", &position[2]}, true},
+             {{"PT3", &position[3]}, true}}};
 }

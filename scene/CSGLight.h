@@ -2,6 +2,8 @@
 
 #include "CSGNode.h"
 
+#include <array>
+
 // Switches on GL light GL_LIGHT0 + index and sets its colours and position in
 // the coordinates in force where it stands. It never switches the light off:
 // an enclosing group with saveLightState does that.
@@ -25,6 +27,9 @@ public:
     void Write(std::FILE* file) override;
     // Reads DC0..3, AC0..3, SC0..3, PT0..3 (absent: 0); the index is kept.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("CSGLight", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 16> Fields();
 
     // GL_MAX_LIGHTS of the current context, read once per process; without a
     // current context, guaranteedLights.

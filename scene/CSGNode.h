@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NodeFields.h"
+
 #include <cstdio>
 
 struct XmlElement;
@@ -41,4 +43,7 @@ public:
     virtual void Write(std::FILE* file) = 0;
     // Sets the node from a parsed element; child nodes are created through the loader.
     virtual void Read(const XmlElement& element, SceneLoader& loader) = 0;
+    // Calls visit for every float the node reads from its file, with its
+    // element and attribute names; none for a node without such numbers.
+    virtual void ForEachNumber(const NumberVisitor& /*visit*/) {}
 };

@@ -12,12 +12,16 @@ void CSGRotation::Render(float)
 void CSGRotation::Write(std::FILE* file)
 {
     std::fprintf(file, "<CSGRotation\n");
-    std::fprintf(file, "  AxisX = \"%f\" AxisY = \"%f\" AxisZ = \"%f\" AngleDeg= \"%f\"\n",
-                 double(AxisX), double(AxisY), double(AxisZ), double(AngleDeg));
+    WriteFields(file, Fields());
     std::fprintf(file, "/>\n");
 }
 
 void CSGRotation::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"AxisX", &AxisX}, {"AxisY", &AxisY}, {"AxisZ", &AxisZ}, {"AngleDeg", &AngleDeg}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 4> CSGRotation::Fields()
+{
+    return {{{{"AxisX", &AxisX}}, {{"AxisY", &AxisY}}, {{"AxisZ", &AxisZ}}, {{"AngleDeg", &AngleDeg}, true}}};
 }

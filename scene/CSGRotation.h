@@ -2,6 +2,8 @@
 
 #include "CSGNode.h"
 
+#include <array>
+
 // Rotates everything after it in its group by a fixed angle (degrees) about an axis.
 class CSGRotation : public CSGNode {
 public:
@@ -12,4 +14,7 @@ public:
     void Write(std::FILE* file) override;
     // Reads the axis and AngleDeg; absent ones give 0.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    void ForEachNumber(const NumberVisitor& visit) override { VisitNumbers("CSGRotation", Fields(), visit); }
+    // The attributes of the file, in the order it writes them.
+    std::array<NodeField, 4> Fields();
 };

@@ -28,3 +28,9 @@ void CSGTransformation::Read(const XmlElement& element, SceneLoader&)
         if (child.name == "Matrix")
             xmlMatrixRead(child, "M", matrix);
 }
+
+void CSGTransformation::ForEachNumber(const NumberVisitor& visit)
+{
+    for (const XmlField& field : xmlMatrixFields(matrix))
+        visit("Matrix", field.name.data(), *field.asFloat);
+}

@@ -14,4 +14,6 @@ public:
     // Reads every Matrix child in order (the last one labelled "M" wins); without
     // one the matrix stays the identity.
     void Read(const XmlElement& element, SceneLoader& loader) override;
+    // The matrix's entries, under the element name "Matrix".
+    void ForEachNumber(const NumberVisitor& visit) override;
 };

@@ -12,11 +12,16 @@ void CSGTranslation::Render(float)
 void CSGTranslation::Write(std::FILE* file)
 {
     std::fprintf(file, "<CSGTranslation\n");
-    std::fprintf(file, "  VX = \"%f\" VY = \"%f\" VZ = \"%f\" \n", double(VX), double(VY), double(VZ));
+    WriteFields(file, Fields(), FieldLine{"  ", " \n"});
     std::fprintf(file, "/>\n");
 }
 
 void CSGTranslation::Read(const XmlElement& element, SceneLoader&)
 {
-    xmlReadFields(element, {{"VX", &VX}, {"VY", &VY}, {"VZ", &VZ}});
+    ReadFields(element, Fields());
+}
+
+std::array<NodeField, 3> CSGTranslation::Fields()
+{
+    return {{{{"VX", &VX}}, {{"VY", &VY}}, {{"VZ", &VZ}}}};
 }

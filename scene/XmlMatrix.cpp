@@ -2,6 +2,7 @@
 
 #include "XmlElement.h"
 
+#include <algorithm>
 #include <string>
 
 void xmlMatrixRead(const XmlElement& element, const char* expectedLabel, float matrix[16])
@@ -11,21 +12,33 @@ void xmlMatrixRead(const XmlElement& element, const char* expectedLabel, float m
         std::printf("Error in xmlMatrixRead, expected label '%s', but found '%s'\n", expectedLabel, label.c_str());
         return;
     }
-    float* m = matrix;
-    xmlReadFields(element, {{"a00", &m[0]},  {"a01", &m[1]},  {"a02", &m[2]},  {"a03", &m[3]},
-                            {"a10", &m[4]},  {"a11", &m[5]},  {"a12", &m[6]},  {"a13", &m[7]},
-                            {"a20", &m[8]},  {"a21", &m[9]},  {"a22", &m[10]}, {"a23", &m[11]},
-                            {"a30", &m[12]}, {"a31", &m[13]}, {"a32", &m[14]}, {"a33", &m[15]}});
+    xmlReadFields(element, xmlMatrixFields(matrix));
+}
+
+std::array<XmlField, 16> xmlMatrixFields(float matrix[16])
+{
+    static const char* const names[16] = {"a00", "a01", "a02", "a03", "a10", "a11", "a12", "a13",
+                                          "a20", "a21", "a22", "a23", "a30", "a31", "a32", "a33"};
+    std::array<XmlField, 16> fields;
+    for (int i = 0; i < 16; ++i)
+        fields[std::size_t(i)] = XmlField(names[i], &matrix[i]);
+    return fields;
 }
 
 void xmlMatrixWrite(std::FILE* file, const char* label, const float m[16])
 {
     std::fprintf(file, "<Matrix Label=\"%s\"\n", label);
+    float copy[16];
+    std::copy(m, m + 16, copy);
+    const std::array<XmlField, 16> fields = xmlMatrixFields(copy);
     for (int row = 0; row < 4; ++row) {
-        const float* r = m + 4 * row;
-        // The blank inside the third value's quotes is part of the format.
-        std::fprintf(file, "a%d0=\"%lf\" a%d1=\"%lf\" a%d2=\"%lf \" a%d3=\"%lf\" \n",
-                     row, double(r[0]), row, double(r[1]), row, double(r[2]), row, double(r[3]));
+        for (int column = 0; column < 4; ++column) {
+            const XmlField& f = fields[std::size_t(4 * row + column)];
+            // The blank inside the third value's quotes is part of the format.
+            std::fprintf(file, "%.*s=\"%lf%s\" ", int(f.name.size()), f.name.data(), double(*f.asFloat),
+                         column == 2 ? " " : "");
+        }
+        std::fputs("\n", file);
     }
     std::fprintf(file, "/>\n");
 }

@@ -24,8 +24,10 @@ expect() {
 }
 
 expect 0 '^usage: coilrun-editor' out "$bin/coilrun-editor" --help
-expect 0 '^coilrun-editor 1\.0$' out "$bin/coilrun-editor" --version
-expect 0 '^coilrun-editor 1\.0$' out "$bin/coilrun-editor" ../Levels/ground.xml --version
+# The one version of all three programs.
+version=$("$bin/coilrun-level" --version | cut -d' ' -f2)
+expect 0 "^coilrun-editor $version\$" out "$bin/coilrun-editor" --version
+expect 0 "^coilrun-editor $version\$" out "$bin/coilrun-editor" ../Levels/ground.xml --version
 [ ! -s "$work/err" ] || fail "--version wrote to standard error: $(cat "$work/err")"
 # Refusals come after Qt has taken its own options, on a platform that needs no display.
 expect 2 'unknown option --bogus' err env QT_QPA_PLATFORM=offscreen "$bin/coilrun-editor" --bogus

@@ -10,6 +10,8 @@ fi
 
 cd "$bin"
 work=$(mktemp -d)
+# The player's remembered choices (full screen off, say) stay out of the test.
+export XDG_CONFIG_HOME=$work/config
 convert=/usr/bin/convert-im6.q16
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -18,7 +20,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 fraction() { # file box fx-test
   "$convert" "$1" -crop "$2" +repage -fx "$3" -format '%[fx:mean]' info:
 }
-isRed='r>0.55&&g<0.2&&b<0.2?1:0'
+# The menu's entries: light reds and golds, brighter than any scene seen through the panel.
+isRed='r>0.9&&g>0.3&&g<0.95&&b<0.6?1:0'
 isYellow='r>0.7&&g>0.7&&b<0.3?1:0'
 atLeast() { awk -v v="$1" -v min="$2" 'BEGIN { exit !(v >= min) }'; }
 shot() { import -window root "$work/$1.png"; }
@@ -40,18 +43,19 @@ atLeast "$v" 0.02 || fail "main menu entries not drawn in red (red fraction $v)"
 v=$(fraction "$work/menu.png" 260x60+452+150 "$isRed")
 atLeast "$v" 0.001 && fail "main menu shows more than four entries"
 
-# New Game: the yellow start message at (80, 100) from the lower-left corner.
+# New Game: the yellow start message at (80, 100) from the lower-left corner,
+# grown with the text: 20 pixels high on 768 lines, at (100, 125).
 press Return
 sleep 2
 shot start
-v=$(fraction "$work/start.png" 380x20+80+652 "$isYellow")
+v=$(fraction "$work/start.png" 380x20+100+623 "$isYellow")
 atLeast "$v" 0.02 || fail "no yellow 'Press [SPACE] to start!' after New Game (yellow fraction $v)"
 
 # Space starts the snake; Left turns it.
 press space
 sleep 1
 shot playing
-v=$(fraction "$work/playing.png" 380x20+80+652 "$isYellow")
+v=$(fraction "$work/playing.png" 380x20+100+623 "$isYellow")
 atLeast "$v" 0.005 && fail "the start message is still shown after Space"
 press Left
 sleep 1
@@ -111,6 +115,26 @@ kill -0 $game 2>/dev/null && { fail "the game with a level argument did not end 
 wait $game
 grep -q '^Length: .* PosX: 3.00 ' "$work/out2.txt" || fail "the level argument was not the level played: $(grep -m1 '^Length' "$work/out2.txt")"
 
+# --play starts in a game on the level, the start message on screen without a
+# menu; --quiet writes no status line while the snake runs.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./coilrun --quiet --play "$work/start.xml" > "$work/out4.txt" 2>&1 &
+game=$!
+wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
+if [ -n "$wid" ]; then
+  xdotool windowfocus --sync "$wid"
+  sleep 2
+  shot play
+  v=$(fraction "$work/play.png" 380x20+100+623 "$isYellow")
+  atLeast "$v" 0.02 || fail "--play did not start in a game (yellow fraction $v)"
+  press space
+  sleep 1
+  press q
+fi
+for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+kill -0 $game 2>/dev/null && { fail "the game with --play did not end on q"; kill $game; }
+wait $game
+grep -q '^Length: ' "$work/out4.txt" && fail "--quiet still wrote status lines"
+
 # A level that cannot be read ends the game with the level-load message; a bad
 # command line is refused with its reason.
 ./coilrun "$work/none-such.xml" > "$work/out3.txt" 2>&1
@@ -120,7 +144,21 @@ grep -q "none-such.xml' non e' stato trovato" "$work/out3.txt" || fail "no level
 ./coilrun a.xml b.xml > /dev/null 2> "$work/err3.txt"
 [ $? -eq 2 ] || fail "two levels should exit 2"
 grep -q 'more than one level' "$work/err3.txt" || fail "two levels: no reason given"
-./coilrun --help | grep -q 'LEVEL' || fail "--help does not mention the level argument"
+printf '<CSGGroup>\n<LevelGroupNode\n' > "$work/broken.xml"
+./coilrun "$work/broken.xml" > "$work/out5.txt" 2> "$work/err5.txt"
+[ $? -eq 1 ] || fail "a broken level argument should exit 1"
+grep -q "The level file '$work/broken.xml' cannot be loaded: parse error at line 3" "$work/err5.txt" ||
+  fail "a broken level does not say why: $(cat "$work/err5.txt")"
+grep -q "non e' stato trovato" "$work/out5.txt" && fail "a broken level is called missing"
+# Options are read before the window system starts: no display is needed to refuse one.
+DISPLAY= ./coilrun --bogus > /dev/null 2> "$work/err6.txt"
+[ $? -eq 2 ] || fail "--bogus without a display should exit 2"
+[ "$(cat "$work/err6.txt")" = "coilrun: unknown option '--bogus' (see coilrun --help)" ] ||
+  fail "--bogus without a display: $(cat "$work/err6.txt")"
+./coilrun --help > "$work/help.txt"
+for key in LEVEL --play --quiet --windowed 'Arrow Up/Down' Return Escape F1 F4 Home ' P ' ' q '; do
+  grep -q -- "$key" "$work/help.txt" || fail "--help does not mention $key"
+done
 
 if [ $failures -ne 0 ]; then
   cp "$work"/*.png /tmp/ 2>/dev/null

@@ -25,7 +25,9 @@ for path in "$work/level.fifo" /dev/zero "$work/level.xml" "$work/large.xml"; do
     [ $status -eq 1 ] || fail "$command $path: exit status $status"
     case $command in
       check) grep -qF "$path: error: $reason" "$work/out" || fail "check $path: said '$(cat "$work/out")'" ;;
-      simulate) grep -qF "non e' stato trovato" "$work/out" || fail "simulate $path: said '$(cat "$work/out")'" ;;
+      # The file is there but cannot be used: not the game's "not found" line, but why.
+      simulate) grep -qF "The level file '$path' cannot be loaded: $reason" "$work/err" ||
+                  fail "simulate $path: said '$(cat "$work/out" "$work/err")'" ;;
       *) grep -qF "$path: $reason" "$work/err" || fail "$command $path: said '$(cat "$work/err")'" ;;
     esac
   done

@@ -22,6 +22,8 @@ expected=(
   share/coilrun/data/Fonts/hudchars.tga share/coilrun/data/Textures/Special/notex.tga
   share/coilrun/data/Sounds/eat.wav share/coilrun/Levels/ground.xml
   share/applications/coilrun.desktop share/man/man6/coilrun.6 share/man/man1/coilrun-level.1
+  share/metainfo/org.coilrun.Coilrun.metainfo.xml share/doc/coilrun/LICENSE
+  share/coilrun/data/Icons/64x64/coilrun.png
 )
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/coilrun.png")
@@ -34,7 +36,21 @@ for f in "${expected[@]}"; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/coilrun" ] || fail "bin/coilrun is not executable"
-[ -e "$prefix/share/coilrun/data/Icons" ] && fail "the icons were installed twice (also under share/coilrun/data)"
+[ -n "$(find "$prefix/share/coilrun/data/Icons" -name coilrun-editor.png)" ] &&
+  fail "the editor's icons were installed twice (also under share/coilrun/data)"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.coilrun.Coilrun.metainfo.xml" > "$work/metainfo.txt" 2>&1 ||
+  fail "metainfo: $(cat "$work/metainfo.txt")"
+grep -q "version=\"$("$prefix/bin/coilrun" --version | cut -d' ' -f2)\"" "$prefix/share/metainfo/org.coilrun.Coilrun.metainfo.xml" ||
+  fail "the metainfo's release is not the programs' version"
+[ "$("$prefix/bin/coilrun" --version | cut -d' ' -f2)" = "$("$prefix/bin/coilrun-level" --version | cut -d' ' -f2)" ] ||
+  fail "coilrun and coilrun-level differ in version"
+if [ -x "$prefix/bin/coilrun-editor" ]; then
+  [ "$("$prefix/bin/coilrun" --version | cut -d' ' -f2)" = "$("$prefix/bin/coilrun-editor" --version | cut -d' ' -f2)" ] ||
+    fail "coilrun and coilrun-editor differ in version"
+fi
+for entry in "$prefix"/share/applications/*.desktop; do
+  grep -q "^StartupWMClass=$(basename "$entry" .desktop)\$" "$entry" || fail "$(basename "$entry"): no StartupWMClass"
+done
 [ "$(ls "$prefix/share/coilrun/Levels" | wc -l)" -eq "$(ls "$build/Levels/" | wc -l)" ] || fail "not every level installed"
 
 for entry in "$prefix"/share/applications/*.desktop; do
@@ -50,7 +66,7 @@ done
   || fail "installed coilrun-level check from /: $(head -3 "$work/check.txt")"
 
 # The installed game, started from /, shows its menu over ground.xml with every file found.
-export XDG_STATE_HOME=$work/state
+export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
 # SDL's silent audio driver, so that the effects are loaded (and missing ones reported) here too.
 export SDL_AUDIODRIVER=dummy
 (cd / && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$prefix/bin/coilrun") > "$work/out.txt" 2>&1 &
@@ -64,12 +80,12 @@ else
   for _ in $(seq 30); do
     sleep 1
     import -window root "$work/menu.png"
-    red=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 260x80+452+36 +repage -fx 'r>0.55&&g<0.2&&b<0.2?1:0' -format '%[fx:mean]' info:)
+    red=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 260x80+452+36 +repage -fx 'r>0.9&&g>0.3&&g<0.95&&b<0.6?1:0' -format '%[fx:mean]' info:)
     # The floor's grass texture, not the magenta fallback, fills the middle of the screen.
     green=$(/usr/bin/convert-im6.q16 "$work/menu.png" -crop 200x100+412+450 +repage -fx 'g>r&&g>b?1:0' -format '%[fx:mean]' info:)
     awk -v r="$red" -v g="$green" 'BEGIN { exit !(r >= 0.02 && g >= 0.5) }' && break
   done
-  awk -v v="$red" 'BEGIN { exit !(v >= 0.02) }' || fail "no red menu entries on screen (red fraction $red)"
+  awk -v v="$red" 'BEGIN { exit !(v >= 0.02) }' || fail "no menu entries on screen (menu colour fraction $red)"
   awk -v v="$green" 'BEGIN { exit !(v >= 0.5) }' || fail "the level's textures were not found (green fraction $green)"
   xdotool key q
 fi

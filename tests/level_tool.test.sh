@@ -25,6 +25,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 "$tool" >/dev/null 2>&1; [ $? -eq 2 ] || fail "no arguments should exit 2"
 "$tool" rewrite >/dev/null 2>&1; [ $? -eq 2 ] || fail "rewrite without a file should exit 2"
 "$tool" --help | grep -q '^usage:' || fail "--help should print the usage"
+"$tool" --version | grep -qE '^coilrun-level [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version should print the version"
 
 # rewrite: the canonical form of a file, stable under a second rewrite
 golden="$data/golden/every_element.xml"

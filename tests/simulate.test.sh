@@ -22,6 +22,19 @@ for script in *.script; do
   "$tool" simulate "$level" < "$script" > "$work/$name.2" 2>/dev/null
   cmp -s "$work/$name.1" "$work/$name.2" || fail "$name: a second run, from standard input, differs"
 done
+# The rules move in fixed steps of at most 20 ms: a frame of N ms plays as N ms
+# cut into frames of 20. Not for specials, whose no-growth time counts down
+# once per frame, as the drawing does, so an item eaten inside a long frame
+# starts its count at the frame's end.
+for script in *.script; do
+  name=${script%.script}
+  [ "$name" = specials ] && continue
+  level=$(sed -n '1s/^# level: //p' "$script")
+  awk '/^frame [0-9]+$/ { n = $2; if (n == 0) print; while (n > 0) { m = n > 20 ? 20 : n; print "frame " m; n -= m } next }
+       { print }' "$script" > "$work/$name.split"
+  "$tool" simulate "$level" "$work/$name.split" > "$work/$name.3" 2>/dev/null
+  cmp -s "$name.out" "$work/$name.3" || fail "$name: frames cut into 20 ms frames play differently"
+done
 grep -q "SnakeInitialVelocity" "$work/unsound.err" || fail "unsound: no warning about the speed on standard error"
 
 # Errors: an unknown or malformed command stops with status 2 and its line number.

@@ -1,5 +1,6 @@
 #include "BestScores.h"
 #include "CurveSegment.h"
+#include "FrameSteps.h"
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
 #include "Hud.h"
@@ -96,7 +97,9 @@ public:
     bool loaded = false;
 };
 
-TEST(GameLevelLoading, FailsWithTheGameMessageAndTheReasonOnStandardError)
+// A missing file keeps the game's own "not found" line; a file that is there
+// but cannot be used says so in English, with the reader's message and line.
+TEST(GameLevelLoading, FailsWithItsReasonAndReportsItTheWayTheFileFailed)
 {
     GameLevel level(false);
     level.skippedText = nullptr;
@@ -110,23 +113,29 @@ TEST(GameLevelLoading, FailsWithTheGameMessageAndTheReasonOnStandardError)
     struct Case {
         std::string path;
         std::string reason;
+        bool missing;
     } cases[] = {
-        {"/nonexistent/level.xml", "cannot open file: No such file or directory"},
-        {directory.string(), "cannot open file: not a regular file"},
-        {broken.path(), "parse error at line 2"},
-        {noFloor.path(), "no LevelFloor"},
-        {noSettings.path(), "no GameSettingsNode"},
+        {"/nonexistent/level.xml", "cannot open file: No such file or directory", true},
+        {directory.string(), "cannot open file: not a regular file", false},
+        {broken.path(), "parse error at line 2", false},
+        {noFloor.path(), "no LevelFloor", false},
+        {noSettings.path(), "no GameSettingsNode", false},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_FALSE(level.loadLevel(c.path));
+        EXPECT_EQ(level.loadError.reason, c.reason);
+        EXPECT_EQ(level.loadError.missing, c.missing) << c.path;
+        level.reportLoadFailure(c.path);
+        std::string out = testing::internal::GetCapturedStdout();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Il file della scena '" + c.path + "' non e' stato trovato, l'applicazione verra' chiusa");
         // The reader's own "parse error at line N" may come first.
-        std::string line = c.path + ": " + c.reason + "\n";
+        std::string line = c.missing ? c.path + ": " + c.reason + "\n"
+                                     : "The level file '" + c.path + "' cannot be loaded: " + c.reason + "\n";
         EXPECT_EQ(err.substr(err.size() - std::min(err.size(), line.size())), line) << err;
+        EXPECT_EQ(out, c.missing ? "Il file della scena '" + c.path + "' non e' stato trovato, l'applicazione verra' chiusa"
+                                 : "");
         EXPECT_EQ(level.loader, nullptr);
         EXPECT_EQ(level.snake(), nullptr);
     }
@@ -134,6 +143,29 @@ TEST(GameLevelLoading, FailsWithTheGameMessageAndTheReasonOnStandardError)
     level.update(100); // nothing loaded: nothing happens
     level.newGame();
     EXPECT_FALSE(level.started);
+}
+
+// A level that cannot be loaded leaves the one loaded before, and its game, in place.
+TEST(GameLevelLoading, AFailedLoadKeepsTheCurrentLevelAndGame)
+{
+    Game game(levelText(settings(2), wall(5, 5, 1, 1)));
+    ASSERT_TRUE(game.loaded);
+    game.level.newGame();
+    game.level.onKey(' ');
+    game.level.update(100);
+    const LevelLoader* before = game.level.loader.get();
+    const Vec3 position = game.level.snake()->position;
+    TempFile broken("<CSGGroup>\n<a b=>\n</CSGGroup>\n");
+    game.level.skippedText = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.level.loadLevel(broken.path()));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.level.loader.get(), before);
+    EXPECT_TRUE(game.level.started);
+    EXPECT_EQ(game.items(ITEM_NORMAL).size(), 2u);
+    EXPECT_EQ(game.level.snake()->position.z, position.z);
+    game.level.update(100);
+    EXPECT_LT(game.level.snake()->position.z, position.z) << "the game goes on";
 }
 
 TEST(GameLevelLoading, AppendsTheSnakeThenTheNormalItemsToTheLevelGroup)
@@ -252,6 +284,64 @@ TEST(GameState, SixthFatalContactEndsTheGame)
     game.level.update(50);
     EXPECT_FALSE(game.level.started);
     EXPECT_TRUE(menuShown);
+}
+
+TEST(FrameSteps, AFrameBecomesStepsOfAtMostTheStepSize)
+{
+    struct Case {
+        int elapsedMs;
+        std::vector<int> steps; // whole steps of 20 ms are written as their count
+        int wholeSteps;
+        int rest;
+    } cases[] = {
+        {-5, {0}, 0, -1},
+        {0, {0}, 0, -1},
+        {1, {1}, 0, -1},
+        {16, {16}, 0, -1},
+        {20, {20}, 0, -1},
+        {21, {}, 1, 1},
+        {250, {}, 12, 10},
+        {4999, {}, 249, 19},
+        {5000, {}, 250, 0},
+        {5010, {}, 250, 0}, // beyond the bound, the rest is dropped
+        {10000, {}, 250, 0},
+        {2147483647, {}, 250, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> expected = c.steps;
+        if (expected.empty()) {
+            expected.assign(c.wholeSteps, FrameSteps::stepMs);
+            if (c.rest > 0)
+                expected.push_back(c.rest);
+        }
+        EXPECT_EQ(FrameSteps::split(c.elapsedMs), expected) << c.elapsedMs;
+    }
+}
+
+// A frame that comes ten seconds late, with a thin wall a few units ahead: the
+// snake stops at the wall and loses a life instead of passing through it.
+TEST(GameState, ALateFrameCannotCarryTheSnakeThroughAWall)
+{
+    const std::string level = levelText(settings(0), wall(0, -6, 4, 0.2f), 20, 50);
+    Game game(level);
+    game.level.newGame();
+    game.level.onKey(' ');
+    int run = game.level.advanceFrame(10000);
+    EXPECT_TRUE(game.level.paused);
+    EXPECT_EQ(game.level.lives, 4);
+    EXPECT_EQ(game.level.message, GameLevel::messageLifeLost);
+    const Snake& snake = *game.level.snake();
+    EXPECT_GT(snake.headCircles[2].centre.z, -6) << "the head's tip stays in front of the wall";
+    EXPECT_LT(snake.position.z, -2);
+    EXPECT_LT(run, FrameSteps::maxSteps) << "the frame stops at the contact";
+
+    // The same frame as one step, as the game once ran it, lands beyond the wall unharmed.
+    Game once(level);
+    once.level.newGame();
+    once.level.onKey(' ');
+    once.level.update(10000);
+    EXPECT_EQ(once.level.lives, 5);
+    EXPECT_LT(once.level.snake()->position.z, -6);
 }
 
 // Runs the snake into the wall ahead until the game is over.
@@ -440,8 +530,9 @@ TEST(Placement, ItemsAvoidWallsHiddenItemsAndTheSnake)
         EXPECT_FALSE(GameLevel::itemHitsWall(probe, w));
         EXPECT_FALSE(game.level.headTouchesItem(probe));
         EXPECT_FALSE(game.level.itemHitsBody(probe));
-        EXPECT_LE(std::fabs(probe.x), 4);
-        EXPECT_LE(std::fabs(probe.z), 3);
+        // Wholly on the 8 x 6 floor, not half over its edge.
+        EXPECT_LE(std::fabs(probe.x) + probe.size, 4);
+        EXPECT_LE(std::fabs(probe.z) + probe.size, 3);
     }
 }
 

@@ -170,9 +170,9 @@ TEST(HostileLevels, PathsThatAreNoRegularFileOrTooLargeAreRefused)
         EXPECT_EQ(doc.read(refused.path), 0);
         EXPECT_EQ(doc.errorMessage, refused.reason);
         GameLevel game(false);
-        testing::internal::CaptureStdout();
         EXPECT_FALSE(game.loadLevel(refused.path));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("non e' stato trovato"), std::string::npos);
+        EXPECT_EQ(game.loadError.reason, refused.reason);
+        EXPECT_FALSE(game.loadError.missing) << "the file is there, just not usable";
     }
     std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include "GameLevel.h"
 #include "Hud.h"
 #include "Snake.h"
+#include "TextPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,32 @@ TEST(Hud, ShowsNothingBeforeAGameAndTheMessageWhilePaused)
     level.paused = true;
     level.message = GameLevel::messageLifeLost;
     auto texts = hudTexts(level, 800);
-    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME");
     EXPECT_EQ(texts[0].x, 80);
     EXPECT_EQ(texts[0].y, 100);
     EXPECT_TRUE(texts[0].yellow);
+    EXPECT_EQ(texts[1].text.rfind("SCORE: ", 0), 0u) << "score and lives stay shown while paused";
+    EXPECT_EQ(texts[2].text.rfind("LIVES: ", 0), 0u);
+}
+
+// At 1080 lines the text is 28 pixels high, and the layout grows with it.
+TEST(Hud, LayoutGrowsWithTheTextSize)
+{
+    GameLevel level(false);
+    level.started = true;
+    level.paused = true;
+    level.message = GameLevel::messageStart;
+    const int size = textSizeFor(1080);
+    EXPECT_EQ(size, 28);
+    EXPECT_EQ(textSizeFor(600), 16);
+    EXPECT_EQ(textSizeFor(300), 16);
+    auto texts = hudTexts(level, 1920, size);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].x, 140);
+    EXPECT_EQ(texts[0].y, 175);
+    EXPECT_EQ(texts[1].x, 17);
+    EXPECT_EQ(texts[2].x, 1920 - 262);
 }
 
 TEST(Hud, LaysOutScoreNoGrowthAndLivesAlongTheBottom)

@@ -25,7 +25,14 @@ struct FakeHost : MenuHost {
         ++newGames;
         started = true;
     }
-    void loadLevel(const std::string& path) override { loaded.push_back(path); }
+    std::string loadLevel(const std::string& path) override
+    {
+        loaded.push_back(path);
+        auto refused = refusals.find(path);
+        return refused == refusals.end() ? std::string() : refused->second;
+    }
+    // Paths whose load fails, with the reason.
+    std::map<std::string, std::string> refusals;
     void quit() override { ++quits; }
     void setCursor(int c) override { cursor = c; }
     void warpPointer(int x, int y) override
@@ -138,16 +145,16 @@ TEST_F(MenuTest, LevelListLoadsTheChosenFile)
     writeFile((dir / "b.xml").string(), "");
     writeFile((dir / "a.xml").string(), "");
     writeFile((dir / "notes.txt").string(), "");
-    menu.levelsDirectory = dir.string() + "/";
+    menu.levelsDirectories = {dir.string() + "/"};
 
     menu.currentEntry = 1; // Load Level
     menu.activate();
     EXPECT_EQ(menu.title, "LOAD LEVEL");
-    EXPECT_EQ(menu.entries, (std::vector<std::string>{"a.xml", "b.xml", "Main Menu"}));
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"A", "B", "Main Menu"}));
     EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "", ""})) << "no best scores yet";
     menu.activate(); // a.xml
     ASSERT_EQ(host.loaded.size(), 1u);
-    EXPECT_EQ(host.loaded[0], menu.levelsDirectory + "a.xml");
+    EXPECT_EQ(host.loaded[0], dir.string() + "/a.xml");
     EXPECT_EQ(menu.title, "MAIN MENU");
     EXPECT_TRUE(menu.visible);
 
@@ -169,7 +176,11 @@ TEST_F(MenuTest, LongLevelListScrollsToKeepTheSelectionShown)
     for (int i = 0; i < 40000; ++i)
         list.push_back("level" + std::to_string(i) + ".xml");
     list.push_back("Main Menu");
+    std::vector<GameMenu::LevelFile> files;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        files.push_back({list[i], "levels/" + list[i]});
     menu.setMenu("LOAD LEVEL", list);
+    menu.levels = files;
     const int rows = menu.shownRows();
     EXPECT_EQ(rows, (600 - 40) / 21);
     const int x0 = 800 / 2 - 60;
@@ -184,7 +195,7 @@ TEST_F(MenuTest, LongLevelListScrollsToKeepTheSelectionShown)
     EXPECT_EQ(menu.entryAt(x0 + 1, 41), 40001 - rows) << "the top row";
     menu.onKey(13);
     ASSERT_EQ(host.loaded.size(), 1u);
-    EXPECT_EQ(host.loaded[0], menu.levelsDirectory + "level39999.xml");
+    EXPECT_EQ(host.loaded[0], "levels/level39999.xml");
 
     menu.setMenu("LOAD LEVEL", list);
     for (int i = 0; i < rows; ++i)
@@ -226,7 +237,7 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
     std::filesystem::create_directories(dir);
     writeFile((dir / "ground.xml").string(), "");
     writeFile((dir / "level2_desert.xml").string(), "");
-    menu.levelsDirectory = dir.string() + "/";
+    menu.levelsDirectories = {dir.string() + "/"};
     host.bests["level2_desert.xml"] = 1230;
 
     const int glyph = 16, x0 = 800 / 2 - 60;
@@ -238,16 +249,117 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
 
     menu.currentEntry = 1;
     menu.activate();
-    EXPECT_EQ(menu.entries, (std::vector<std::string>{"ground.xml", "level2_desert.xml", "Main Menu"}));
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"Ground", "Desert", "Main Menu"}));
     EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "best 1230", ""}));
     MenuBox list = menu.panelBox(glyph);
     EXPECT_EQ(list.left, x0 - glyph * 10 - 8);
-    EXPECT_EQ(list.right, x0 + glyph * 19 + 8); // "- level2_desert.xml"
+    EXPECT_EQ(list.right, x0 + glyph * 11 + 8); // "- Main Menu"
     EXPECT_EQ(list.bottom, 600 - 21 * 2 - 60 - 8);
 
     menu.showMainMenu();
     EXPECT_TRUE(menu.notes.empty()) << "another page has no notes";
     std::filesystem::remove_all(dir);
+}
+
+TEST(LevelTitle, MadeFromTheFileName)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"level3_courtyard.xml", "Courtyard"},
+        {"ground.xml", "Ground"},
+        {"level6_volcano.xml", "Volcano"},
+        {"Level12-ice_cave.xml", "Ice Cave"},
+        {"my_first--level.xml", "My First Level"},
+        {"level7.xml", "Level7"},
+        {"level_.xml", "Level"},
+        {"levels_of_fun.xml", "Levels Of Fun"},
+        {"_.xml", "_.xml"},
+        {std::string(100, 'a') + ".xml", "A" + std::string(36, 'a') + "..."},
+    };
+    for (const auto& [file, title] : cases)
+        EXPECT_EQ(levelTitle(file), title) << file;
+}
+
+// A level that does not load leaves the list on screen with the reason below
+// it; the entry stays selected and nothing else changes.
+TEST_F(MenuTest, ALevelThatDoesNotLoadSaysWhyAndStaysInTheList)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-broken-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    writeFile((dir / "broken.xml").string(), "");
+    writeFile((dir / "good.xml").string(), "");
+    menu.levelsDirectories = {dir.string() + "/"};
+    host.refusals[dir.string() + "/broken.xml"] = "parse error at line 3";
+
+    menu.currentEntry = 1;
+    menu.activate();
+    menu.activate(); // broken.xml
+    EXPECT_EQ(menu.title, "LOAD LEVEL");
+    EXPECT_EQ(menu.currentEntry, 0);
+    EXPECT_EQ(menu.notice, "Cannot load broken.xml: parse error at line 3");
+    MenuBox box = menu.panelBox(16);
+    EXPECT_LE(box.left, 8) << "the notice starts at the window's left and lies on the panel";
+    menu.onSpecialKey(GLUT_KEY_DOWN);
+    menu.activate(); // good.xml
+    EXPECT_EQ(menu.title, "MAIN MENU");
+    EXPECT_TRUE(menu.notice.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// An empty working-directory level folder hides none of the installed levels;
+// a name in both comes from the first.
+TEST_F(MenuTest, LevelListJoinsTheLevelDirectories)
+{
+    namespace fs = std::filesystem;
+    fs::path top = fs::temp_directory_path() / "coilrun-menu-dirs-test";
+    fs::remove_all(top);
+    fs::create_directories(top / "empty");
+    fs::create_directories(top / "local");
+    fs::create_directories(top / "installed");
+    writeFile((top / "local/ground.xml").string(), "");
+    writeFile((top / "installed/ground.xml").string(), "");
+    writeFile((top / "installed/level2_desert.xml").string(), "");
+    struct Case {
+        std::vector<std::string> directories;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {{(top / "empty/").string(), (top / "installed/").string()},
+         {(top / "installed/ground.xml").string(), (top / "installed/level2_desert.xml").string()}},
+        {{(top / "missing/").string(), (top / "installed/").string()},
+         {(top / "installed/ground.xml").string(), (top / "installed/level2_desert.xml").string()}},
+        {{(top / "local/").string(), (top / "installed/").string()},
+         {(top / "local/ground.xml").string(), (top / "installed/level2_desert.xml").string()}},
+    };
+    for (const Case& c : cases) {
+        menu.levelsDirectories = c.directories;
+        std::vector<std::string> paths;
+        for (const auto& file : menu.levelFiles())
+            paths.push_back(file.path);
+        EXPECT_EQ(paths, c.paths) << c.directories[0];
+    }
+    fs::remove_all(top);
+}
+
+TEST_F(MenuTest, ResumeBeforeAnyGameSaysSoAndPauseNeedsAGame)
+{
+    menu.currentEntry = 2; // Resume Game
+    host.warpX = -1;
+    menu.activate();
+    EXPECT_TRUE(menu.visible);
+    EXPECT_EQ(host.warpX, -1) << "the pointer stays where the player left it";
+    EXPECT_FALSE(menu.notice.empty());
+
+    menu.visible = false;
+    EXPECT_FALSE(menu.pause()) << "no game, nothing to pause";
+    host.started = true;
+    EXPECT_TRUE(menu.pause());
+    EXPECT_TRUE(menu.visible);
+    EXPECT_EQ(menu.title, "PAUSED");
+    EXPECT_EQ(host.warpX, -1);
+    EXPECT_FALSE(menu.pause()) << "already shown";
+    menu.currentEntry = 2;
+    menu.activate(); // Resume Game
+    EXPECT_FALSE(menu.visible);
 }
 
 } // namespace

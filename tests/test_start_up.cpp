@@ -3,34 +3,47 @@
 #include "DataPaths.h"
 #include "GameLevel.h"
 #include "GameOptions.h"
+#include "PlayerChoices.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
 
-TEST(GameOptions, LevelAndMuteFromTheCommandLine)
+TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
 {
     struct Case {
         std::vector<std::string> args;
         std::string level;
-        bool mute;
+        std::string flags; // m mute, q quiet, w windowed, p play, h help, v version
+        std::vector<std::string> toolkit;
         std::string error;
     };
     const std::string first = GameLevel::firstLevelPath;
     const Case cases[] = {
-        {{}, first, false, ""},
-        {{"../Levels/level2_desert.xml"}, "../Levels/level2_desert.xml", false, ""},
-        {{"/tmp/my level.xml", "--mute"}, "/tmp/my level.xml", true, ""},
-        {{"--mute"}, first, true, ""},
-        {{"--", "-odd.xml"}, "-odd.xml", false, ""},
-        {{"-"}, "-", false, ""},
-        {{"--loud"}, "", false, "unknown option '--loud'"},
-        {{"a.xml", "b.xml"}, "", false, "more than one level given ('a.xml', 'b.xml')"},
-        {{""}, "", false, "an empty level path"},
+        {{}, first, "", {}, ""},
+        {{"../Levels/level2_desert.xml"}, "../Levels/level2_desert.xml", "", {}, ""},
+        {{"/tmp/my level.xml", "--mute"}, "/tmp/my level.xml", "m", {}, ""},
+        {{"--quiet", "--windowed", "--mute"}, first, "mqw", {}, ""},
+        {{"--play", "a.xml"}, "a.xml", "p", {}, ""},
+        {{"--play", "--mute"}, "--mute", "p", {}, ""},
+        {{"--help", "--version"}, first, "hv", {}, ""},
+        {{"-display", ":3", "-iconic", "x.xml", "-geometry", "640x480"}, "x.xml", "",
+         {"-display", ":3", "-iconic", "-geometry", "640x480"}, ""},
+        {{"--", "-odd.xml"}, "-odd.xml", "", {}, ""},
+        {{"--", "-display"}, "-display", "", {}, ""},
+        {{"-"}, "-", "", {}, ""},
+        {{"--loud"}, "", "", {}, "unknown option '--loud'"},
+        {{"--bogus", "-display"}, "", "", {}, "unknown option '--bogus'"},
+        {{"-display"}, "", "", {}, "-display needs a value"},
+        {{"--play"}, "", "", {}, "--play needs a level file"},
+        {{"a.xml", "--play", "b.xml"}, "", "", {}, "more than one level given ('a.xml', 'b.xml')"},
+        {{"a.xml", "b.xml"}, "", "", {}, "more than one level given ('a.xml', 'b.xml')"},
+        {{""}, "", "", {}, "an empty level path"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -38,11 +51,64 @@ TEST(GameOptions, LevelAndMuteFromTheCommandLine)
             shown += "[" + a + "]";
         GameOptions options = parseGameOptions(c.args, first);
         EXPECT_EQ(options.error, c.error) << shown;
-        if (c.error.empty()) {
-            EXPECT_EQ(options.level, c.level) << shown;
-            EXPECT_EQ(options.mute, c.mute) << shown;
-        }
+        if (!c.error.empty())
+            continue;
+        EXPECT_EQ(options.level, c.level) << shown;
+        std::string flags = std::string(options.mute ? "m" : "") + (options.quiet ? "q" : "") +
+                            (options.windowed ? "w" : "") + (options.play ? "p" : "") + (options.help ? "h" : "") +
+                            (options.version ? "v" : "");
+        EXPECT_EQ(flags, c.flags) << shown;
+        EXPECT_EQ(options.toolkitArgs, c.toolkit) << shown;
     }
+}
+
+// The remembered choices: a small regular file, anything else means the defaults.
+TEST(PlayerChoices, RemembersMuteAndFullScreenAndToleratesABadFile)
+{
+    namespace fs = std::filesystem;
+    fs::path top = fs::temp_directory_path() / ("coilrun-choices-" + std::to_string(getpid()));
+    fs::remove_all(top);
+    const fs::path file = top / "coilrun" / "game.conf";
+
+    PlayerChoices none = PlayerChoices::read(file);
+    EXPECT_FALSE(none.mute);
+    EXPECT_TRUE(none.fullScreen);
+    ASSERT_TRUE((PlayerChoices{true, false}).write(file));
+    PlayerChoices back = PlayerChoices::read(file);
+    EXPECT_TRUE(back.mute);
+    EXPECT_FALSE(back.fullScreen);
+
+    struct Case {
+        std::string text;
+        bool mute, fullScreen;
+    } cases[] = {
+        {"mute=1\r\nfullscreen=0\r\n", true, false},
+        {"fullscreen=0\nmute=2\nmute=yes\n", false, false},
+        {std::string("garbage\0mute=1", 14), false, true},
+        {std::string(PlayerChoices::maxFileSize + 1, '\n') + "mute=1\n", false, true},
+    };
+    for (const Case& c : cases) {
+        writeFile(file.string(), c.text);
+        PlayerChoices read = PlayerChoices::read(file);
+        EXPECT_EQ(read.mute, c.mute) << c.text.size();
+        EXPECT_EQ(read.fullScreen, c.fullScreen) << c.text.size();
+    }
+    fs::remove(file);
+    fs::create_directories(file); // a directory in its place
+    EXPECT_TRUE(PlayerChoices::read(file).fullScreen);
+    EXPECT_FALSE((PlayerChoices{true, true}).write(file)) << "cannot replace a directory";
+
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("XDG_CONFIG_HOME", top.c_str(), 1);
+    EXPECT_EQ(PlayerChoices::defaultFile(), top / "coilrun" / "game.conf");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(PlayerChoices::defaultFile(), fs::path("/home/player/.config/coilrun/game.conf"));
+    unsetenv("XDG_CONFIG_HOME");
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    fs::remove_all(top);
 }
 
 // An installed tree (share/coilrun with data/ and Levels/) beside a working

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Version.h"
+
 #include <QDialog>
 
-// The editor's version.
-inline constexpr const char* EditorVersion = "1.0";
+// The editor's version: the one of all three programs.
+inline constexpr const char* EditorVersion = coilrunVersion;
 
 // "About Coilrun Editor": the application icon, the name and version, one
 // line about the editor, and OK.

@@ -3,24 +3,24 @@
 #include "BestScores.h"
 #include "BitmapFont.h"
 #include "DataPaths.h"
+#include "DesktopWindow.h"
 #include "GameArt.h"
 #include "GameFrame.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "GameOptions.h"
+#include "PlayerChoices.h"
+#include "TextPanel.h"
+#include "Version.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#ifndef COILRUN_VERSION
-#define COILRUN_VERSION "0"
-#endif
 
 namespace {
 
@@ -35,24 +35,34 @@ std::unique_ptr<GameLevel> gameLevel;
 std::unique_ptr<GameMenu> menu;
 std::unique_ptr<BestScores> bestScores;
 std::unique_ptr<AudioOutput> audio;
+DesktopWindow desktopWindow;
 GameOptions options;
+PlayerChoices choices;
+
+void rememberChoices()
+{
+    choices.mute = audio ? audio->muted() : choices.mute;
+    choices.fullScreen = fullScreen;
+    choices.write(PlayerChoices::defaultFile());
+}
+
+[[noreturn]] void quitGame()
+{
+    std::fflush(stdout);
+    std::exit(0);
+}
 
 class GlutMenuHost : public MenuHost {
 public:
     bool gameStarted() const override { return gameLevel->started; }
     void newGame() override { gameLevel->newGame(); }
-    void loadLevel(const std::string& path) override
+    std::string loadLevel(const std::string& path) override
     {
-        if (!gameLevel->loadLevel(path)) {
-            std::fflush(stdout);
-            std::exit(1);
-        }
+        if (gameLevel->loadLevel(path))
+            return {};
+        return gameLevel->loadError.reason;
     }
-    void quit() override
-    {
-        std::fflush(stdout);
-        std::exit(0);
-    }
+    void quit() override { quitGame(); }
     void setCursor(int cursor) override { glutSetCursor(cursor); }
     void warpPointer(int x, int y) override { glutWarpPointer(x, y); }
     int elapsedMilliseconds() const override { return glutGet(GLUT_ELAPSED_TIME); }
@@ -72,6 +82,12 @@ void reshape(int width, int height)
     glLoadIdentity();
     glViewport(0, 0, width, height);
     glMatrixMode(GL_MODELVIEW);
+    const int size = textSizeFor(height);
+    hudFont.drawSize = size;
+    if (menu) {
+        menu->textSize = size;
+        menu->lineHeight = std::int16_t(size);
+    }
 }
 
 void idle()
@@ -79,29 +95,41 @@ void idle()
     glutPostRedisplay();
 }
 
-void visibility(int state)
+// A hidden, minimised or covered window stops drawing, and a running game
+// waits behind the menu until the player comes back to it.
+void windowStatus(int state)
 {
-    glutIdleFunc(state == GLUT_VISIBLE ? idle : nullptr);
+    const bool shown = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED;
+    if (!shown && menu)
+        menu->pause();
+    glutIdleFunc(shown ? idle : nullptr);
 }
 
 void display()
 {
+    if (desktopWindow.left())
+        menu->pause();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int elapsed = glutGet(GLUT_ELAPSED_TIME) - lastFrameTime;
     lastFrameTime = glutGet(GLUT_ELAPSED_TIME);
-    drawGameFrame(*gameLevel, menu.get(), hudFont, FrameView{windowWidth, windowHeight, wireframe}, elapsed, stdout);
+    drawGameFrame(*gameLevel, menu.get(), hudFont, FrameView{windowWidth, windowHeight, wireframe, audio->muted()},
+                  elapsed, options.quiet ? nullptr : stdout);
     glutSwapBuffers();
 }
 
 void keyboard(unsigned char key, int, int)
 {
-    if (key == 'q') {
-        std::fflush(stdout);
-        std::exit(0);
-    }
+    if (key == 'q')
+        quitGame();
     if (key == 'm') {
         audio->setMuted(!audio->muted());
+        rememberChoices();
+        return;
+    }
+    if (key == 'p' || key == 'P') {
+        if (!menu->pause() && menu->visible)
+            menu->toggle();
         return;
     }
     if (key == 27)
@@ -112,18 +140,24 @@ void keyboard(unsigned char key, int, int)
         gameLevel->onKey(key);
 }
 
+void setFullScreen(bool on)
+{
+    fullScreen = on;
+    if (fullScreen) {
+        glutFullScreen();
+    } else {
+        glutPositionWindow(100, 100);
+        glutReshapeWindow(800, 600);
+    }
+}
+
 void special(int key, int, int)
 {
     if (key == GLUT_KEY_F1) {
         wireframe = !wireframe;
     } else if (key == GLUT_KEY_F4) {
-        fullScreen = !fullScreen;
-        if (fullScreen) {
-            glutFullScreen();
-        } else {
-            glutPositionWindow(100, 100);
-            glutReshapeWindow(800, 600);
-        }
+        setFullScreen(!fullScreen);
+        rememberChoices();
     }
     if (menu->visible)
         menu->onSpecialKey(key);
@@ -146,7 +180,9 @@ void motion(int x, int y)
 void startUp()
 {
     art = loadGameArt(hudFont);
-    audio = std::make_unique<AudioOutput>(options.mute);
+    hudFont.drawSize = textSizeFor(windowHeight > 0 ? windowHeight : 600);
+    desktopWindow.attach({"../data/Icons/64x64/coilrun.png", "../data/Icons/48x48/coilrun.png"});
+    audio = std::make_unique<AudioOutput>(options.mute || choices.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
     gameLevel->clock = [] { return glutGet(GLUT_ELAPSED_TIME); };
@@ -154,55 +190,92 @@ void startUp()
     gameLevel->bestScores = bestScores.get();
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
     if (!gameLevel->loadLevel(options.level)) {
+        gameLevel->reportLoadFailure(options.level);
         std::fflush(stdout);
         std::exit(1);
     }
     menu = std::make_unique<GameMenu>(menuHost);
-    menu->levelsDirectory = resolveDataPath(menu->levelsDirectory);
+    // The working directory's levels first, then the installed ones: an empty
+    // or missing ../Levels hides none of them.
+    menu->levelsDirectories = {"../Levels/"};
+    if (!installedDataRoot().empty())
+        menu->levelsDirectories.push_back((installedDataRoot() / "Levels").string() + "/");
     gameLevel->showMenu = [] { menu->toggle(); };
-    menu->lineHeight = 16;
+    menu->textSize = hudFont.drawSize;
+    menu->lineHeight = std::int16_t(hudFont.drawSize);
     menu->showMainMenu();
-    menu->toggle();
+    if (options.play) {
+        gameLevel->newGame();
+        glutSetCursor(GLUT_CURSOR_NONE);
+    } else {
+        menu->toggle();
+    }
 }
 
 void printHelp()
 {
-    std::printf("usage: coilrun [GLUT options] [--mute] [LEVEL]\n"
+    std::printf("usage: coilrun [OPTIONS] [LEVEL]\n"
+                "       coilrun [OPTIONS] --play LEVEL\n"
                 "Coilrun, a 3D snake game. It starts with the level file LEVEL, or with\n"
-                "../Levels/ground.xml when none is given. Files named ../data/... and ../Levels/...\n"
-                "are found from the working directory, else in the installed share/coilrun.\n"
+                "../Levels/ground.xml when none is given, behind the main menu; with --play\n"
+                "it starts straight into a game on LEVEL. Files named ../data/... and\n"
+                "../Levels/... are found from the working directory, else in the installed\n"
+                "share/coilrun.\n"
                 "\n"
-                "  Arrow Left/Right  turn the snake         Space   start / resume\n"
-                "  W S A D           tilt and turn the view Home    view back to the start\n"
-                "  Escape            menu                   F1      outlines\n"
-                "  F4                full screen on/off     m       sound off/on\n"
+                "In a game:\n"
+                "  Arrow Left/Right  turn the snake          Space   start / resume after a life\n"
+                "  W S               tilt the view           A D     turn the view\n"
+                "  Home              view back to the start  P       pause / resume\n"
+                "  Escape            menu                    F1      outlines of the scene\n"
+                "  F4                full screen on/off      m       sound off/on\n"
                 "  q                 quit at once\n"
+                "In the menu:\n"
+                "  Arrow Up/Down     choose an entry         Return  take it\n"
+                "  mouse             point at an entry and click it\n"
+                "  Escape, P         back to the game\n"
+                "The game pauses by itself when its window is hidden, minimised or loses the focus.\n"
                 "\n"
-                "  --mute     start with the sound off\n"
-                "  --help     this text\n"
-                "  --version  the version\n");
+                "  --play LEVEL  start in a game on LEVEL (press Space to begin)\n"
+                "  --mute        start with the sound off\n"
+                "  --windowed    start in an 800x600 window\n"
+                "  --quiet       no status line about the snake on standard output\n"
+                "  --help        this text\n"
+                "  --version     the version\n"
+                "  -display NAME, -geometry WxH+X+Y, -iconic, -sync, -direct, -indirect,\n"
+                "  -gldebug      passed to the window toolkit\n"
+                "\n"
+                "Sound on or off and full screen on or off are remembered in\n"
+                "$XDG_CONFIG_HOME/coilrun/game.conf (~/.config/coilrun/game.conf); best scores\n"
+                "are kept in $XDG_STATE_HOME/coilrun/best-scores (~/.local/state/coilrun).\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            printHelp();
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("coilrun %s\n", COILRUN_VERSION);
-            return 0;
-        }
-    }
-    glutInit(&argc, argv);
     options = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc), GameLevel::firstLevelPath);
     if (!options.error.empty()) {
         std::fprintf(stderr, "coilrun: %s (see coilrun --help)\n", options.error.c_str());
         return 2;
     }
+    if (options.help) {
+        printHelp();
+        return 0;
+    }
+    if (options.version) {
+        std::printf("coilrun %s\n", coilrunVersion);
+        return 0;
+    }
+    choices = PlayerChoices::read(PlayerChoices::defaultFile());
+    fullScreen = choices.fullScreen && !options.windowed;
+
+    // The toolkit sees its own options only: ours are read already.
+    std::vector<char*> toolkitArgs{argv[0]};
+    for (std::string& arg : options.toolkitArgs)
+        toolkitArgs.push_back(arg.data());
+    toolkitArgs.push_back(nullptr);
+    int toolkitCount = int(toolkitArgs.size()) - 1;
+    glutInit(&toolkitCount, toolkitArgs.data());
     glutInitWindowSize(800, 600);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilrun");
@@ -210,7 +283,7 @@ int main(int argc, char** argv)
         glutFullScreen();
     glutReshapeFunc(reshape);
     glutIdleFunc(idle);
-    glutVisibilityFunc(visibility);
+    glutWindowStatusFunc(windowStatus);
     glutDisplayFunc(display);
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special);

@@ -108,8 +108,10 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
     // Standard output carries the state lines only.
     game.warnings = stderr;
     game.skippedText = nullptr;
-    if (!game.loadLevel(levelPath))
+    if (!game.loadLevel(levelPath)) {
+        game.reportLoadFailure(levelPath);
         return finishOutput(1);
+    }
 
     std::string raw;
     int lineNumber = 0;
@@ -152,11 +154,13 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
                                                " milliseconds").c_str());
             clockMs += int(ms);
             if (command == "frame")
-                game.update(int(ms));
+                game.advanceFrame(int(ms));
             game.countDownNoGrowth(clockMs);
         } else if (command == "load" && !rest.empty()) {
-            if (!game.loadLevel(rest))
+            if (!game.loadLevel(rest)) {
+                game.reportLoadFailure(rest);
                 return finishOutput(1);
+            }
         } else {
             return failScript(lineNumber, "unknown command");
         }

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Version.h"
 
 #include <cstring>
 
@@ -8,7 +9,13 @@ void printUsage(std::FILE* out)
                "       coilrun-level rewrite FILE\n"
                "       coilrun-level check FILE...\n"
                "       coilrun-level simulate LEVEL [SCRIPT]\n"
-               "       coilrun-level --help\n",
+               "       coilrun-level --help | --version\n"
+               "\n"
+               "  dump      print the parsed element tree of the file\n"
+               "  rewrite   read the level as the game does and write it to standard output\n"
+               "  check     report each level's problems, one per line with file and line\n"
+               "  simulate  play the level headless on a virtual clock from a script of\n"
+               "            new, space, left, right, frame MS, wait MS, load FILE, state\n",
                out);
 }
 
@@ -25,6 +32,10 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         printUsage(stdout);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("coilrun-level %s\n", coilrunVersion);
         return 0;
     }
     if (argc < 2) {

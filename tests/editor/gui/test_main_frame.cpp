@@ -236,8 +236,12 @@ TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
     frame->specialItemAction->trigger();
     EXPECT_EQ(settings.mode, MODE_INSERT_ITEM);
     expectMode(false, false, true);
-    // The plan view goes back to selection by itself after inserting an item: the marks follow on the clock.
+    // The plan view goes back to selection by itself after inserting an item,
+    // and says so: the marks follow its word (nothing polls).
+    auto* plan = new CEditGLView(doc, settings);
+    frame->SetPane(0, 0, plan);
     settings.mode = MODE_SELECT;
+    emit plan->settingsChanged();
     EXPECT_EQ_SOON(frame->selectAction->isChecked(), true);
     expectMode(true, false, false);
 
@@ -621,7 +625,7 @@ TEST_F(MainFrame, AboutBox)
     frame->aboutAction->trigger();
     EXPECT_EQ(title, "About Coilrun Editor");
     ASSERT_EQ(texts.size(), 3); // the icon and two lines
-    EXPECT_TRUE(texts.contains("Coilrun Editor Version 1.0"));
+    EXPECT_TRUE(texts.contains(QString("Coilrun Editor Version ") + coilrunVersion));
 }
 
 // A level changed behind the editor's back is never overwritten without a

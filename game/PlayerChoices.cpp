@@ -1,0 +1,62 @@
+#include "PlayerChoices.h"
+
+#include "RegularFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+std::filesystem::path PlayerChoices::defaultFile()
+{
+    std::filesystem::path directory;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        directory = config;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        directory = std::filesystem::path(home) / ".config";
+    else
+        return {};
+    return directory / "coilrun" / "game.conf";
+}
+
+PlayerChoices PlayerChoices::read(const std::filesystem::path& file)
+{
+    PlayerChoices choices;
+    std::string bytes, error;
+    if (file.empty() || !readRegularFile(file.string(), maxFileSize, bytes, error))
+        return choices;
+    std::istringstream lines(bytes);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "mute=0" || line == "mute=1")
+            choices.mute = line.back() == '1';
+        else if (line == "fullscreen=0" || line == "fullscreen=1")
+            choices.fullScreen = line.back() == '1';
+    }
+    return choices;
+}
+
+bool PlayerChoices::write(const std::filesystem::path& file) const
+{
+    if (file.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(getpid());
+    std::FILE* out = std::fopen(temporary.c_str(), "w");
+    if (!out)
+        return false;
+    bool written = std::fprintf(out, "mute=%d\nfullscreen=%d\n", mute ? 1 : 0, fullScreen ? 1 : 0) > 0;
+    written = std::fclose(out) == 0 && written;
+    if (written)
+        std::filesystem::rename(temporary, file, ec);
+    if (!written || ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+// The choices the game remembers between runs: sound muted, full screen. One
+// small text file of "mute=0|1" and "fullscreen=0|1" lines. The file is
+// hostile input: only a regular file of at most maxFileSize bytes is read, and
+// any other line or value is ignored (the default holds).
+struct PlayerChoices {
+    bool mute = false;
+    bool fullScreen = true;
+
+    static constexpr std::size_t maxFileSize = 4096;
+
+    // $XDG_CONFIG_HOME/coilrun/game.conf, with ~/.config when the variable is
+    // unset or not an absolute path; empty when there is no absolute home either.
+    static std::filesystem::path defaultFile();
+    // The choices in file, the defaults where it says nothing usable.
+    static PlayerChoices read(const std::filesystem::path& file);
+    // Writes the choices through a temporary file renamed over the old one,
+    // creating the directory. Returns false (the old file intact) on failure.
+    bool write(const std::filesystem::path& file) const;
+};
