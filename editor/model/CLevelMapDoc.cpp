@@ -2,6 +2,8 @@
 
 #include "CICubeMapNode.h"
 #include "ChosenPath.h"
+#include "PasteCheck.h"
+#include "RegularFile.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -15,6 +17,7 @@
 #include "XmlDocument.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +202,7 @@ bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
     std::vector<std::string> warnings = std::move(openWarnings_);
     InstallLevel(std::move(loader), path);
     openWarnings_ = std::move(warnings);
+    RememberDisk();
     return true;
 }
 
@@ -254,6 +258,7 @@ bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
     if (!SaveCopy(path, error))
         return false;
     path_ = path;
+    RememberDisk();
     undo_.SetClean();
     forcedModified_ = false;
     UpdateAllViews(DocChange::Title);
@@ -263,8 +268,82 @@ bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
 void CLevelMapDoc::RestoredFrom(const std::string& levelPath)
 {
     path_ = levelPath;
+    // What is on disk now is what a Save would replace, knowingly.
+    RememberDisk();
     forcedModified_ = true;
     UpdateAllViews(DocChange::Title);
+}
+
+namespace {
+
+unsigned long long contentHash(const std::string& bytes)
+{
+    unsigned long long hash = 1469598103934665603ull; // FNV-1a
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+CLevelMapDoc::DiskStamp CLevelMapDoc::StampOf(const std::string& path, const DiskStamp* known)
+{
+    DiskStamp stamp;
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.mtimeNs = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+    if (known && known->exists && known->size == stamp.size && known->mtimeNs == stamp.mtimeNs) {
+        stamp.hash = known->hash;
+        return stamp;
+    }
+    std::string bytes, error;
+    // A file that cannot be read (gone a moment later, a directory now) is
+    // told from every readable one by a hash no content gives.
+    stamp.hash = readRegularFile(path, XmlDocument::maxFileSize, bytes, error) ? contentHash(bytes) : ~0ull;
+    return stamp;
+}
+
+CLevelMapDoc::DiskChange CLevelMapDoc::Compare(const DiskStamp& now, const DiskStamp& then)
+{
+    if (!now.exists)
+        return then.exists ? DiskChange::Deleted : DiskChange::None;
+    if (!then.exists || now.size != then.size || now.hash != then.hash)
+        return DiskChange::Changed;
+    return DiskChange::None;
+}
+
+void CLevelMapDoc::RememberDisk()
+{
+    disk_ = StampOf(path_, nullptr);
+    told_.reset();
+}
+
+CLevelMapDoc::DiskChange CLevelMapDoc::ChangeOnDisk() const
+{
+    if (path_.empty())
+        return DiskChange::None;
+    return Compare(StampOf(path_, &disk_), disk_);
+}
+
+CLevelMapDoc::DiskChange CLevelMapDoc::NewChangeOnDisk()
+{
+    if (path_.empty())
+        return DiskChange::None;
+    DiskStamp now = StampOf(path_, told_ ? &*told_ : &disk_);
+    DiskChange change = Compare(now, disk_);
+    if (change == DiskChange::None) {
+        told_.reset();
+        return change;
+    }
+    if (told_ && Compare(now, *told_) == DiskChange::None)
+        return DiskChange::None;
+    told_ = now;
+    return change;
 }
 
 std::string CLevelMapDoc::title() const
@@ -513,6 +592,8 @@ std::string keyOf(const void* object, const char* what)
 Item* CLevelMapDoc::InsertItem(float x, float z)
 {
     auto item = std::make_unique<Item>(x, 0.0f, z, ITEM_LIFE_EXTRA, true);
+    // The node's own default (1 s) lies below what the item form accepts.
+    item->TTLBeforePicked = newItemTTL;
     Item* raw = item.get();
     std::size_t index = loader_->levelGroup->children.size();
     loader_->levelGroup->AddChild(std::move(item));
@@ -838,15 +919,19 @@ std::string CLevelMapDoc::SelectionText() const
     return text;
 }
 
-LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz)
+LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz, std::string& error)
 {
-    if (!loader_ || text.empty())
+    static const char* const noObject = "The clipboard holds no wall or item";
+    error = PasteSizeRefusal(text);
+    if (!error.empty() || !loader_)
         return nullptr;
     XmlDocument parsed;
     parsed.skippedOutput = nullptr;
     parsed.diagnostics = nullptr;
-    if (!parsed.parse(text) || !parsed.root)
+    if (text.empty() || !parsed.parse(text) || !parsed.root) {
+        error = noObject;
         return nullptr;
+    }
     LevelLoader scrap;
     scrap.diagnostics = nullptr;
     scrap.Build(*parsed.root);
@@ -864,24 +949,34 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
         }
         return false;
     };
-    if (!take(scrap.root))
+    if (!take(scrap.root)) {
+        error = noObject;
         return nullptr;
+    }
 
     auto* object = dynamic_cast<LevelObject*>(taken.get());
+    std::string path;
+    auto* wall = dynamic_cast<Wall*>(object);
+    if (wall) {
+        int id = wall->GetTextureID();
+        if (scrap.textures && id >= 1 && id <= int(scrap.textures->textures.size()))
+            path = scrap.textures->textures[std::size_t(id - 1)];
+    }
+    error = PasteRefusal(*object, path);
+    if (!error.empty())
+        return nullptr;
     object->x += dx;
     object->z += dz;
     object->selected = false;
-    if (!std::isfinite(object->x) || !std::isfinite(object->z))
+    if (!std::isfinite(object->x) || !std::isfinite(object->z)) {
+        error = "The pasted object would lie beyond any finite position";
         return nullptr;
+    }
     std::vector<TextureEntry> before = textures_.rows;
-    if (auto* wall = dynamic_cast<Wall*>(object)) {
-        int id = wall->GetTextureID();
-        std::string path;
-        if (scrap.textures && id >= 1 && id <= int(scrap.textures->textures.size()))
-            path = scrap.textures->textures[std::size_t(id - 1)];
+    if (wall) {
         wall->SetTextureID(0);
         textures_.AddUse(0);
-        if (!path.empty() && CheckStorablePath(path).empty()) {
+        if (!path.empty()) {
             int row = textures_.Assign(0, path);
             if (row >= 0) // with no row left it keeps the placeholder
                 wall->SetTextureID(row);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,17 @@ public:
     // differs from what is saved there.
     void RestoredFrom(const std::string& levelPath);
 
+    // What became of the level's file since this document last read or wrote it.
+    enum class DiskChange { None, Changed, Deleted };
+    // Compares the file at path() with what the last Open, Save or restore
+    // found there: its size and time first, its content hash when they differ
+    // (a file touched but not changed is no change). None without a path.
+    DiskChange ChangeOnDisk() const;
+    // ChangeOnDisk, each change told once: None again while the file stays as
+    // it was when last told, so that one edit behind the editor's back makes
+    // one question. Save and Open start afresh.
+    DiskChange NewChangeOnDisk();
+
     // The path of the last Open or Save, empty for a new level.
     const std::string& path() const { return path_; }
     // "Untitled" for a new level, else the path's file name.
@@ -112,7 +124,10 @@ public:
     void Select(LevelObject* node);
 
     // --- Edit operations --------------------------------------------------------------
-    // A special item (extra life) at (x, 0, z), appended to the level group and selected.
+    // A special item (extra life) at (x, 0, z), appended to the level group and
+    // selected, with times inside the item form's ranges (RespawnTime 20,
+    // TTLBeforePicked newItemTTL).
+    static constexpr float newItemTTL = 5;
     Item* InsertItem(float x, float z);
     // A wall of size 0 at (x, z), appended and selected, with its use of
     // texture row 0: the start of a wall drag.
@@ -168,8 +183,10 @@ public:
     // Adds the first wall or item found in scene-file text, moved by (dx, dz),
     // at the end of the level group, selected, as one step; a wall's texture
     // path is matched or added through the texture table. Returns the node, or
-    // null (changing nothing) when the text holds no wall or item.
-    LevelObject* PasteText(const std::string& text, float dx, float dz);
+    // null, changing nothing, with error saying why: text too big (refused
+    // before parsing), no wall or item in it, or a wall or item that breaks a
+    // rule of PasteRefusal.
+    LevelObject* PasteText(const std::string& text, float dx, float dz, std::string& error);
 
     // --- Animation clock -----------------------------------------------------------
     // Whether the preview animates; a change is told as DocChange::Animation.
@@ -220,6 +237,18 @@ private:
     template <typename Fn>
     auto AsSaved(Fn&& fn);
     void InstallLevel(std::unique_ptr<LevelLoader> loader, const std::string& path);
+    // Remembers what the file at path_ holds now, as read or written.
+    void RememberDisk();
+
+    // A file as last seen: whether it existed, its size, time and content hash.
+    struct DiskStamp {
+        bool exists = false;
+        long long size = 0;
+        long long mtimeNs = 0;
+        unsigned long long hash = 0;
+    };
+    static DiskStamp StampOf(const std::string& path, const DiskStamp* known);
+    static DiskChange Compare(const DiskStamp& now, const DiskStamp& then);
 
     std::unique_ptr<LevelLoader> loader_;
     SnakeStartMarker* startMarker_ = nullptr;
@@ -233,6 +262,8 @@ private:
     float animTime_ = 0;
     float lastClock_ = 0;
     std::vector<DocumentListener*> listeners_;
+    DiskStamp disk_;
+    std::optional<DiskStamp> told_;
 };
 
 // The selection type's name shown by the editor: "NONE", "LEVEL_FLOOR",

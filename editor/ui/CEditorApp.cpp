@@ -6,6 +6,7 @@
 #include "CMainFormView.h"
 #include "CMainFrame.h"
 #include "CSelectionFormView.h"
+#include "CSignalQuit.h"
 
 #include <QScreen>
 #include <QScrollArea>
@@ -99,6 +100,9 @@ int CEditorApp::InitInstance()
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     frame_->resize(size);
     frame_->show();
+    // A logout, a kill or Ctrl+C keeps the unsaved level as a recovery copy.
+    auto* signalQuit = new CSignalQuit(this);
+    connect(signalQuit, &CSignalQuit::received, frame_.get(), &CMainFrame::EndOnSignal);
     if (!levels.isEmpty())
         frame_->OpenLevelFile(levels.front());
     if (!frame_->document().IsModified())

@@ -3,12 +3,48 @@
 #include "CLevelMapDoc.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSocketNotifier>
 
-CLevelPlayer::CLevelPlayer() : program(QCoreApplication::applicationDirPath() + "/coilrun") {}
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-CLevelPlayer::~CLevelPlayer() = default;
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+// The end of a game's error output worth showing in a message.
+constexpr qint64 errorTailBytes = 1500;
+
+} // namespace
+
+struct CLevelPlayer::Game {
+    pid_t pid = 0;
+    QElapsedTimer clock;
+    QString errorFile;
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+CLevelPlayer::CLevelPlayer(QObject* parent)
+    : QObject(parent), program(QCoreApplication::applicationDirPath() + "/coilrun")
+{
+}
+
+CLevelPlayer::~CLevelPlayer()
+{
+    for (auto& [pidfd, game] : games_) {
+        game->notifier.reset();
+        ::close(pidfd);
+    }
+}
 
 bool CLevelPlayer::Play(CLevelMapDoc& doc, QString& error)
 {
@@ -26,17 +62,65 @@ bool CLevelPlayer::Play(CLevelMapDoc& doc, QString& error)
     }
     // A new file each time: a game still running keeps reading its own.
     QString name = QFileInfo(QString::fromStdString(doc.title())).completeBaseName();
-    QString file = dir_->filePath(QString("%1-%2.xml").arg(name.isEmpty() ? "level" : name).arg(++count_));
+    QString stem = QString("%1-%2").arg(name.isEmpty() ? "level" : name).arg(++count_);
+    QString file = dir_->filePath(stem + ".xml");
     std::string reason;
-    if (!doc.SaveCopy(file.toStdString(), reason)) {
+    if (!doc.SaveCopy(QFile::encodeName(file).toStdString(), reason)) {
         error = QString::fromStdString(reason);
         return false;
     }
-    QString directory = QFileInfo(program).absolutePath();
-    if (!QProcess::startDetached(program, {file}, directory)) {
-        error = QString("The game could not be started: %1").arg(program);
+
+    auto game = std::make_unique<Game>();
+    game->errorFile = dir_->filePath(stem + ".err");
+    QByteArray programName = QFile::encodeName(program);
+    QByteArray levelName = QFile::encodeName(file);
+    QByteArray directory = QFile::encodeName(QFileInfo(program).absolutePath());
+    QByteArray errorName = QFile::encodeName(game->errorFile);
+    char playOption[] = "--play";
+    char* argv[] = {programName.data(), playOption, levelName.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
+    int failed = posix_spawn(&game->pid, programName.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        error = QString("The game could not be started: %1 (%2)").arg(program, std::strerror(failed));
         return false;
     }
+    game->clock.start();
     lastFile_ = file;
+    // The system call itself: this C library's header declares it without C linkage.
+    int pidfd = int(::syscall(SYS_pidfd_open, game->pid, 0));
+    if (pidfd < 0)
+        return true; // cannot be watched here; it plays all the same
+    game->notifier = std::make_unique<QSocketNotifier>(pidfd, QSocketNotifier::Read);
+    connect(game->notifier.get(), &QSocketNotifier::activated, this, [this, pidfd] { Reap(pidfd); });
+    games_[pidfd] = std::move(game);
     return true;
+}
+
+void CLevelPlayer::Reap(int pidfd)
+{
+    auto found = games_.find(pidfd);
+    if (found == games_.end())
+        return;
+    std::unique_ptr<Game> game = std::move(found->second);
+    games_.erase(found);
+    game->notifier.reset();
+    ::close(pidfd);
+    int raw = 0;
+    pid_t got;
+    do
+        got = ::waitpid(game->pid, &raw, 0);
+    while (got < 0 && errno == EINTR);
+    int status = got < 0 ? 0 : WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : 0;
+    QString tail;
+    QFile errors(game->errorFile);
+    if (errors.open(QIODevice::ReadOnly)) {
+        if (errors.size() > errorTailBytes)
+            errors.seek(errors.size() - errorTailBytes);
+        tail = QString::fromUtf8(errors.read(errorTailBytes)).trimmed();
+    }
+    emit ended(status, game->clock.elapsed(), tail);
 }

@@ -117,11 +117,11 @@ void CMainFormView::UpdateControls()
     if (LevelFloor* floor = loader->levelFloor) {
         CFieldApply::Fill(width_, FormText(FormatInt(floor->Width)));
         CFieldApply::Fill(height_, FormText(FormatInt(floor->Heigth)));
-        CFieldApply::Fill(floorTexture_, FormText(doc_.textures().FileName(floor->GetTextureID())), true);
+        CFieldApply::Fill(floorTexture_, FormShownText(doc_.textures().FileName(floor->GetTextureID())), true);
     }
     CICubeMapNode* cubeMap = loader->cubeMap;
     useCubeMap_->setChecked(cubeMap != nullptr);
-    CFieldApply::Fill(cubeMapBase_, cubeMap ? FormText(cubeMap->TextureBaseName) : QString(), true);
+    CFieldApply::Fill(cubeMapBase_, cubeMap ? FormShownText(cubeMap->TextureBaseName) : QString(), true);
     cubeMapBase_->setEnabled(cubeMap != nullptr);
     cubeMapButton_->setEnabled(cubeMap != nullptr);
     if (GameSettingsNode* settings = loader->gameSettings) {

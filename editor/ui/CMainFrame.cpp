@@ -9,13 +9,15 @@
 #include "EditorResources.h"
 #include "PaneSplit.h"
 #include "Item.h"
-#include "Recovery.h"
+#include "PasteCheck.h"
+#include "ShownText.h"
 #include "Wall.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QMimeData>
 #include <QStyle>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -121,26 +124,50 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateActions);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    // Application-wide: the window's destructor must end it before QWidget's
+    // own destructor moves the focus out of a half-destroyed frame.
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     UpdateTitle();
     UpdateActions();
 
     elapsed_.start();
     connect(&clock_, &QTimer::timeout, this, &CMainFrame::Tick);
     FollowAnimation();
-    connect(&recoveryClock_, &QTimer::timeout, this, &CMainFrame::WriteRecovery);
-    recoveryClock_.start(2 * 60 * 1000);
+    recoveryTimer_.setSingleShot(true);
+    connect(&recoveryTimer_, &QTimer::timeout, this, &CMainFrame::WriteRecovery);
     connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
-        if (change == DocChange::Title && !doc_.IsModified())
+        if (change == DocChange::Title && !doc_.IsModified()) {
             RemoveRecovery();
+            return;
+        }
+        if (change != DocChange::Selection && doc_.IsModified()) {
+            recoverySchedule_.Changed(elapsed_.elapsed());
+            ScheduleRecovery();
+        }
     });
+
+    diskDelay_.setSingleShot(true);
+    diskDelay_.setInterval(200);
+    connect(&diskDelay_, &QTimer::timeout, this, &CMainFrame::CheckDisk);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &diskDelay_, qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &diskDelay_, qOverload<>(&QTimer::start));
+    connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+        if (change == DocChange::Title || change == DocChange::Level)
+            WatchLevelFile();
+    });
+    WatchLevelFile();
+    connect(&player_, &CLevelPlayer::ended, this, &CMainFrame::GameEnded);
 }
 
 CMainFrame::~CMainFrame()
 {
-    // The clipboard outlives the window and may speak while QWidget's own
-    // destructor runs, when this is no longer a CMainFrame.
+    // The application and the clipboard outlive the window and may speak
+    // while QWidget's own destructor runs (hiding the window moves the focus),
+    // when this is no longer a CMainFrame; so may the toolbar as it is hidden.
+    disconnect(focusConnection_);
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    disconnect(toolBar_, nullptr, this, nullptr);
 }
 
 // --- Commands ------------------------------------------------------------------
@@ -494,7 +521,15 @@ void CMainFrame::UpdateTitle()
 
 void CMainFrame::Warn(const std::string& text)
 {
-    CUserDialogs::current().warning(this, QString::fromStdString(text));
+    // A message may quote a level's texts (paths, element names): each line cut.
+    std::string shown;
+    std::size_t start = 0;
+    for (int lines = 0; start <= text.size() && lines < 40; ++lines) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        shown += (shown.empty() ? "" : "\n") + ShownText(text.substr(start, std::min(end - start, shownTextLength + 8)));
+        start = end + 1;
+    }
+    CUserDialogs::current().warning(this, QString::fromStdString(shown));
 }
 
 QString CMainFrame::LevelDirectory() const
@@ -573,6 +608,17 @@ bool CMainFrame::SaveAs()
 
 bool CMainFrame::SaveTo(const QString& path)
 {
+    if (!doc_.path().empty() && QFileInfo(path) == QFileInfo(QFile::decodeName(doc_.path().c_str())) &&
+        doc_.ChangeOnDisk() == CLevelMapDoc::DiskChange::Changed) {
+        switch (CUserDialogs::current().askOverwriteChanged(this, QFile::decodeName(doc_.title().c_str()))) {
+        case CUserDialogs::OverwriteAnswer::Overwrite:
+            break;
+        case CUserDialogs::OverwriteAnswer::SaveAs:
+            return SaveAs();
+        default:
+            return false;
+        }
+    }
     LevelCheckReport check = doc_.Check();
     if (check.errors > 0) {
         QString text = QString("%1 has %2 that the game will not handle as intended (see View > Problems).\n"
@@ -627,9 +673,13 @@ void CMainFrame::RebuildRecentFileMenu()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (ending_) {
+        event->accept();
+        return;
+    }
     if (SaveModified()) {
         clock_.stop();
-        recoveryClock_.stop();
+        recoveryTimer_.stop();
         RemoveRecovery();
         event->accept();
     } else {
@@ -656,16 +706,44 @@ void CMainFrame::PasteClipboard()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
-    QByteArray bytes = data->hasFormat(sceneMimeType) ? data->data(sceneMimeType) : data->text().toUtf8();
-    float step = float(editSettings_.gridSize);
-    if (!doc_.PasteText(bytes.toStdString(), step, step))
-        SetStatusText("The clipboard holds no wall or item");
+    // Sizes are looked at before any copy of a clipboard that may hold megabytes.
+    QByteArray bytes;
+    if (data->hasFormat(sceneMimeType)) {
+        bytes = data->data(sceneMimeType);
+    } else {
+        QString text = data->text();
+        // A character takes at least one byte in UTF-8.
+        if (std::size_t(text.size()) > maxPasteBytes) {
+            SetStatusText(QString::fromStdString(PasteBytesRefusal(std::size_t(text.size()))));
+            return;
+        }
+        bytes = text.toUtf8();
+    }
+    if (std::string refusal = PasteBytesRefusal(std::size_t(bytes.size())); !refusal.empty()) {
+        SetStatusText(QString::fromStdString(refusal));
+        return;
+    }
+    Paste(bytes.toStdString());
 }
 
 void CMainFrame::DuplicateSelection()
 {
+    Paste(doc_.SelectionText());
+}
+
+void CMainFrame::Paste(const std::string& text)
+{
     float step = float(editSettings_.gridSize);
-    doc_.PasteText(doc_.SelectionText(), step, step);
+    std::string error;
+    LevelObject* pasted = doc_.PasteText(text, step, step, error);
+    if (!pasted) {
+        SetStatusText(QString::fromStdString(ShownText(error)));
+        return;
+    }
+    SetStatusText(QString("Pasted %1 at (%2, %3)")
+                      .arg(dynamic_cast<Wall*>(pasted) ? "wall" : "item")
+                      .arg(double(pasted->x), 0, 'g', 6)
+                      .arg(double(pasted->z), 0, 'g', 6));
 }
 
 bool CMainFrame::PlayLevel()
@@ -679,38 +757,83 @@ bool CMainFrame::PlayLevel()
     return true;
 }
 
+void CMainFrame::GameEnded(int status, qint64 ms, const QString& errorTail)
+{
+    if (status != 0 && ms < CLevelPlayer::earlyEndMs) {
+        SetStatusText(QString("The game ended at once (status %1)").arg(status));
+        QString text = QString("The game ended at once with status %1.").arg(status);
+        if (!errorTail.isEmpty())
+            text += "\n\nThe end of its error output:\n" + errorTail;
+        Warn(text.toStdString());
+    } else if (player_.running() == 0) {
+        SetStatusText(status == 0 ? QString("The game ended") : QString("The game ended with status %1").arg(status));
+    }
+}
+
+void CMainFrame::ScheduleRecovery()
+{
+    std::optional<std::int64_t> due = recoverySchedule_.DueAt();
+    if (!due) {
+        recoveryTimer_.stop();
+        return;
+    }
+    recoveryTimer_.start(int(std::max<std::int64_t>(0, *due - elapsed_.elapsed())));
+}
+
 void CMainFrame::WriteRecovery()
 {
+    recoverySchedule_.Written();
     if (!doc_.IsModified())
         return;
     std::string error;
-    // A level saved under another name since: its old copy is no longer wanted.
-    if (recoveryKey_ && *recoveryKey_ != doc_.path())
-        RemoveRecovery();
-    if (Recovery::Write(doc_, error))
-        recoveryKey_ = doc_.path();
-    else
-        SetStatusText(QString::fromStdString("Recovery copy not written: " + error));
+    if (!recovery_.Write(doc_, error))
+        SetStatusText(QString::fromStdString(ShownText("Recovery copy not written: " + error)));
 }
 
 void CMainFrame::RemoveRecovery()
 {
-    if (!recoveryKey_)
+    recovery_.Remove();
+    recoverySchedule_.Written();
+    recoveryTimer_.stop();
+}
+
+void CMainFrame::EndOnSignal()
+{
+    if (ending_)
         return;
-    Recovery::Remove(*recoveryKey_);
-    recoveryKey_.reset();
+    ending_ = true;
+    if (doc_.IsModified())
+        WriteRecovery();
+    clock_.stop();
+    recoveryTimer_.stop();
+    // exit, not quit: quit asks every window to close, and a question now
+    // would keep a session that is logging out waiting.
+    QCoreApplication::exit(0);
 }
 
 void CMainFrame::OfferRecovery()
 {
-    std::vector<Recovery::Entry> pending = Recovery::Pending();
+    std::vector<std::string> warnings;
+    std::vector<Recovery::Entry> pending = Recovery::Pending(warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "coilrun-editor: recovery: %s\n", ShownText(warning).c_str());
     for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
-        QString level = entry->levelPath.empty() ? QString("an untitled level")
-                                                 : QDir::toNativeSeparators(QString::fromStdString(entry->levelPath));
-        QString text = QString("The editor was closed without saving %1. Restore the copy it kept?").arg(level);
-        if (!CUserDialogs::current().question(this, text)) {
-            Recovery::Remove(entry->levelPath);
+        QString level = entry->levelPath.empty()
+                            ? QString("an untitled level")
+                            : QDir::toNativeSeparators(QString::fromStdString(ShownText(entry->levelPath)));
+        QString when = QDateTime::fromSecsSinceEpoch(entry->changedAt).toString("yyyy-MM-dd HH:mm:ss");
+        QString text = QString("An editor ended without saving %1.\n"
+                               "The copy it kept, last changed %2, is %3.\n\n"
+                               "Restore it now? Keep for Later leaves it there for the next start.")
+                           .arg(level, when, QDir::toNativeSeparators(QString::fromStdString(entry->recoveryPath)));
+        switch (CUserDialogs::current().askRestore(this, text)) {
+        case CUserDialogs::RestoreAnswer::Keep:
             continue;
+        case CUserDialogs::RestoreAnswer::Discard:
+            Recovery::Discard(*entry);
+            continue;
+        case CUserDialogs::RestoreAnswer::Restore:
+            break;
         }
         std::string error;
         if (!doc_.OpenLevel(entry->recoveryPath, error)) {
@@ -718,7 +841,61 @@ void CMainFrame::OfferRecovery()
             continue;
         }
         doc_.RestoredFrom(entry->levelPath);
-        recoveryKey_ = entry->levelPath;
+        // This editor's own copy takes over before the old one goes.
+        WriteRecovery();
+        if (!recovery_.file().empty())
+            Recovery::Discard(*entry);
         return;
     }
+}
+
+void CMainFrame::WatchLevelFile()
+{
+    QStringList watched = watcher_.files() + watcher_.directories();
+    if (!watched.isEmpty())
+        watcher_.removePaths(watched);
+    if (doc_.path().empty())
+        return;
+    QString path = QFile::decodeName(doc_.path().c_str());
+    if (QFileInfo::exists(path))
+        watcher_.addPath(path);
+    watcher_.addPath(QFileInfo(path).absolutePath());
+}
+
+void CMainFrame::CheckDisk()
+{
+    if (askingAboutDisk_ || ending_)
+        return;
+    // A file replaced by rename (how editors and this one save) leaves the watch.
+    QString path = QFile::decodeName(doc_.path().c_str());
+    if (!doc_.path().empty() && !watcher_.files().contains(path) && QFileInfo::exists(path))
+        watcher_.addPath(path);
+    CLevelMapDoc::DiskChange change = doc_.NewChangeOnDisk();
+    if (change == CLevelMapDoc::DiskChange::None)
+        return;
+    askingAboutDisk_ = true;
+    QString title = QFile::decodeName(doc_.title().c_str());
+    if (change == CLevelMapDoc::DiskChange::Deleted) {
+        // Keeps the level from being closed without a word now that it exists nowhere else.
+        doc_.SetModifiedFlag(true);
+        Warn(QString("%1 was deleted on disk. The level stays open here; Save writes it again.")
+                 .arg(title)
+                 .toStdString());
+    } else if (!doc_.IsModified()) {
+        if (CUserDialogs::current().question(
+                this, QString("%1 was changed on disk since it was opened. Reload it?").arg(title))) {
+            std::string error;
+            if (!doc_.OpenLevel(doc_.path(), error))
+                Warn(error);
+        }
+    } else if (CUserDialogs::current().question(
+                   this, QString("%1 was changed on disk since it was opened, and the level has changes "
+                                 "not saved.\nReload it, losing the changes made here? (No keeps them; Save "
+                                 "will ask before overwriting the file.)")
+                             .arg(title))) {
+        std::string error;
+        if (!doc_.OpenLevel(doc_.path(), error))
+            Warn(error);
+    }
+    askingAboutDisk_ = false;
 }

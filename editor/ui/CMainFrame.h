@@ -3,8 +3,11 @@
 #include "CLevelMapDoc.h"
 #include "CLevelPlayer.h"
 #include "EditSettings.h"
+#include "Recovery.h"
+#include "RecoverySchedule.h"
 
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
@@ -82,13 +85,26 @@ public:
 
     // The game on the level as it is now (F5).
     bool PlayLevel();
-    // Writes the recovery copy when the level is modified (the recovery clock
-    // calls it every two minutes).
+    // Writes this editor's recovery copy when the level is modified; the
+    // recovery timer calls it a few seconds after the last change (see
+    // RecoverySchedule).
     void WriteRecovery();
-    // Offers the recovery copies newer than their levels, newest first; the
-    // first one the user takes replaces the level (which must be unmodified).
-    // Declined copies are removed.
+    // This editor's recovery copy.
+    const Recovery::Copy& recoveryCopy() const { return recovery_; }
+    // Offers the copies of editors no longer running, newest first, each
+    // named with its level, its time and its place: Restore (the first one
+    // restored replaces the level, which must be unmodified, and ends the
+    // offers), Keep for Later (the copy stays) or Discard (it is deleted).
     void OfferRecovery();
+    // The end the editor takes on SIGTERM, SIGHUP or SIGINT: writes the
+    // recovery copy when the level is modified, then ends the event loop
+    // without a question; the copy stays for the next start.
+    void EndOnSignal();
+    // Looks at the level's file now, as a change on disk does: tells the
+    // user of a change or a deletion not told yet (see CheckDisk).
+    void CheckDisk();
+    // The game program PlayLevel starts; `coilrun` beside the editor unless set.
+    CLevelPlayer& player() { return player_; }
 
     // Brings the enabled and checked states of the commands up to date with the
     // document, the edit settings, the bars and the active pane.
@@ -142,8 +158,17 @@ private:
     void CopySelection();
     void PasteClipboard();
     void DuplicateSelection();
+    // Pastes scene-file text one grid step away; the status says what came of it.
+    void Paste(const std::string& text);
     // Drops the recovery copy once the level is saved or the window closes cleanly.
     void RemoveRecovery();
+    // Restarts the recovery timer for the schedule's next copy.
+    void ScheduleRecovery();
+    // Watches the level's file and its directory (a file replaced by rename
+    // drops out of a watch).
+    void WatchLevelFile();
+    // The game started by PlayLevel ended.
+    void GameEnded(int status, qint64 ms, const QString& errorTail);
     // Asks whether to save a modified level; false when the user cancels or the save fails.
     bool SaveModified();
     bool SaveTo(const QString& path);
@@ -167,8 +192,16 @@ private:
     QList<QAction*> recentActions_;
     QTimer clock_;
     QElapsedTimer elapsed_;
-    QTimer recoveryClock_;
-    // The level path whose recovery copy this window last wrote.
-    std::optional<std::string> recoveryKey_;
+    QTimer recoveryTimer_;
+    RecoverySchedule recoverySchedule_;
+    Recovery::Copy recovery_;
+    QFileSystemWatcher watcher_;
+    // Gathers the bursts of notifications one save by another program makes.
+    QTimer diskDelay_;
+    // A question about the file on disk is open.
+    bool askingAboutDisk_ = false;
+    // Ending on a signal: no question on close.
+    bool ending_ = false;
+    QMetaObject::Connection focusConnection_;
     CLevelPlayer player_;
 };

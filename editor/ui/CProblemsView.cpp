@@ -4,6 +4,7 @@
 #include "CLevelMapDoc.h"
 #include "LevelObject.h"
 #include "SceneWalk.h"
+#include "ShownText.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -79,10 +80,11 @@ void CProblemsView::Refresh()
     QIcon errorIcon = style->standardIcon(QStyle::SP_MessageBoxCritical);
     QIcon warningIcon = style->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const LevelProblem& problem : report_.problems) {
+        // A message quotes the level's own texts, which may be megabytes long.
         auto* row = new QTreeWidgetItem(list_, {problem.error ? "Error" : "Warning",
-                                                QString::fromStdString(problem.message)});
+                                                QString::fromStdString(ShownText(problem.message))});
         row->setIcon(0, problem.error ? errorIcon : warningIcon);
-        row->setToolTip(1, row->text(1));
+        row->setToolTip(1, QString::fromStdString(ShownText(problem.message, toolTipTextLength)));
         nodes_.push_back(problem.node);
     }
     if (report_.problems.empty()) {

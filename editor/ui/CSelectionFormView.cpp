@@ -142,7 +142,7 @@ void CSelectionFormView::UpdateControls()
 
     textureButton_->setEnabled(surface != nullptr);
     propertiesButton_->setEnabled(surface != nullptr);
-    CFieldApply::Fill(texture_, surface ? FormText(doc_.textures().FileName(surface->GetTextureID())) : QString(),
+    CFieldApply::Fill(texture_, surface ? FormShownText(doc_.textures().FileName(surface->GetTextureID())) : QString(),
                       true);
 
     enableField(width_, wall != nullptr);

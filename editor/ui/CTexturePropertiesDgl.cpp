@@ -4,9 +4,12 @@
 #include "CFieldApply.h"
 #include "CSpinArrows.h"
 #include "FormControls.h"
+#include "LevelFloor.h"
 #include "TexturedSurface.h"
+#include "Wall.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -91,7 +95,7 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
                                              QWidget* parent)
     : QDialog(parent), doc_(doc), surface_(surface), node_(dynamic_cast<CSGNode*>(surface))
 {
-    setWindowTitle("Texture Properties");
+    UpdateTitle();
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -134,6 +138,8 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
     connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
         if (node && node == node_ && (change == DocChange::Textures || change == DocChange::Node))
             RefreshFields(false);
+        if (node && node == node_)
+            UpdateTitle();
     });
     connect(this, &QDialog::finished, this, [this] {
         forget(surface_, this);
@@ -146,6 +152,31 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
 CTexturePropertiesDgl::~CTexturePropertiesDgl()
 {
     forget(surface_, this);
+}
+
+QString CTexturePropertiesDgl::TitleFor(const TexturedSurface* surface)
+{
+    // The dialog keeps its surface when the selection moves on: the title
+    // says which one it is.
+    if (auto* wall = dynamic_cast<const Wall*>(surface)) {
+        auto coordinate = [](float value) { return QString::number(double(value), 'g', 6); };
+        return QString("Texture Properties - Wall at (%1, %2)").arg(coordinate(wall->x), coordinate(wall->z));
+    }
+    if (dynamic_cast<const LevelFloor*>(surface))
+        return "Texture Properties - Floor";
+    return "Texture Properties";
+}
+
+void CTexturePropertiesDgl::UpdateTitle()
+{
+    if (!surface_)
+        return;
+    QString title = TitleFor(surface_);
+    setWindowTitle(title);
+    // Wide enough that a window manager shows the surface's name, not "...".
+    QFont bold = font();
+    bold.setBold(true);
+    setMinimumWidth(std::max(minimumWidth(), QFontMetrics(bold).horizontalAdvance(title) + 140));
 }
 
 void CTexturePropertiesDgl::LetGo()

@@ -41,9 +41,15 @@ public:
 
     void accept() override;
 
+    // "Texture Properties - Floor", "Texture Properties - Wall at (12, -9)":
+    // the title of the dialog of surface.
+    static QString TitleFor(const TexturedSurface* surface);
+
 private:
     CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals& docSignals, TexturedSurface* surface, QWidget* parent);
     void Step(int row, int steps);
+    // Names the surface as it is now (a moved wall's place changes).
+    void UpdateTitle();
     // Stops using the surface and closes.
     void LetGo();
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -41,6 +42,35 @@ CUserDialogs::SaveAnswer CUserDialogs::askSaveChanges(QWidget* parent, const QSt
     default:
         return SaveAnswer::Cancel;
     }
+}
+
+CUserDialogs::RestoreAnswer CUserDialogs::askRestore(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, "Coilrun Editor", text, QMessageBox::NoButton, parent);
+    QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton("Keep for Later", QMessageBox::RejectRole);
+    QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RestoreAnswer::Restore;
+    return box.clickedButton() == discard ? RestoreAnswer::Discard : RestoreAnswer::Keep;
+}
+
+CUserDialogs::OverwriteAnswer CUserDialogs::askOverwriteChanged(QWidget* parent, const QString& title)
+{
+    QMessageBox box(QMessageBox::Warning, "Coilrun Editor",
+                    QString("%1 was changed on disk since it was opened.").arg(title), QMessageBox::NoButton,
+                    parent);
+    QPushButton* overwrite = box.addButton("Overwrite", QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton("Save As...", QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return OverwriteAnswer::Overwrite;
+    return box.clickedButton() == saveAs ? OverwriteAnswer::SaveAs : OverwriteAnswer::Cancel;
 }
 
 bool CUserDialogs::question(QWidget* parent, const QString& text)

@@ -10,6 +10,8 @@ class QWidget;
 class CUserDialogs {
 public:
     enum class SaveAnswer { Save, Discard, Cancel };
+    enum class RestoreAnswer { Restore, Keep, Discard };
+    enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
 
     virtual ~CUserDialogs() = default;
 
@@ -22,6 +24,12 @@ public:
                                  const QString& filter);
     // Whether to save the modified level named title before it is closed or replaced.
     virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& title);
+    // Whether to restore the recovery copy text describes, keep it for a later
+    // start, or delete it.
+    virtual RestoreAnswer askRestore(QWidget* parent, const QString& text);
+    // Whether to overwrite the level's file (named title) that was changed on
+    // disk since the editor read or wrote it, save elsewhere, or not save.
+    virtual OverwriteAnswer askOverwriteChanged(QWidget* parent, const QString& title);
     // A yes-or-no question titled "Coilrun Editor"; true for yes.
     virtual bool question(QWidget* parent, const QString& text);
     // A message box titled "Coilrun Editor" with the warning icon.

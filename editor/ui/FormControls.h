@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "ShownText.h"
+
 #include <string>
 
 // Small makers shared by the forms; object names let window tests find controls.
@@ -11,6 +13,12 @@
 inline QString FormText(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// A level's text (a path) as a read-only field shows it: cut to a sane length.
+inline QString FormShownText(const std::string& text)
+{
+    return QString::fromStdString(ShownText(text));
 }
 
 // A field; a read-only one shows a path and cannot be typed into.

@@ -7,6 +7,8 @@
 #include "TestFiles.h"
 #include "Wall.h"
 
+#include "PasteCheck.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +30,7 @@ TEST(Clipboard, WallTravelsWithItsTextureToAnotherLevel)
 
     CLevelMapDoc target;
     target.NewLevel();
-    auto* pasted = dynamic_cast<Wall*>(target.PasteText(text, 2, 2));
+    auto* pasted = dynamic_cast<Wall*>(target.PasteText(text, 2, 2, error));
     ASSERT_TRUE(pasted);
     EXPECT_EQ(target.selection(), pasted);
     EXPECT_FLOAT_EQ(pasted->x, 5);
@@ -43,7 +45,7 @@ TEST(Clipboard, WallTravelsWithItsTextureToAnotherLevel)
     EXPECT_EQ(target.UndoText(), "Paste");
 
     // A second paste shares the row; undo takes both back to the new level.
-    Wall* again = dynamic_cast<Wall*>(target.PasteText(text, 4, 4));
+    Wall* again = dynamic_cast<Wall*>(target.PasteText(text, 4, 4, error));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->GetTextureID(), 1);
     EXPECT_EQ(target.textures().rows[1].useCount, 2);
@@ -61,7 +63,8 @@ TEST(Clipboard, ItemsCopyAndFloorOrMarkerDoNot)
     doc.SetItemType(item, ITEM_INCREASE_SPEED);
     doc.SetItemAmount(item, 0.7f);
     std::string text = doc.SelectionText();
-    auto* copy = dynamic_cast<Item*>(doc.PasteText(text, 1, 0));
+    std::string error;
+    auto* copy = dynamic_cast<Item*>(doc.PasteText(text, 1, 0, error));
     ASSERT_TRUE(copy);
     EXPECT_NE(copy, item);
     EXPECT_EQ(copy->ItemTypeID, ITEM_INCREASE_SPEED);
@@ -79,12 +82,95 @@ TEST(Clipboard, ForeignTextChangesNothing)
     CLevelMapDoc doc;
     doc.NewLevel();
     std::size_t children = doc.loader()->levelGroup->children.size();
+    std::string error;
     for (const char* text : {"", "hello world", "<CSGGroup><CSGLight/></CSGGroup>", "<Wall", "<LevelFloor/>",
                              "<Wall CenterX=\"inf\"/>"}) {
-        EXPECT_EQ(doc.PasteText(text, 1, 1), nullptr) << text;
+        EXPECT_EQ(doc.PasteText(text, 1, 1, error), nullptr) << text;
         EXPECT_EQ(doc.loader()->levelGroup->children.size(), children) << text;
         EXPECT_FALSE(doc.IsModified()) << text;
     }
+}
+
+// A pasted fragment meets the rules a level file is checked against and the
+// ranges the forms enforce; a refusal names its first reason and adds nothing.
+TEST(Clipboard, PastedObjectsAreCheckedLikeFilesAndForms)
+{
+    struct Case {
+        const char* text;
+        const char* reason; // empty: pasted
+    };
+    const Case cases[] = {
+        {"<Wall Width = \"2\" Depth = \"3\"/>", ""},
+        {"<Wall Width = \"nan\" Depth = \"3\"/>", "Wall Width nan is not a finite number"},
+        {"<Wall Width = \"2\" Depth = \"inf\"/>", "Wall Depth inf is not a finite number"},
+        {"<Wall Width = \"2\" Depth = \"3\" OrientationAngle = \"-inf\"/>",
+         "Wall OrientationAngle -inf is not a finite number"},
+        {"<Wall Width = \"2\" Depth = \"3\" TexScaleX = \"nan\"/>", "Wall TexScaleX nan is not a finite number"},
+        {"<Wall Width = \"0.5\" Depth = \"3\"/>", "Wall Width 0.5 is outside 1-99"},
+        {"<Wall Width = \"2\" Depth = \"400\"/>", "Wall Depth 400 is outside 1-99"},
+        {"<Wall CenterX = \"nan\" Width = \"2\" Depth = \"3\"/>", "Wall CenterX nan is not a finite number"},
+        {"<Item ItemTypeID = \"17\" PosX = \"nan\" RespawnTime = \"20\" TTLBeforePicked = \"5\"/>",
+         "Item PosX nan is not a finite number"},
+        {"<Item ItemTypeID = \"16\" RespawnTime = \"20\" TTLBeforePicked = \"5\"/>",
+         "Item ItemTypeID 16 is not a special item type (17-21)"},
+        {"<Item ItemTypeID = \"99\" RespawnTime = \"20\" TTLBeforePicked = \"5\"/>",
+         "Item ItemTypeID 99 is not a special item type (17-21)"},
+        {"<Item ItemTypeID = \"17\" RespawnTime = \"20\" TTLBeforePicked = \"1\"/>",
+         "Item TTLBeforePicked 1 is outside 2-20"},
+        {"<Item ItemTypeID = \"17\" RespawnTime = \"5\" TTLBeforePicked = \"5\"/>",
+         "Item RespawnTime 5 is outside 20-120"},
+        {"<Item ItemTypeID = \"20\" RespawnTime = \"20\" TTLBeforePicked = \"5\" Amount = \"3\"/>",
+         "Item Amount 3 is outside 0.1-1"},
+        {"<Item ItemTypeID = \"18\" RespawnTime = \"30\" TTLBeforePicked = \"5\" Amount = \"10\"/>", ""},
+        {"<Item ItemTypeID = \"17\" RespawnTime = \"20\" TTLBeforePicked = \"5\" Amount = \"0.2\"/>", ""},
+        {"", "The clipboard holds no wall or item"},
+        {"<CSGLight/>", "The clipboard holds no wall or item"},
+    };
+    for (const Case& c : cases) {
+        CLevelMapDoc doc;
+        doc.NewLevel();
+        std::size_t children = doc.loader()->levelGroup->children.size();
+        std::string error = "left over";
+        // Fragments come as the editor copies them: inside a group.
+        LevelObject* pasted = doc.PasteText("<CSGGroup>" + std::string(c.text) + "</CSGGroup>", 1, 1, error);
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(pasted) << c.text << ": " << error;
+            EXPECT_TRUE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(pasted) << c.text;
+        EXPECT_EQ(error, c.reason) << c.text;
+        EXPECT_EQ(doc.loader()->levelGroup->children.size(), children) << c.text;
+        EXPECT_FALSE(doc.CanUndo()) << c.text;
+    }
+
+    // A wall whose texture path a level could not write back is refused too.
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    std::string error;
+    std::string quoted = "<CSGGroup><TexturesNode NumTextures = \"1\" 1 = \"../data/x\ny.png\"/>"
+                         "<Wall Width = \"2\" Depth = \"3\" TextureID = \"1\"/></CSGGroup>";
+    EXPECT_FALSE(doc.PasteText(quoted, 0, 0, error));
+    EXPECT_EQ(error.rfind("Wall texture ../data/x", 0), 0u) << error;
+}
+
+// Text far beyond one object is refused from its size alone, before parsing.
+TEST(Clipboard, HugeTextIsRefusedBeforeItIsRead)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    std::string error;
+    std::string longPath = "<CSGGroup><TexturesNode NumTextures = \"1\" 1 = \"" + std::string(maxPasteBytes, 'x') +
+                           "\"/><Wall Width = \"2\" Depth = \"2\" TextureID = \"1\"/></CSGGroup>";
+    EXPECT_FALSE(doc.PasteText(longPath, 0, 0, error));
+    EXPECT_NE(error.find("MB of text"), std::string::npos) << error;
+
+    std::string manyWalls;
+    for (std::size_t i = 0; i <= maxPasteElements; ++i)
+        manyWalls += "<Wall/>";
+    EXPECT_FALSE(doc.PasteText(manyWalls, 0, 0, error));
+    EXPECT_NE(error.find("elements, more than a level can hold"), std::string::npos) << error;
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 } // namespace

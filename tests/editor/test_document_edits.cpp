@@ -92,7 +92,7 @@ TEST(DocumentEdits, ModifiedFlagFollowsWhatSaveWrites)
         {"item type", true, [&](CLevelMapDoc& d) { d.SetItemType(itemOf(d), ITEM_NO_GROWTH); }},
         {"same item type", false, [&](CLevelMapDoc& d) { d.SetItemType(itemOf(d), ITEM_LIFE_EXTRA); }},
         {"respawn", true, [&](CLevelMapDoc& d) { d.SetItemRespawnTime(itemOf(d), 30); }},
-        {"ttl", true, [&](CLevelMapDoc& d) { d.SetItemTTL(itemOf(d), 5); }},
+        {"ttl", true, [&](CLevelMapDoc& d) { d.SetItemTTL(itemOf(d), 7); }},
         {"amount", true, [&](CLevelMapDoc& d) { d.SetItemAmount(itemOf(d), 0.7f); }},
     };
     TempFile saved;
@@ -140,7 +140,8 @@ TEST(DocumentEdits, ListenersHearOfDestructionBeforeItHappens)
     Item* item = doc.InsertItem(1, 2);
     EXPECT_STREQ(SelectionTypeName(doc.selection()), "ITEM_LIFE_EXTRA");
     EXPECT_FLOAT_EQ(item->RespawnTime, 20);
-    EXPECT_FLOAT_EQ(item->TTLBeforePicked, 1);
+    EXPECT_FLOAT_EQ(item->TTLBeforePicked, CLevelMapDoc::newItemTTL);
+    EXPECT_FLOAT_EQ(CLevelMapDoc::newItemTTL, 5) << "inside the item form's 2-20 seconds";
     EXPECT_FLOAT_EQ(item->Amount, 0.2f);
 
     Recorder recorder;

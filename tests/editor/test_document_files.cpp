@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,6 +225,63 @@ TEST(DocumentFiles, OpenWarnsOfWhatItWillNotKeep)
     EXPECT_EQ(doc.loader()->levelFloor->GetTextureID(), 0);
     doc.NewLevel();
     EXPECT_TRUE(doc.openWarnings().empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the document decides when its file changes behind its back: a file
+// touched but unchanged is no change, an edit or a deletion is one, told once
+// each, and the document's own saves are never one.
+TEST(DocumentFiles, ChangesOnDiskAreToldOnceAndOwnSavesAreNone)
+{
+    using Change = CLevelMapDoc::DiskChange;
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::None) << "an untitled level has no file";
+    TempFile level;
+    std::string error;
+    ASSERT_TRUE(doc.SaveLevel(level.path(), error)) << error;
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::None);
+    std::string saved = readFile(level.path());
+
+    // Written again with the same bytes and a new time: no change.
+    writeFile(level.path(), saved);
+    struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, level.path().c_str(), later, 0), 0);
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::None);
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::None);
+
+    // A wall added by another program, of the same length as what it replaces.
+    std::string edited = saved;
+    edited[edited.find("Width = \"20\"") + 9] = '3';
+    writeFile(level.path(), edited);
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::Changed);
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::Changed);
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::None) << "told once";
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::Changed) << "Save still asks";
+    writeFile(level.path(), edited + "\n");
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::Changed) << "a further change is told again";
+
+    // Saving makes the file the document's again; a copy elsewhere does not touch it.
+    ASSERT_TRUE(doc.SaveLevel(level.path(), error)) << error;
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::None);
+    TempFile other;
+    ASSERT_TRUE(doc.SaveCopy(other.path(), error)) << error;
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::None);
+
+    ASSERT_EQ(std::remove(level.path().c_str()), 0);
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::Deleted);
+    EXPECT_EQ(doc.NewChangeOnDisk(), Change::None);
+    writeFile(level.path(), saved);
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::None) << "put back as it was";
+
+    // Opening starts afresh from what was read.
+    writeFile(level.path(), edited);
+    ASSERT_TRUE(doc.OpenLevel(level.path(), error)) << error;
+    EXPECT_EQ(doc.ChangeOnDisk(), Change::None);
+    EXPECT_EQ(doc.loader()->levelFloor->Width, 30);
 }
 
 } // namespace

@@ -51,8 +51,8 @@ TEST(LevelProblems, EditsShowUpNamingTheirNodesAndUndoTakesThemAway)
 
     LevelCheckReport report = doc.Check();
     EXPECT_EQ(report.errors, 1) << Listing(report);
-    // The extra life's own TTLBeforePicked of 1, which a new item takes, is below what the form accepts.
-    EXPECT_EQ(report.warnings, 4) << Listing(report);
+    // A new item's times lie inside the form's ranges: no warning of its own.
+    EXPECT_EQ(report.warnings, 3) << Listing(report);
     const LevelProblem* outside = Find(report, "Item at (50, 0) outside the floor");
     ASSERT_TRUE(outside) << Listing(report);
     EXPECT_EQ(outside->node, item);

@@ -3,6 +3,8 @@
 // recovery after an editor that ended without saving.
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
+#include "CProblemsView.h"
+#include "CSignalQuit.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -13,13 +15,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -130,28 +140,124 @@ TEST_F(EditCommands, AnEditorThatEndsUnsavedLeavesACopyTheNextOneRestores)
     std::string error;
     ASSERT_TRUE(doc.SaveLevel(level.path(), error));
     doc.SetFloorSize(42, 24);
-    frame->WriteRecovery();
+    // The copy follows the edit within seconds, without being asked.
+    static_cast<void>(QTest::qWaitFor([&] { return !frame->recoveryCopy().file().empty(); }, 10000));
+    ASSERT_FALSE(frame->recoveryCopy().file().empty());
+    std::string copy = frame->recoveryCopy().file();
+
+    // A second editor started while the first runs is offered nothing.
+    {
+        CLevelMapDoc other;
+        other.NewLevel();
+        CMainFrame second(other, settings);
+        second.OfferRecovery();
+        EXPECT_TRUE(dialogs.restoreOffers.isEmpty());
+    }
+
     // Ended without closing, as a crash or a kill ends it.
     frame.reset();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(copy)));
 
+    // Kept for later: the copy stays and is offered again.
     CLevelMapDoc next;
     next.NewLevel();
-    CMainFrame again(next, settings);
-    dialogs.questionAnswers.push_back(true);
-    again.OfferRecovery();
-    ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions.front().contains(QString::fromStdString(level.path()).section('/', -1)));
+    auto again = std::make_unique<CMainFrame>(next, settings);
+    dialogs.restoreAnswers.push_back(CUserDialogs::RestoreAnswer::Keep);
+    again->OfferRecovery();
+    ASSERT_EQ(dialogs.restoreOffers.size(), 1);
+    QString offer = dialogs.restoreOffers.front();
+    EXPECT_TRUE(offer.contains(QString::fromStdString(level.path()).section('/', -1))) << offer.toStdString();
+    EXPECT_TRUE(offer.contains(QString::fromStdString(copy))) << "the offer says where the copy is";
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(copy)));
+    EXPECT_FALSE(next.IsModified());
+
+    dialogs.restoreAnswers.push_back(CUserDialogs::RestoreAnswer::Restore);
+    again->OfferRecovery();
+    ASSERT_EQ(dialogs.restoreOffers.size(), 2);
     EXPECT_EQ(next.loader()->levelFloor->Width, 42);
     EXPECT_EQ(next.path(), level.path());
     EXPECT_TRUE(next.IsModified());
+    // The restoring editor's own copy takes over from the old one.
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(copy)));
+    EXPECT_FALSE(again->recoveryCopy().file().empty());
 
-    // Saving makes the copy stale: nothing is offered at the next start.
-    ASSERT_TRUE(next.SaveLevel(next.path(), error));
+    // Saving removes the copy: nothing is offered at the next start.
+    again->saveAction->trigger();
+    EXPECT_FALSE(next.IsModified());
+    EXPECT_TRUE(again->recoveryCopy().file().empty());
+    again.reset();
     CLevelMapDoc third;
     third.NewLevel();
     CMainFrame last(third, settings);
     last.OfferRecovery();
-    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.restoreOffers.size(), 2);
+}
+
+// A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C ends the editor
+// without a question, keeping the unsaved level as a copy.
+TEST_F(EditCommands, TermSignalWritesTheCopyAndEndsTheEventLoop)
+{
+    CSignalQuit quit;
+    QObject::connect(&quit, &CSignalQuit::received, frame.get(), &CMainFrame::EndOnSignal);
+    doc.InsertItem(3, 3);
+    ASSERT_TRUE(frame->recoveryCopy().file().empty()) << "not yet: the copy waits a few seconds";
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+    ::kill(::getpid(), SIGTERM);
+    EXPECT_EQ(loop.exec(), 0) << "the signal ended the event loop";
+    std::string copy = frame->recoveryCopy().file();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(readFile(copy).find("<Item"), std::string::npos);
+    EXPECT_TRUE(dialogs.promptTitles.isEmpty());
+    EXPECT_TRUE(frame->close()) << "no save prompt once ending";
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(copy))) << "the copy stays for the next start";
+}
+
+// Clipboard text far beyond one object is refused at once, and the problems
+// list shows a level's long texts cut.
+TEST_F(EditCommands, HugeClipboardTextIsRefusedAtOnceWithTheProblemsOpen)
+{
+    frame->problemsAction->trigger();
+    ASSERT_TRUE(frame->problemsView->isVisible());
+    std::string path(50u << 20, 'x');
+    std::string fragment = "<CSGGroup><TexturesNode NumTextures = \"1\" 1 = \"" + path +
+                           "\"/><Wall Width = \"2\" Depth = \"2\" TextureID = \"1\"/></CSGGroup>";
+    QGuiApplication::clipboard()->setText(QString::fromStdString(fragment));
+    fragment.clear();
+    frame->UpdateActions();
+    ASSERT_TRUE(frame->pasteAction->isEnabled());
+    frame->pasteAction->trigger();
+    EXPECT_EQ(Count("wall"), 0);
+    QLabel* status = nullptr;
+    for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+        status = label->text().contains("clipboard holds") ? label : status;
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().contains("MB of text")) << status->text().toStdString();
+
+    // The same path in a level on disk: opened, checked, and shown cut.
+    TempFile level;
+    std::string error;
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(doc.SaveLevel(level.path(), error));
+    std::string text = readFile(level.path());
+    std::size_t floor = text.find("<LevelFloor");
+    text.insert(floor, "<Wall CenterX = \"1\" CenterZ = \"1\" Width = \"2\" Depth = \"2\" TextureID = \"1\"/>\n");
+    std::size_t entries = text.find("NumTextures = \"0\"");
+    text.replace(entries, 17, "NumTextures = \"1\" 1 = \"" + path + "\"");
+    writeFile(level.path(), text);
+    text.clear();
+    ASSERT_TRUE(frame->OpenLevelFile(QString::fromStdString(level.path())));
+    frame->problemsView->Refresh();
+    QTreeWidget* list = frame->problemsView->list();
+    bool quoted = false;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QString shown = list->topLevelItem(i)->text(1);
+        EXPECT_LE(shown.size(), 310) << shown.left(80).toStdString();
+        EXPECT_LE(list->topLevelItem(i)->toolTip(1).size(), 4010);
+        quoted = quoted || shown.contains("xxxxxxxxxx");
+    }
+    EXPECT_TRUE(quoted) << "the problem about the path is listed";
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace

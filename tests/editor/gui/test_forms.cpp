@@ -508,9 +508,9 @@ TEST_F(Forms, SelectionApplyLeavesUntouchedFieldsAlone)
     EXPECT_EQ(wall->Width, 2.346f);
     EXPECT_TRUE(doc.IsModified());
 
-    // A fresh item's TTL of 1 does not stand in the way of another field.
+    // An older level's TTL of 1 does not stand in the way of another field.
     Item* item = makeItem(1, 1);
-    ASSERT_EQ(item->TTLBeforePicked, 1.0f);
+    doc.SetItemTTL(item, 1);
     doc.Select(item);
     typeInto(field(selection, "respawnTime"), "60");
     click(selection, "applyButton");
@@ -598,7 +598,7 @@ TEST_F(Forms, TextureDialogShowsStepsAndAppliesValues)
     CTexturePropertiesDgl* dialog = CTexturePropertiesDgl::OpenFor(floor);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    EXPECT_EQ(dialog->windowTitle(), "Texture Properties");
+    EXPECT_EQ(dialog->windowTitle(), "Texture Properties - Floor");
     EXPECT_FALSE(dialog->isModal());
     const char* names[] = {"translationX", "translationY", "scaleX", "scaleY", "rotation"};
     const char* fresh[] = {"0.0000", "0.0000", "1.0000", "1.0000", "0.0000"};
@@ -681,6 +681,27 @@ TEST_F(Forms, TextureDialogShowsStepsAndAppliesValues)
     EXPECT_NEAR(floor->GetTexScaleX(), 1.15f, 1e-6);
     EXPECT_FALSE(CTexturePropertiesDgl::OpenFor(floor));
     QTRY_VERIFY(guard.isNull());
+}
+
+// The dialog keeps its surface when the selection moves on: its title names
+// that surface, and follows a wall that is moved.
+TEST_F(Forms, TextureDialogTitleNamesItsSurface)
+{
+    Wall* wall = makeWall(12, -9, 2, 2);
+    Wall* other = makeWall(1, 1, 2, 2);
+    doc.Select(wall);
+    click(selection, "texturePropertiesButton");
+    QPointer<CTexturePropertiesDgl> dialog = CTexturePropertiesDgl::OpenFor(wall);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowTitle(), "Texture Properties - Wall at (12, -9)");
+    doc.Select(other);
+    EXPECT_EQ(dialog->windowTitle(), "Texture Properties - Wall at (12, -9)");
+    doc.MoveObject(wall, 14.5f, -9);
+    EXPECT_EQ(dialog->windowTitle(), "Texture Properties - Wall at (14.5, -9)");
+    doc.Undo();
+    EXPECT_EQ(dialog->windowTitle(), "Texture Properties - Wall at (12, -9)");
+    dialog->close();
 }
 
 TEST_F(Forms, TextureDialogClosesWithItsSurface)

@@ -21,7 +21,7 @@ TEST(LevelPlayer, GameGetsACopyOfTheLevelAndTheUsersFileStays)
     // A stand-in for the game that notes its arguments and directory.
     QString game = dir.filePath("coilrun");
     QString record = dir.filePath("record.txt");
-    writeFile(game.toStdString(), "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$(pwd)\" > '" + record.toStdString() + "'\n");
+    writeFile(game.toStdString(), "#!/bin/sh\nprintf '%s\\n%s\\n' \"$2\" \"$(pwd)\" > '" + record.toStdString() + "'\n");
     QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     TempFile userFile;

@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "PaneSplit.h"
 #include "ScriptedDialogs.h"
@@ -625,6 +626,94 @@ TEST_F(MainFrame, AboutBox)
     EXPECT_EQ(title, "About Coilrun Editor");
     ASSERT_EQ(texts.size(), 3); // the icon and two lines
     EXPECT_TRUE(texts.contains(QString("Coilrun Editor Version ") + coilrunVersion));
+}
+
+// A level changed behind the editor's back is never overwritten without a
+// word: the change is told at once, and Save asks first.
+TEST_F(MainFrame, AFileChangedOnDiskIsToldAndSaveAsksBeforeOverwriting)
+{
+    QString path = Copy(editorData + "cube_map_light.xml", "ground.xml");
+    ASSERT_TRUE(frame->OpenLevelFile(path));
+    // The editor's own save is no change.
+    ASSERT_TRUE(frame->Save());
+    QTest::qWait(600);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+
+    doc.SetFloorSize(50, 50);
+    std::string edited = readFile(path.toStdString());
+    std::size_t group = edited.find("<LevelFloor");
+    ASSERT_NE(group, std::string::npos);
+    edited.insert(group, "<Wall CenterX = \"9\" CenterZ = \"9\" Width = \"2\" Depth = \"2\"/>\n");
+    // Another program saves by renaming a new file over the old one.
+    writeFile((path + ".new").toStdString(), edited);
+    ASSERT_EQ(std::rename((path + ".new").toStdString().c_str(), path.toStdString().c_str()), 0);
+    dialogs.questionAnswers.push_back(false); // keep the changes made here
+    static_cast<void>(QTest::qWaitFor([&] { return !dialogs.questions.isEmpty(); }, 5000));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions.front().startsWith("ground.xml was changed on disk since it was opened"))
+        << dialogs.questions.front().toStdString();
+    EXPECT_EQ(doc.loader()->levelFloor->Width, 50);
+
+    dialogs.overwriteAnswers.push_back(CUserDialogs::OverwriteAnswer::Cancel);
+    EXPECT_FALSE(frame->Save());
+    ASSERT_EQ(dialogs.overwriteTitles, QStringList{"ground.xml"});
+    EXPECT_EQ(readFile(path.toStdString()), edited) << "cancelled: the file stays as the other program left it";
+    EXPECT_TRUE(doc.IsModified());
+
+    dialogs.overwriteAnswers.push_back(CUserDialogs::OverwriteAnswer::Overwrite);
+    EXPECT_TRUE(frame->Save());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(readFile(path.toStdString()).find("CenterX = \"9\""), std::string::npos);
+    // The file is watched again after the rename of the save.
+    QTest::qWait(600);
+    EXPECT_EQ(dialogs.questions.size(), 1);
+
+    // Unmodified: a change offers to reload, and a yes reloads.
+    writeFile(path.toStdString(), edited);
+    dialogs.questionAnswers.push_back(true);
+    static_cast<void>(QTest::qWaitFor([&] { return dialogs.questions.size() == 2; }, 5000));
+    ASSERT_EQ(dialogs.questions.size(), 2);
+    EXPECT_TRUE(dialogs.questions.back().endsWith("Reload it?")) << dialogs.questions.back().toStdString();
+    EXPECT_NE(doc.loader()->levelFloor->Width, 50);
+    EXPECT_FALSE(doc.IsModified());
+
+    // Deleted: told, and the level is kept as modified so that closing asks.
+    ASSERT_TRUE(QFile::remove(path));
+    static_cast<void>(QTest::qWaitFor([&] { return !dialogs.warnings.isEmpty(); }, 5000));
+    ASSERT_EQ(dialogs.warnings.size(), 1);
+    EXPECT_TRUE(dialogs.warnings.front().startsWith("ground.xml was deleted on disk"));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+// A game that ends at once with an error is reported with its own words, and
+// the status bar does not claim it is playing.
+TEST_F(MainFrame, PlayReportsAGameThatFailsToStart)
+{
+    QString game = dir.filePath("coilrun");
+    QString arguments = dir.filePath("arguments.txt");
+    writeFile(game.toStdString(), "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.toStdString() +
+                                      "'\necho 'starting' >&2\necho 'coilrun: cannot open display :99' >&2\nexit 1\n");
+    QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    frame->player().program = game;
+    ASSERT_TRUE(frame->PlayLevel());
+    QLabel* status = frame->statusBar()->findChild<QLabel*>();
+    ASSERT_TRUE(status);
+    static_cast<void>(QTest::qWaitFor([&] { return !dialogs.warnings.isEmpty(); }, 5000));
+    ASSERT_EQ(dialogs.warnings.size(), 1);
+    EXPECT_TRUE(dialogs.warnings.front().contains("status 1")) << dialogs.warnings.front().toStdString();
+    EXPECT_TRUE(dialogs.warnings.front().contains("coilrun: cannot open display :99"));
+    EXPECT_FALSE(status->text().startsWith("Playing")) << status->text().toStdString();
+    EXPECT_EQ(frame->player().running(), 0);
+    EXPECT_EQ(readFile(arguments.toStdString()), "--play\n" + frame->player().lastLevelFile().toStdString() + "\n");
+
+    // A game that runs, then ends normally: "Playing" only while it runs.
+    writeFile(game.toStdString(), "#!/bin/sh\nsleep 0.5\nexit 0\n");
+    ASSERT_TRUE(frame->PlayLevel());
+    EXPECT_TRUE(status->text().startsWith("Playing"));
+    EXPECT_EQ(frame->player().running(), 1);
+    static_cast<void>(QTest::qWaitFor([&] { return frame->player().running() == 0; }, 5000));
+    EXPECT_FALSE(status->text().startsWith("Playing")) << status->text().toStdString();
+    EXPECT_EQ(dialogs.warnings.size(), 1);
 }
 
 } // namespace

@@ -19,10 +19,14 @@ public:
     std::deque<QString> saveAnswers;
     std::deque<SaveAnswer> promptAnswers;
     std::deque<bool> questionAnswers;
+    std::deque<RestoreAnswer> restoreAnswers;
+    std::deque<OverwriteAnswer> overwriteAnswers;
 
     QStringList openDirectories, saveDirectories, filters;
     QStringList promptTitles;
     QStringList questions;
+    QStringList restoreOffers;
+    QStringList overwriteTitles;
     QStringList warnings;
 
     QString openFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
@@ -46,6 +50,16 @@ public:
     {
         questions << text;
         return next(questionAnswers, false, "question");
+    }
+    RestoreAnswer askRestore(QWidget*, const QString& text) override
+    {
+        restoreOffers << text;
+        return next(restoreAnswers, RestoreAnswer::Keep, "restore offer");
+    }
+    OverwriteAnswer askOverwriteChanged(QWidget*, const QString& title) override
+    {
+        overwriteTitles << title;
+        return next(overwriteAnswers, OverwriteAnswer::Cancel, "overwrite question");
     }
     void warning(QWidget*, const QString& text) override { warnings << text; }
 
