@@ -4,7 +4,7 @@
 // size it caused. Needs an X display (run under xvfb-run).
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
-#include "CProblemsView.h"
+#include "ProblemsView.h"
 #include "EditorSurfaceFormat.h"
 
 #include <QAction>

@@ -49,7 +49,8 @@ std::string editFuzzInput(std::string_view input, const std::string& scratchPath
     const std::string before = saved(doc, savedPath);
     if (before.rfind('!', 0) == 0)
         return before;
-    if (!clipboard.empty() && doc.PasteText(std::string(clipboard), 0.5f, -0.5f)) {
+    std::string refused;
+    if (!clipboard.empty() && doc.PasteText(std::string(clipboard), 0.5f, -0.5f, refused)) {
         // The copy of what was pasted must paste too.
         std::string copied = doc.SelectionText();
         if (copied.empty())
@@ -58,8 +59,8 @@ std::string editFuzzInput(std::string_view input, const std::string& scratchPath
         if (saved(doc, savedPath) != before)
             return "undoing a paste does not give back the level";
         doc.Redo();
-        if (!doc.PasteText(copied, 1.0f, 1.0f))
-            return "the clipboard text of a pasted object does not paste";
+        if (!doc.PasteText(copied, 1.0f, 1.0f, refused))
+            return "the clipboard text of a pasted object does not paste: " + refused;
     }
 
     const std::string first = saved(doc, savedPath);

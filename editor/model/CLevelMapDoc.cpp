@@ -56,8 +56,8 @@ int SpecialItemType(const CSGNode* node)
 CLevelMapDoc::CLevelMapDoc()
 {
     undo_.releaseScope = [this](const std::function<void()>& fn) {
-        if (glScope)
-            glScope(fn);
+        if (glScope_)
+            glScope_(fn);
         else
             fn();
     };
@@ -85,8 +85,8 @@ void CLevelMapDoc::DeleteContents()
             loader_->Clear();
             loader_.reset();
         };
-        if (glScope)
-            glScope(destroy);
+        if (glScope_)
+            glScope_(destroy);
         else
             destroy();
     }
@@ -490,8 +490,8 @@ void CLevelMapDoc::Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CS
 void CLevelMapDoc::DestroyNode(CSGNode* node)
 {
     std::unique_ptr<CSGNode> owned = Detach(node);
-    if (glScope)
-        glScope([&owned] { owned.reset(); });
+    if (glScope_)
+        glScope_([&owned] { owned.reset(); });
     owned.reset();
 }
 
@@ -506,7 +506,7 @@ struct Parked {
 
 } // namespace
 
-void CLevelMapDoc::RecordPlacement(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
+void CLevelMapDoc::RecordTreeChange(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
                                    std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore)
 {
     bool inserted = !removed;
@@ -597,7 +597,7 @@ Item* CLevelMapDoc::InsertItem(float x, float z)
     Item* raw = item.get();
     std::size_t index = loader_->levelGroup->children.size();
     loader_->levelGroup->AddChild(std::move(item));
-    RecordPlacement("Insert Item", raw, loader_->levelGroup, index, nullptr, textures_.rows);
+    RecordTreeChange("Insert Item", raw, loader_->levelGroup, index, nullptr, textures_.rows);
     Select(raw);
     return raw;
 }
@@ -639,7 +639,7 @@ void CLevelMapDoc::EndWall(Wall* wall)
     std::vector<TextureEntry> before = textures_.rows;
     if (textures_.IsUsableRow(wall->GetTextureID()))
         --before[std::size_t(wall->GetTextureID())].useCount;
-    RecordPlacement("Create Wall", wall, slot->group, slot->index, nullptr, std::move(before));
+    RecordTreeChange("Create Wall", wall, slot->group, slot->index, nullptr, std::move(before));
 }
 
 void CLevelMapDoc::MoveObject(LevelObject* node, float x, float z)
@@ -674,7 +674,7 @@ bool CLevelMapDoc::DeleteSelection()
     std::size_t index = 0;
     // The node stays alive in the history until the step is dropped.
     std::unique_ptr<CSGNode> owned = Detach(node, &index, &group);
-    RecordPlacement(text, node, group, index, std::move(owned), std::move(before));
+    RecordTreeChange(text, node, group, index, std::move(owned), std::move(before));
     return true;
 }
 
@@ -766,13 +766,13 @@ void CLevelMapDoc::SetCubeMapEnabled(bool enabled)
         cubeMap->TextureBaseName = defaultCubeMapPath;
         CICubeMapNode* raw = cubeMap.get();
         Attach(&loader_->root, 0, std::move(cubeMap));
-        RecordPlacement("Use CubeMap", raw, &loader_->root, 0, nullptr, textures_.rows);
+        RecordTreeChange("Use CubeMap", raw, &loader_->root, 0, nullptr, textures_.rows);
     } else {
         CICubeMapNode* cubeMap = loader_->cubeMap;
         CSGGroup* group = nullptr;
         std::size_t index = 0;
         std::unique_ptr<CSGNode> owned = Detach(cubeMap, &index, &group);
-        RecordPlacement("Remove CubeMap", cubeMap, group, index, std::move(owned), textures_.rows);
+        RecordTreeChange("Remove CubeMap", cubeMap, group, index, std::move(owned), textures_.rows);
     }
 }
 
@@ -984,7 +984,7 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
     }
     std::size_t index = loader_->levelGroup->children.size();
     Attach(loader_->levelGroup, index, std::move(taken));
-    RecordPlacement("Paste", object, loader_->levelGroup, index, nullptr, std::move(before));
+    RecordTreeChange("Paste", object, loader_->levelGroup, index, nullptr, std::move(before));
     Select(object);
     return object;
 }

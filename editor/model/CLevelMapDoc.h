@@ -115,7 +115,10 @@ public:
     void UpdateAllViews(DocChange change, CSGNode* node = nullptr);
     // The preview's context made current around fn; nodes that own GL objects
     // are destroyed inside it. Without a scope fn simply runs.
-    std::function<void(const std::function<void()>&)> glScope;
+    // Set by the preview while its context exists; empty to clear.
+    using GLScope = std::function<void(const std::function<void()>&)>;
+    void SetGLScope(GLScope scope) { glScope_ = std::move(scope); }
+    bool HasGLScope() const { return bool(glScope_); }
 
     // --- Selection ----------------------------------------------------------------
     LevelObject* selection() const { return selection_; }
@@ -219,7 +222,7 @@ private:
     void Notify(DocChange change, CSGNode* node, bool wasModified);
     // The step of a node put into the tree (removed null) or taken out of it
     // (removed holding it), with the texture rows before and after.
-    void RecordPlacement(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
+    void RecordTreeChange(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
                          std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore);
     // Makes the texture rows those given.
     void RestoreRows(const std::vector<TextureEntry>& rows);
@@ -258,6 +261,7 @@ private:
     UndoStack undo_;
     bool forcedModified_ = false;
     std::vector<std::string> openWarnings_;
+    GLScope glScope_;
     bool animate_ = false;
     float animTime_ = 0;
     float lastClock_ = 0;

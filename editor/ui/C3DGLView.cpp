@@ -14,18 +14,18 @@ C3DGLView::C3DGLView(CLevelMapDoc& doc, QWidget* parent)
     // Every change shows here, the selection's red and the frame of the
     // moment the animation stopped included; the animation itself is driven
     // by the main window's clock.
-    connect(&documentSignals(), &CDocumentSignals::changed, this, [this] { update(); });
+    connect(&documentSignals(), &DocumentSignals::changed, this, [this] { update(); });
     // Nodes that own GL objects (a sky box) are destroyed with this context current.
-    document().glScope = [this](const std::function<void()>& fn) {
+    document().SetGLScope([this](const std::function<void()>& fn) {
         if (context())
             MakeCurrent();
         fn();
-    };
+    });
 }
 
 C3DGLView::~C3DGLView()
 {
-    document().glScope = nullptr;
+    document().SetGLScope(nullptr);
     // The base class destroys the context after this object is gone: no call back here then.
     if (context())
         disconnect(context(), nullptr, this, nullptr);

@@ -37,11 +37,11 @@ CEditGLView::CEditGLView(CLevelMapDoc& doc, EditSettings& settings, QWidget* par
         itemCursor_ = QCursor(cursorImage, 16, 16);
         hasItemCursor_ = true;
     }
-    connect(&documentSignals(), &CDocumentSignals::changed, this,
+    connect(&documentSignals(), &DocumentSignals::changed, this,
             [this](DocChange change, CSGNode*) { DocumentChanged(change); });
-    connect(&documentSignals(), &CDocumentSignals::nodeAboutToBeDestroyed, this,
+    connect(&documentSignals(), &DocumentSignals::nodeAboutToBeDestroyed, this,
             &CEditGLView::NodeAboutToBeDestroyed);
-    connect(&documentSignals(), &CDocumentSignals::levelAboutToBeReplaced, this,
+    connect(&documentSignals(), &DocumentSignals::levelAboutToBeReplaced, this,
             &CEditGLView::LevelAboutToBeReplaced);
     ApplySettings();
 }

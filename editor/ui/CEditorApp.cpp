@@ -6,7 +6,7 @@
 #include "CMainFormView.h"
 #include "CMainFrame.h"
 #include "CSelectionFormView.h"
-#include "CSignalQuit.h"
+#include "SignalQuit.h"
 
 #include <QScreen>
 #include <QScrollArea>
@@ -101,8 +101,8 @@ int CEditorApp::InitInstance()
     frame_->resize(size);
     frame_->show();
     // A logout, a kill or Ctrl+C keeps the unsaved level as a recovery copy.
-    auto* signalQuit = new CSignalQuit(this);
-    connect(signalQuit, &CSignalQuit::received, frame_.get(), &CMainFrame::EndOnSignal);
+    auto* signalQuit = new SignalQuit(this);
+    connect(signalQuit, &SignalQuit::received, frame_.get(), &CMainFrame::EndOnSignal);
     if (!levels.isEmpty())
         frame_->OpenLevelFile(levels.front());
     if (!frame_->document().IsModified())

@@ -2,7 +2,7 @@
 
 #include "BaseGLState.h"
 #include "CLevelMapDoc.h"
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 #include "LevelObject.h"
 
 #include <QOpenGLContext>
@@ -28,7 +28,7 @@ bool CGLView::MakeCurrent()
     // The views repaint continuously: one message, not one per frame.
     if (!makeCurrentReported_) {
         makeCurrentReported_ = true;
-        CUserDialogs::current().warning(this, "GlMakeCurrent Error");
+        UserDialogs::current().warning(this, "GlMakeCurrent Error");
     }
     return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDocumentSignals.h"
+#include "DocumentSignals.h"
 #include "GLViewMath.h"
 
 #include <QOpenGLWidget>
@@ -19,7 +19,7 @@ public:
 
     CLevelMapDoc& document() const { return doc_; }
     // The document's notifications, as signals the view and its subclasses connect to.
-    CDocumentSignals& documentSignals() { return signals_; }
+    DocumentSignals& documentSignals() { return signals_; }
 
     // Scale factor of the scene, changed by the wheel.
     float zoom;
@@ -65,7 +65,7 @@ protected:
 
 private:
     CLevelMapDoc& doc_;
-    CDocumentSignals signals_;
+    DocumentSignals signals_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool makeCurrentReported_ = false;

@@ -1,10 +1,10 @@
 #include "CMainFormView.h"
 
-#include "CDocumentSignals.h"
-#include "CFieldApply.h"
+#include "DocumentSignals.h"
+#include "FieldApply.h"
 #include "CICubeMapNode.h"
 #include "CTexturePropertiesDgl.h"
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 #include "FormControls.h"
 #include "ChooseImage.h"
 #include "CubeMapFaces.h"
@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 
-CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QWidget* parent)
+CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWidget* parent)
     : QWidget(parent), doc_(doc), signals_(docSignals)
 {
     // Level floor: texture, then its size.
@@ -93,7 +93,7 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QW
     // clicked, not toggled: setting the box while refilling must change nothing.
     connect(useCubeMap_, &QCheckBox::clicked, this, &CMainFormView::CubeMapClicked);
     connect(cubeMapButton_, &QPushButton::clicked, this, &CMainFormView::ChooseCubeMapImages);
-    connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
+    connect(&docSignals, &DocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
         if (applying_ || !doc_.loader() || change == DocChange::NodeMoved || change == DocChange::Title ||
             change == DocChange::Selection)
             return;
@@ -115,20 +115,20 @@ void CMainFormView::UpdateControls()
     if (!loader)
         return;
     if (LevelFloor* floor = loader->levelFloor) {
-        CFieldApply::Fill(width_, FormText(FormatInt(floor->Width)));
-        CFieldApply::Fill(height_, FormText(FormatInt(floor->Heigth)));
-        CFieldApply::Fill(floorTexture_, FormShownText(doc_.textures().FileName(floor->GetTextureID())), true);
+        FieldApply::Fill(width_, FormText(FormatInt(floor->Width)));
+        FieldApply::Fill(height_, FormText(FormatInt(floor->Heigth)));
+        FieldApply::Fill(floorTexture_, FormShownText(doc_.textures().FileName(floor->GetTextureID())), true);
     }
     CICubeMapNode* cubeMap = loader->cubeMap;
     useCubeMap_->setChecked(cubeMap != nullptr);
-    CFieldApply::Fill(cubeMapBase_, cubeMap ? FormShownText(cubeMap->TextureBaseName) : QString(), true);
+    FieldApply::Fill(cubeMapBase_, cubeMap ? FormShownText(cubeMap->TextureBaseName) : QString(), true);
     cubeMapBase_->setEnabled(cubeMap != nullptr);
     cubeMapButton_->setEnabled(cubeMap != nullptr);
     if (GameSettingsNode* settings = loader->gameSettings) {
-        CFieldApply::Fill(normalItems_, FormText(FormatInt(settings->NormalItemsNumber)));
-        CFieldApply::Fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
-        CFieldApply::Fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
-        CFieldApply::Fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
+        FieldApply::Fill(normalItems_, FormText(FormatInt(settings->NormalItemsNumber)));
+        FieldApply::Fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
+        FieldApply::Fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
+        FieldApply::Fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
     }
 }
 
@@ -138,7 +138,7 @@ void CMainFormView::Apply()
     if (!loader)
         return;
     applying_ = true;
-    CFieldApply pass(this);
+    FieldApply pass(this);
     LevelFloor* floor = loader->levelFloor;
     std::optional<double> width = pass.Read(width_, FieldRules::levelWidth);
     std::optional<double> height = pass.Read(height_, FieldRules::levelHeight);
@@ -168,7 +168,7 @@ void CMainFormView::ChooseFloorTexture()
         return;
     std::string error;
     if (!doc_.AssignTexture(loader->levelFloor, path, error))
-        CUserDialogs::current().warning(this, FormText(error));
+        UserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }
 
@@ -194,6 +194,6 @@ void CMainFormView::ChooseCubeMapImages()
         return;
     std::string base, error;
     if (!CubeMapBaseFromFace(face, base, error) || !doc_.SetCubeMapBaseName(base, error))
-        CUserDialogs::current().warning(this, FormText(error));
+        UserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class CDocumentSignals;
+class DocumentSignals;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,7 @@ class QPushButton;
 class CMainFormView : public QWidget {
     Q_OBJECT
 public:
-    CMainFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QWidget* parent = nullptr);
+    CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWidget* parent = nullptr);
 
     // Shows the document's values; changes no data.
     void UpdateControls();
@@ -32,7 +32,7 @@ private:
     void ChooseCubeMapImages();
 
     CLevelMapDoc& doc_;
-    CDocumentSignals& signals_;
+    DocumentSignals& signals_;
     bool applying_ = false;
 
     QLineEdit* floorTexture_;

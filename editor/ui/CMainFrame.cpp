@@ -1,11 +1,11 @@
 #include "CMainFrame.h"
 
 #include "CAboutBox.h"
-#include "CProblemsView.h"
-#include "CDocumentSignals.h"
+#include "ProblemsView.h"
+#include "DocumentSignals.h"
 #include "CEditGLView.h"
 #include "CRecentFileList.h"
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 #include "EditorResources.h"
 #include "PaneSplit.h"
 #include "Item.h"
@@ -94,13 +94,13 @@ std::string Encoded(const QString& path)
 } // namespace
 
 CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* parent)
-    : QMainWindow(parent), doc_(doc), signals_(new CDocumentSignals(doc, this)),
+    : QMainWindow(parent), doc_(doc), signals_(new DocumentSignals(doc, this)),
       recent_(std::make_unique<CRecentFileList>(recentFiles))
 {
     InitEditorResources();
     setWindowIcon(QIcon(":/icons/coilrun-editor.png"));
     CreateActions();
-    problemsView = new CProblemsView(doc_, *signals_, this);
+    problemsView = new ProblemsView(doc_, *signals_, this);
     addDockWidget(Qt::BottomDockWidgetArea, problemsView);
     // A few rows: the panes stay the editor's main work surface.
     resizeDocks({problemsView}, {140}, Qt::Vertical);
@@ -115,7 +115,7 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     CreatePanes();
     RebuildRecentFileMenu();
 
-    connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+    connect(signals_, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         if (change == DocChange::Title || change == DocChange::Level)
             UpdateTitle();
         if (change == DocChange::Animation)
@@ -136,7 +136,7 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     FollowAnimation();
     recoveryTimer_.setSingleShot(true);
     connect(&recoveryTimer_, &QTimer::timeout, this, &CMainFrame::WriteRecovery);
-    connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+    connect(signals_, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         if (change == DocChange::Title && !doc_.IsModified()) {
             RemoveRecovery();
             return;
@@ -152,12 +152,12 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     connect(&diskDelay_, &QTimer::timeout, this, &CMainFrame::CheckDisk);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &diskDelay_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &diskDelay_, qOverload<>(&QTimer::start));
-    connect(signals_, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+    connect(signals_, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         if (change == DocChange::Title || change == DocChange::Level)
             WatchLevelFile();
     });
     WatchLevelFile();
-    connect(&player_, &CLevelPlayer::ended, this, &CMainFrame::GameEnded);
+    connect(&player_, &LevelPlayer::ended, this, &CMainFrame::GameEnded);
 }
 
 CMainFrame::~CMainFrame()
@@ -529,7 +529,7 @@ void CMainFrame::Warn(const std::string& text)
         shown += (shown.empty() ? "" : "\n") + ShownText(text.substr(start, std::min(end - start, shownTextLength + 8)));
         start = end + 1;
     }
-    CUserDialogs::current().warning(this, QString::fromStdString(shown));
+    UserDialogs::current().warning(this, QString::fromStdString(shown));
 }
 
 QString CMainFrame::LevelDirectory() const
@@ -542,10 +542,10 @@ bool CMainFrame::SaveModified()
 {
     if (!doc_.IsModified())
         return true;
-    switch (CUserDialogs::current().askSaveChanges(this, QFile::decodeName(doc_.title().c_str()))) {
-    case CUserDialogs::SaveAnswer::Save:
+    switch (UserDialogs::current().askSaveChanges(this, QFile::decodeName(doc_.title().c_str()))) {
+    case UserDialogs::SaveAnswer::Save:
         return Save();
-    case CUserDialogs::SaveAnswer::Discard:
+    case UserDialogs::SaveAnswer::Discard:
         return true;
     default:
         return false;
@@ -562,7 +562,7 @@ bool CMainFrame::NewLevel()
 
 bool CMainFrame::Open()
 {
-    QString path = CUserDialogs::current().openFileName(this, "Open", LevelDirectory(), levelFilter);
+    QString path = UserDialogs::current().openFileName(this, "Open", LevelDirectory(), levelFilter);
     return !path.isEmpty() && OpenLevelFile(path);
 }
 
@@ -602,7 +602,7 @@ bool CMainFrame::SaveAs()
 {
     QString start = doc_.path().empty() ? LevelDirectory()
                                         : QFileInfo(QFile::decodeName(doc_.path().c_str())).absolutePath();
-    QString path = CUserDialogs::current().saveFileName(this, "Save As", start, levelFilter);
+    QString path = UserDialogs::current().saveFileName(this, "Save As", start, levelFilter);
     return !path.isEmpty() && SaveTo(path);
 }
 
@@ -610,10 +610,10 @@ bool CMainFrame::SaveTo(const QString& path)
 {
     if (!doc_.path().empty() && QFileInfo(path) == QFileInfo(QFile::decodeName(doc_.path().c_str())) &&
         doc_.ChangeOnDisk() == CLevelMapDoc::DiskChange::Changed) {
-        switch (CUserDialogs::current().askOverwriteChanged(this, QFile::decodeName(doc_.title().c_str()))) {
-        case CUserDialogs::OverwriteAnswer::Overwrite:
+        switch (UserDialogs::current().askOverwriteChanged(this, QFile::decodeName(doc_.title().c_str()))) {
+        case UserDialogs::OverwriteAnswer::Overwrite:
             break;
-        case CUserDialogs::OverwriteAnswer::SaveAs:
+        case UserDialogs::OverwriteAnswer::SaveAs:
             return SaveAs();
         default:
             return false;
@@ -625,7 +625,7 @@ bool CMainFrame::SaveTo(const QString& path)
                                "Save it anyway?")
                            .arg(QFile::decodeName(doc_.title().c_str()))
                            .arg(check.errors == 1 ? QString("1 error") : QString("%1 errors").arg(check.errors));
-        if (!CUserDialogs::current().question(this, text)) {
+        if (!UserDialogs::current().question(this, text)) {
             problemsView->show();
             problemsView->Refresh();
             return false;
@@ -759,7 +759,7 @@ bool CMainFrame::PlayLevel()
 
 void CMainFrame::GameEnded(int status, qint64 ms, const QString& errorTail)
 {
-    if (status != 0 && ms < CLevelPlayer::earlyEndMs) {
+    if (status != 0 && ms < LevelPlayer::earlyEndMs) {
         SetStatusText(QString("The game ended at once (status %1)").arg(status));
         QString text = QString("The game ended at once with status %1.").arg(status);
         if (!errorTail.isEmpty())
@@ -826,13 +826,13 @@ void CMainFrame::OfferRecovery()
                                "The copy it kept, last changed %2, is %3.\n\n"
                                "Restore it now? Keep for Later leaves it there for the next start.")
                            .arg(level, when, QDir::toNativeSeparators(QString::fromStdString(entry->recoveryPath)));
-        switch (CUserDialogs::current().askRestore(this, text)) {
-        case CUserDialogs::RestoreAnswer::Keep:
+        switch (UserDialogs::current().askRestore(this, text)) {
+        case UserDialogs::RestoreAnswer::Keep:
             continue;
-        case CUserDialogs::RestoreAnswer::Discard:
+        case UserDialogs::RestoreAnswer::Discard:
             Recovery::Discard(*entry);
             continue;
-        case CUserDialogs::RestoreAnswer::Restore:
+        case UserDialogs::RestoreAnswer::Restore:
             break;
         }
         std::string error;
@@ -882,13 +882,13 @@ void CMainFrame::CheckDisk()
                  .arg(title)
                  .toStdString());
     } else if (!doc_.IsModified()) {
-        if (CUserDialogs::current().question(
+        if (UserDialogs::current().question(
                 this, QString("%1 was changed on disk since it was opened. Reload it?").arg(title))) {
             std::string error;
             if (!doc_.OpenLevel(doc_.path(), error))
                 Warn(error);
         }
-    } else if (CUserDialogs::current().question(
+    } else if (UserDialogs::current().question(
                    this, QString("%1 was changed on disk since it was opened, and the level has changes "
                                  "not saved.\nReload it, losing the changes made here? (No keeps them; Save "
                                  "will ask before overwriting the file.)")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CLevelMapDoc.h"
-#include "CLevelPlayer.h"
+#include "LevelPlayer.h"
 #include "EditSettings.h"
 #include "Recovery.h"
 #include "RecoverySchedule.h"
@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-class CDocumentSignals;
-class CProblemsView;
+class DocumentSignals;
+class ProblemsView;
 class CRecentFileList;
 class QAction;
 class QLabel;
@@ -32,7 +32,7 @@ class QToolBar;
 // settings | selection properties). It carries out the file commands with the
 // save prompt, keeps the title and the recent-file list, owns the plan view's
 // edit settings, and drives the repaint clock. Every question to the user goes
-// through CUserDialogs::current().
+// through UserDialogs::current().
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,7 +47,7 @@ public:
 
     CLevelMapDoc& document() const { return doc_; }
     // The document's notifications as Qt signals, for the panes.
-    CDocumentSignals& documentSignals() const { return *signals_; }
+    DocumentSignals& documentSignals() const { return *signals_; }
     // Mode, grid size and snapping, read by the plan view; the Insert, Grid
     // and Options commands change them.
     EditSettings& editSettings() { return editSettings_; }
@@ -61,7 +61,7 @@ public:
     QWidget* settingsForm = nullptr;
     QWidget* selectionForm = nullptr;
     // The problems list, docked below the panes (hidden at first; View > Problems).
-    CProblemsView* problemsView = nullptr;
+    ProblemsView* problemsView = nullptr;
     // The pane that holds the focus, or the last one that did (the plan view at first).
     Pane activePane() const { return activePane_; }
     // Gives the focus to pane (or to its first child that takes it).
@@ -104,7 +104,7 @@ public:
     // user of a change or a deletion not told yet (see CheckDisk).
     void CheckDisk();
     // The game program PlayLevel starts; `coilrun` beside the editor unless set.
-    CLevelPlayer& player() { return player_; }
+    LevelPlayer& player() { return player_; }
 
     // Brings the enabled and checked states of the commands up to date with the
     // document, the edit settings, the bars and the active pane.
@@ -179,7 +179,7 @@ private:
     QWidget*& PanePointer(Pane pane);
 
     CLevelMapDoc& doc_;
-    CDocumentSignals* signals_;
+    DocumentSignals* signals_;
     std::unique_ptr<CRecentFileList> recent_;
     EditSettings editSettings_;
     Pane activePane_ = EditPane;
@@ -203,5 +203,5 @@ private:
     // Ending on a signal: no question on close.
     bool ending_ = false;
     QMetaObject::Connection focusConnection_;
-    CLevelPlayer player_;
+    LevelPlayer player_;
 };

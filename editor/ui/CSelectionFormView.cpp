@@ -1,9 +1,9 @@
 #include "CSelectionFormView.h"
 
-#include "CDocumentSignals.h"
-#include "CFieldApply.h"
+#include "DocumentSignals.h"
+#include "FieldApply.h"
 #include "CTexturePropertiesDgl.h"
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 #include "FormControls.h"
 #include "ChooseImage.h"
 #include "Item.h"
@@ -28,12 +28,12 @@ void enableField(QLineEdit* edit, bool enabled)
 {
     edit->setEnabled(enabled);
     if (!enabled)
-        CFieldApply::Fill(edit, QString());
+        FieldApply::Fill(edit, QString());
 }
 
 } // namespace
 
-CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QWidget* parent)
+CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWidget* parent)
     : QWidget(parent), doc_(doc), signals_(docSignals)
 {
     auto* typeLabel = new QLabel("Current selection type:", this);
@@ -111,7 +111,7 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docS
     connect(propertiesButton_, &QPushButton::clicked, this, &CSelectionFormView::OpenTextureProperties);
     // activated, not currentIndexChanged: a refill setting the index must change nothing.
     connect(itemType_, &QComboBox::activated, this, &CSelectionFormView::ItemTypeChosen);
-    connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+    connect(&docSignals, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         // Positions are not shown, and a refill must not undo what the user is typing.
         if (!applying_ && change != DocChange::NodeMoved && change != DocChange::Title)
             UpdateControls();
@@ -142,21 +142,21 @@ void CSelectionFormView::UpdateControls()
 
     textureButton_->setEnabled(surface != nullptr);
     propertiesButton_->setEnabled(surface != nullptr);
-    CFieldApply::Fill(texture_, surface ? FormShownText(doc_.textures().FileName(surface->GetTextureID())) : QString(),
+    FieldApply::Fill(texture_, surface ? FormShownText(doc_.textures().FileName(surface->GetTextureID())) : QString(),
                       true);
 
     enableField(width_, wall != nullptr);
     enableField(height_, wall != nullptr);
     if (wall) {
-        CFieldApply::Fill(width_, FormText(FormatFixed(wall->Width, 2)));
-        CFieldApply::Fill(height_, FormText(FormatFixed(wall->Depth, 2)));
+        FieldApply::Fill(width_, FormText(FormatFixed(wall->Width, 2)));
+        FieldApply::Fill(height_, FormText(FormatFixed(wall->Depth, 2)));
     }
 
     enableField(rotation_, wall || marker);
     if (wall)
-        CFieldApply::Fill(rotation_, FormText(FormatFixed(wall->OrientationAngle, 2)));
+        FieldApply::Fill(rotation_, FormText(FormatFixed(wall->OrientationAngle, 2)));
     else if (marker)
-        CFieldApply::Fill(rotation_, FormText(FormatFixed(marker->angle, 2)));
+        FieldApply::Fill(rotation_, FormText(FormatFixed(marker->angle, 2)));
 
     itemType_->setEnabled(itemType != 0);
     itemType_->setCurrentIndex(itemType ? itemType - ITEM_LIFE_EXTRA : -1);
@@ -164,10 +164,10 @@ void CSelectionFormView::UpdateControls()
     enableField(ttl_, itemType != 0);
     enableField(amount_, itemType != 0 && itemType != ITEM_LIFE_EXTRA);
     if (auto* item = itemType ? static_cast<Item*>(selection) : nullptr) {
-        CFieldApply::Fill(respawnTime_, FormText(FormatFixed(item->RespawnTime, 2)));
-        CFieldApply::Fill(ttl_, FormText(FormatFixed(item->TTLBeforePicked, 2)));
+        FieldApply::Fill(respawnTime_, FormText(FormatFixed(item->RespawnTime, 2)));
+        FieldApply::Fill(ttl_, FormText(FormatFixed(item->TTLBeforePicked, 2)));
         if (itemType != ITEM_LIFE_EXTRA)
-            CFieldApply::Fill(amount_, FormText(FormatFixed(item->Amount, 2)));
+            FieldApply::Fill(amount_, FormText(FormatFixed(item->Amount, 2)));
     }
 
     apply_->setEnabled(wall || marker || itemType != 0);
@@ -179,7 +179,7 @@ void CSelectionFormView::Apply()
     if (!selection)
         return;
     applying_ = true;
-    CFieldApply pass(this);
+    FieldApply pass(this);
     if (auto* wall = dynamic_cast<Wall*>(selection)) {
         std::optional<double> width = pass.Read(width_, FieldRules::selectionWidth);
         std::optional<double> depth = pass.Read(height_, FieldRules::selectionHeight);
@@ -228,7 +228,7 @@ void CSelectionFormView::ChooseTexture()
         return;
     std::string error;
     if (!doc_.AssignTexture(surface, path, error))
-        CUserDialogs::current().warning(this, FormText(error));
+        UserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class CDocumentSignals;
+class DocumentSignals;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +20,7 @@ class QPushButton;
 class CSelectionFormView : public QWidget {
     Q_OBJECT
 public:
-    CSelectionFormView(CLevelMapDoc& doc, CDocumentSignals& docSignals, QWidget* parent = nullptr);
+    CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWidget* parent = nullptr);
 
     // Shows the selection; changes no data.
     void UpdateControls();
@@ -36,7 +36,7 @@ private:
     TexturedSurface* SelectedSurface() const;
 
     CLevelMapDoc& doc_;
-    CDocumentSignals& signals_;
+    DocumentSignals& signals_;
     bool applying_ = false;
 
     QLabel* typeName_;

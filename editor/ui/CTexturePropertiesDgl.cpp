@@ -1,8 +1,8 @@
 #include "CTexturePropertiesDgl.h"
 
-#include "CDocumentSignals.h"
-#include "CFieldApply.h"
-#include "CSpinArrows.h"
+#include "DocumentSignals.h"
+#include "FieldApply.h"
+#include "SpinArrows.h"
 #include "FormControls.h"
 #include "LevelFloor.h"
 #include "TexturedSurface.h"
@@ -71,7 +71,7 @@ void forget(const TexturedSurface* surface, const CTexturePropertiesDgl* dialog)
 
 } // namespace
 
-CTexturePropertiesDgl* CTexturePropertiesDgl::Open(CLevelMapDoc& doc, CDocumentSignals& docSignals,
+CTexturePropertiesDgl* CTexturePropertiesDgl::Open(CLevelMapDoc& doc, DocumentSignals& docSignals,
                                                    TexturedSurface* surface, QWidget* parent)
 {
     CTexturePropertiesDgl* dialog = OpenFor(surface);
@@ -91,7 +91,7 @@ CTexturePropertiesDgl* CTexturePropertiesDgl::OpenFor(const TexturedSurface* sur
     return found == openDialogs().end() ? nullptr : found->second;
 }
 
-CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals& docSignals, TexturedSurface* surface,
+CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, DocumentSignals& docSignals, TexturedSurface* surface,
                                              QWidget* parent)
     : QDialog(parent), doc_(doc), surface_(surface), node_(dynamic_cast<CSGNode*>(surface))
 {
@@ -103,12 +103,12 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
     auto* grid = new QGridLayout(box);
     for (int i = 0; i < 5; ++i) {
         rows_[i].edit = FormField(box, rowSpecs[i].name);
-        rows_[i].spin = new CSpinArrows(box);
+        rows_[i].spin = new SpinArrows(box);
         rows_[i].spin->setObjectName(QString(rowSpecs[i].name) + "Spin");
         grid->addWidget(new QLabel(rowSpecs[i].label, box), i, 0);
         grid->addWidget(rows_[i].edit, i, 1);
         grid->addWidget(rows_[i].spin, i, 2);
-        connect(rows_[i].spin, &CSpinArrows::stepped, this, [this, i](int steps) { Step(i, steps); });
+        connect(rows_[i].spin, &SpinArrows::stepped, this, [this, i](int steps) { Step(i, steps); });
     }
 
     auto* buttons = new QDialogButtonBox(this);
@@ -128,14 +128,14 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals
     layout->addWidget(box);
     layout->addWidget(buttons);
 
-    connect(&docSignals, &CDocumentSignals::nodeAboutToBeDestroyed, this, [this](CSGNode* node) {
+    connect(&docSignals, &DocumentSignals::nodeAboutToBeDestroyed, this, [this](CSGNode* node) {
         if (node && node == node_)
             LetGo();
     });
-    connect(&docSignals, &CDocumentSignals::levelAboutToBeReplaced, this, &CTexturePropertiesDgl::LetGo);
+    connect(&docSignals, &DocumentSignals::levelAboutToBeReplaced, this, &CTexturePropertiesDgl::LetGo);
     // Undo, redo or another view may change the surface: show it, but keep
     // what the user is typing.
-    connect(&docSignals, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
+    connect(&docSignals, &DocumentSignals::changed, this, [this](DocChange change, CSGNode* node) {
         if (node && node == node_ && (change == DocChange::Textures || change == DocChange::Node))
             RefreshFields(false);
         if (node && node == node_)
@@ -194,8 +194,8 @@ void CTexturePropertiesDgl::RefreshFields(bool typedToo)
     if (!surface_)
         return;
     for (int i = 0; i < 5; ++i)
-        if (typedToo || !CFieldApply::Changed(rows_[i].edit))
-            CFieldApply::Fill(rows_[i].edit,
+        if (typedToo || !FieldApply::Changed(rows_[i].edit))
+            FieldApply::Fill(rows_[i].edit,
                           QString::fromStdString(FormatFixed(valueOf(*surface_, rowSpecs[i].which), 4)));
 }
 
@@ -205,7 +205,7 @@ bool CTexturePropertiesDgl::Apply()
         return false;
     // Typed values are a step of their own, never merged into earlier spins.
     doc_.EndGesture();
-    CFieldApply pass(this);
+    FieldApply pass(this);
     for (int i = 0; i < 5; ++i) {
         if (std::optional<double> value = pass.Read(rows_[i].edit, rowSpecs[i].rule)) {
             doc_.SetTexturePlacement(surface_, rowSpecs[i].which, float(*value));
@@ -233,5 +233,5 @@ void CTexturePropertiesDgl::Step(int row, int steps)
     const RowSpec& spec = rowSpecs[row];
     float value = valueOf(*surface_, spec.which) + float(steps) * spec.step;
     doc_.SetTexturePlacement(surface_, spec.which, value);
-    CFieldApply::Fill(rows_[row].edit, QString::fromStdString(FormatFixed(valueOf(*surface_, spec.which), 4)));
+    FieldApply::Fill(rows_[row].edit, QString::fromStdString(FormatFixed(valueOf(*surface_, spec.which), 4)));
 }

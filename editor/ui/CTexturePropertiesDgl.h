@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-class CDocumentSignals;
-class CSpinArrows;
+class DocumentSignals;
+class SpinArrows;
 class QLineEdit;
 class TexturedSurface;
 
@@ -23,7 +23,7 @@ class CTexturePropertiesDgl : public QDialog {
 public:
     // Shows the dialog of surface (a floor or wall of doc's level), making it
     // when none is open and raising it otherwise; parent is the opening form.
-    static CTexturePropertiesDgl* Open(CLevelMapDoc& doc, CDocumentSignals& docSignals, TexturedSurface* surface,
+    static CTexturePropertiesDgl* Open(CLevelMapDoc& doc, DocumentSignals& docSignals, TexturedSurface* surface,
                                        QWidget* parent);
     // The dialog open for surface, or null.
     static CTexturePropertiesDgl* OpenFor(const TexturedSurface* surface);
@@ -46,7 +46,7 @@ public:
     static QString TitleFor(const TexturedSurface* surface);
 
 private:
-    CTexturePropertiesDgl(CLevelMapDoc& doc, CDocumentSignals& docSignals, TexturedSurface* surface, QWidget* parent);
+    CTexturePropertiesDgl(CLevelMapDoc& doc, DocumentSignals& docSignals, TexturedSurface* surface, QWidget* parent);
     void Step(int row, int steps);
     // Names the surface as it is now (a moved wall's place changes).
     void UpdateTitle();
@@ -55,7 +55,7 @@ private:
 
     struct Row {
         QLineEdit* edit = nullptr;
-        CSpinArrows* spin = nullptr;
+        SpinArrows* spin = nullptr;
     };
     CLevelMapDoc& doc_;
     TexturedSurface* surface_;

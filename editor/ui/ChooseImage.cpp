@@ -1,17 +1,17 @@
 #include "ChooseImage.h"
 
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 #include "ChosenPath.h"
 
 std::string ChooseImage(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
 {
-    QString chosen = CUserDialogs::current().openFileName(parent, caption, directory, filter);
+    QString chosen = UserDialogs::current().openFileName(parent, caption, directory, filter);
     if (chosen.isEmpty())
         return {};
     std::string path = chosen.toStdString();
     std::string error = CheckStorablePath(path);
     if (!error.empty()) {
-        CUserDialogs::current().warning(parent, QString::fromStdString(error));
+        UserDialogs::current().warning(parent, QString::fromStdString(error));
         return {};
     }
     return StoredPathFor(path);

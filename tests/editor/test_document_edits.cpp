@@ -164,12 +164,12 @@ TEST(DocumentEdits, NodesOwningGLObjectsDieInsideTheGLScope)
     CLevelMapDoc doc;
     int scopes = 0;
     bool inside = false;
-    doc.glScope = [&](const std::function<void()>& fn) {
+    doc.SetGLScope([&](const std::function<void()>& fn) {
         ++scopes;
         inside = true;
         fn();
         inside = false;
-    };
+    });
     doc.NewLevel();
     doc.SetCubeMapEnabled(true);
     scopes = 0;

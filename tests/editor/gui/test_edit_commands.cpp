@@ -3,8 +3,8 @@
 // recovery after an editor that ended without saving.
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
-#include "CProblemsView.h"
-#include "CSignalQuit.h"
+#include "ProblemsView.h"
+#include "SignalQuit.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -162,7 +162,7 @@ TEST_F(EditCommands, AnEditorThatEndsUnsavedLeavesACopyTheNextOneRestores)
     CLevelMapDoc next;
     next.NewLevel();
     auto again = std::make_unique<CMainFrame>(next, settings);
-    dialogs.restoreAnswers.push_back(CUserDialogs::RestoreAnswer::Keep);
+    dialogs.restoreAnswers.push_back(UserDialogs::RestoreAnswer::Keep);
     again->OfferRecovery();
     ASSERT_EQ(dialogs.restoreOffers.size(), 1);
     QString offer = dialogs.restoreOffers.front();
@@ -171,7 +171,7 @@ TEST_F(EditCommands, AnEditorThatEndsUnsavedLeavesACopyTheNextOneRestores)
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(copy)));
     EXPECT_FALSE(next.IsModified());
 
-    dialogs.restoreAnswers.push_back(CUserDialogs::RestoreAnswer::Restore);
+    dialogs.restoreAnswers.push_back(UserDialogs::RestoreAnswer::Restore);
     again->OfferRecovery();
     ASSERT_EQ(dialogs.restoreOffers.size(), 2);
     EXPECT_EQ(next.loader()->levelFloor->Width, 42);
@@ -197,8 +197,8 @@ TEST_F(EditCommands, AnEditorThatEndsUnsavedLeavesACopyTheNextOneRestores)
 // without a question, keeping the unsaved level as a copy.
 TEST_F(EditCommands, TermSignalWritesTheCopyAndEndsTheEventLoop)
 {
-    CSignalQuit quit;
-    QObject::connect(&quit, &CSignalQuit::received, frame.get(), &CMainFrame::EndOnSignal);
+    SignalQuit quit;
+    QObject::connect(&quit, &SignalQuit::received, frame.get(), &CMainFrame::EndOnSignal);
     doc.InsertItem(3, 3);
     ASSERT_TRUE(frame->recoveryCopy().file().empty()) << "not yet: the copy waits a few seconds";
     QEventLoop loop;

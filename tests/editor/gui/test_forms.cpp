@@ -3,11 +3,11 @@
 // states by selection, refills that must change nothing, the cube map chooser,
 // the dialog's spins and its end with its surface, and a level made through
 // them that the game plays.
-#include "CDocumentSignals.h"
+#include "DocumentSignals.h"
 #include "CICubeMapNode.h"
 #include "CMainFormView.h"
 #include "CSelectionFormView.h"
-#include "CSpinArrows.h"
+#include "SpinArrows.h"
 #include "CTexturePropertiesDgl.h"
 #include "ScriptedDialogs.h"
 #include "GameSettingsNode.h"
@@ -123,7 +123,7 @@ protected:
 
     ScriptedDialogs dialogs;
     CLevelMapDoc doc;
-    CDocumentSignals docSignals{doc};
+    DocumentSignals docSignals{doc};
     CMainFormView settings{doc, docSignals};
     CSelectionFormView selection{doc, docSignals};
 };
@@ -628,7 +628,7 @@ TEST_F(Forms, TextureDialogShowsStepsAndAppliesValues)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.spin) + " " + s.shown);
-        CSpinArrows* spin = in<CSpinArrows>(*dialog, s.spin);
+        SpinArrows* spin = in<SpinArrows>(*dialog, s.spin);
         QTest::mouseClick(spin, Qt::LeftButton, {}, spin->arrowRect(s.up).center());
         EXPECT_EQ(field(*dialog, s.field)->text(), s.shown);
     }
@@ -673,7 +673,7 @@ TEST_F(Forms, TextureDialogShowsStepsAndAppliesValues)
 
     // Cancel keeps what the spins did and closes.
     QPointer<CTexturePropertiesDgl> guard(dialog);
-    CSpinArrows* spin = in<CSpinArrows>(*dialog, "scaleYSpin");
+    SpinArrows* spin = in<SpinArrows>(*dialog, "scaleYSpin");
     QTest::mouseClick(spin, Qt::LeftButton, {}, spin->arrowRect(true).center());
     typeInto(field(*dialog, "scaleX"), "3");
     click(*dialog, "cancelButton");
@@ -714,7 +714,7 @@ TEST_F(Forms, TextureDialogClosesWithItsSurface)
     QPointer<CTexturePropertiesDgl> floorDialog = CTexturePropertiesDgl::OpenFor(doc.loader()->levelFloor);
     ASSERT_TRUE(wallDialog && floorDialog);
     ASSERT_NE(wallDialog.data(), floorDialog.data());
-    CSpinArrows* spin = in<CSpinArrows>(*wallDialog, "scaleXSpin");
+    SpinArrows* spin = in<SpinArrows>(*wallDialog, "scaleXSpin");
     QPoint up = spin->arrowRect(true).center();
 
     // The wall goes: its dialog goes before the wall's memory does.
@@ -742,7 +742,7 @@ TEST_F(Forms, UndoneEditsShowInTheFormsAndTheDialog)
     click(settings, "texturePropertiesButton");
     CTexturePropertiesDgl* dialog = CTexturePropertiesDgl::OpenFor(doc.loader()->levelFloor);
     ASSERT_TRUE(dialog);
-    CSpinArrows* spin = in<CSpinArrows>(*dialog, "scaleXSpin");
+    SpinArrows* spin = in<SpinArrows>(*dialog, "scaleXSpin");
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(spin, Qt::LeftButton, {}, spin->arrowRect(true).center());
     EXPECT_EQ(field(*dialog, "scaleX")->text(), "1.1000");

@@ -1,7 +1,7 @@
 // Playing the level being edited: written apart from the user's file, handed
 // to the game on its command line.
 #include "CLevelMapDoc.h"
-#include "CLevelPlayer.h"
+#include "LevelPlayer.h"
 #include "TestFiles.h"
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ TEST(LevelPlayer, GameGetsACopyOfTheLevelAndTheUsersFileStays)
     std::string saved = readFile(userFile.path());
     doc.SetFloorSize(31, 17);
 
-    CLevelPlayer player;
+    LevelPlayer player;
     player.program = game;
     QString why;
     ASSERT_TRUE(player.Play(doc, why)) << why.toStdString();

@@ -110,7 +110,7 @@ TEST_F(MainFrame, TitleFollowsTheDocument)
     doc.Redo();
     EXPECT_EQ_SOON(frame->isWindowModified(), true);
 
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Discard);
     ASSERT_TRUE(frame->OpenLevelFile(Copy("../Levels/ground.xml", "ground.xml")));
     EXPECT_EQ(frame->windowTitle(), Title("ground.xml"));
     EXPECT_FALSE(frame->isWindowModified());
@@ -449,12 +449,12 @@ TEST_F(MainFrame, NewAsksBeforeReplacingAModifiedLevel)
     EXPECT_TRUE(dialogs.promptTitles.isEmpty());
 
     doc.SetNormalItemsNumber(9);
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Cancel);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Cancel);
     frame->newAction->trigger();
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.loader()->gameSettings->NormalItemsNumber, 9);
 
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Save);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Save);
     QString target = dir.filePath("kept.xml");
     dialogs.saveAnswers.push_back(target);
     frame->newAction->trigger();
@@ -493,7 +493,7 @@ TEST_F(MainFrame, AFailedOpenKeepsTheCurrentLevel)
     QString bad = dir.filePath("bad.xml");
     writeFile(bad.toStdString(), "<CSGGroup>\n<GameSettingsNode NormalItemsNumber = \n");
     for (QString path : {bad, dir.filePath("missing.xml"), dir.path()}) {
-        dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
+        dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Discard);
         dialogs.warnings.clear();
         EXPECT_FALSE(frame->OpenLevelFile(path));
         ASSERT_EQ(dialogs.warnings.size(), 1);
@@ -550,7 +550,7 @@ TEST_F(MainFrame, AFailedSaveKeepsTheLevelModifiedAndCancelsTheClose)
 {
     doc.SetNormalItemsNumber(2);
     QString unwritable = dir.filePath("no/such/directory/level.xml");
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Save);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Save);
     dialogs.saveAnswers.push_back(unwritable);
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
@@ -561,17 +561,17 @@ TEST_F(MainFrame, AFailedSaveKeepsTheLevelModifiedAndCancelsTheClose)
 
     // A failed save before an open cancels the open too.
     QString other = Copy("../Levels/ground.xml", "other.xml");
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Save);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Save);
     dialogs.saveAnswers.push_back(dir.path()); // a directory
     EXPECT_FALSE(frame->OpenLevelFile(other));
     EXPECT_EQ(frame->windowTitle(), Title("Untitled"));
     EXPECT_EQ(dialogs.warnings.size(), 2);
 
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Cancel);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Cancel);
     frame->exitAction->trigger();
     EXPECT_TRUE(frame->isVisible());
 
-    dialogs.promptAnswers.push_back(CUserDialogs::SaveAnswer::Discard);
+    dialogs.promptAnswers.push_back(UserDialogs::SaveAnswer::Discard);
     frame->exitAction->trigger();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(dialogs.promptAnswers.empty());
@@ -654,13 +654,13 @@ TEST_F(MainFrame, AFileChangedOnDiskIsToldAndSaveAsksBeforeOverwriting)
         << dialogs.questions.front().toStdString();
     EXPECT_EQ(doc.loader()->levelFloor->Width, 50);
 
-    dialogs.overwriteAnswers.push_back(CUserDialogs::OverwriteAnswer::Cancel);
+    dialogs.overwriteAnswers.push_back(UserDialogs::OverwriteAnswer::Cancel);
     EXPECT_FALSE(frame->Save());
     ASSERT_EQ(dialogs.overwriteTitles, QStringList{"ground.xml"});
     EXPECT_EQ(readFile(path.toStdString()), edited) << "cancelled: the file stays as the other program left it";
     EXPECT_TRUE(doc.IsModified());
 
-    dialogs.overwriteAnswers.push_back(CUserDialogs::OverwriteAnswer::Overwrite);
+    dialogs.overwriteAnswers.push_back(UserDialogs::OverwriteAnswer::Overwrite);
     EXPECT_TRUE(frame->Save());
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(readFile(path.toStdString()).find("CenterX = \"9\""), std::string::npos);

@@ -126,7 +126,7 @@ TEST_F(PreviewView, DestructionReleasesTheGLObjectsAndKeepsTheTable)
     ASSERT_NE(doc.loader()->levelFloor->GetTextureName(), 0u);
     ASSERT_NE(item->sphereList, 0u);
     view.reset();
-    EXPECT_FALSE(doc.glScope);
+    EXPECT_FALSE(doc.HasGLScope());
     // No node keeps a name of the context that went with the view.
     EXPECT_EQ(doc.loader()->levelFloor->GetTextureName(), 0u);
     EXPECT_EQ(item->sphereList, 0u);

@@ -2,7 +2,7 @@
 // following the edits, selecting by double-click, and asked before a save.
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
-#include "CProblemsView.h"
+#include "ProblemsView.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "PaneSplit.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class ProblemsView : public ::testing::Test {
+class ProblemsPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -56,10 +56,10 @@ protected:
     ScriptedDialogs dialogs;
     CLevelMapDoc doc;
     std::unique_ptr<CMainFrame> frame;
-    CProblemsView* view = nullptr;
+    ProblemsView* view = nullptr;
 };
 
-TEST_F(ProblemsView, FollowsTheEditsAndADoubleClickSelectsTheObject)
+TEST_F(ProblemsPanel, FollowsTheEditsAndADoubleClickSelectsTheObject)
 {
     EXPECT_TRUE(view->isHidden()) << "the panes keep the whole window until the user asks";
     frame->problemsAction->trigger();
@@ -98,7 +98,7 @@ TEST_F(ProblemsView, FollowsTheEditsAndADoubleClickSelectsTheObject)
     EXPECT_GE(RowOf("SnakeInitialVelocity 9 outside 2 to 5"), 0) << Rows().join('\n').toStdString();
 }
 
-TEST_F(ProblemsView, SavingALevelWithErrorsAsksFirst)
+TEST_F(ProblemsPanel, SavingALevelWithErrorsAsksFirst)
 {
     std::string error;
     ASSERT_TRUE(doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/nowhere.png", error)) << error;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 // The editor's dialogs answered from queues the test fills, installed for the
 // object's lifetime. A question with no answer queued fails the test and is
 // answered as if the user cancelled. What the editor asked is recorded.
-class ScriptedDialogs : public CUserDialogs {
+class ScriptedDialogs : public UserDialogs {
 public:
     ScriptedDialogs() { setCurrent(this); }
     ~ScriptedDialogs() override { setCurrent(nullptr); }

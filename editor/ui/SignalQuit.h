@@ -9,13 +9,13 @@ class QSocketNotifier;
 // safe in a handler: it writes the signal's number to one end of a socket
 // pair; a QSocketNotifier on the other end reads it in the event loop, where
 // the editor may write files and quit.
-class CSignalQuit : public QObject {
+class SignalQuit : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers. One object at a time; a second one installs nothing.
-    explicit CSignalQuit(QObject* parent = nullptr);
+    explicit SignalQuit(QObject* parent = nullptr);
     // Puts the default handlers back.
-    ~CSignalQuit() override;
+    ~SignalQuit() override;
 
 signals:
     // One of the three signals arrived (its number).

@@ -1,10 +1,10 @@
-#include "CSpinArrows.h"
+#include "SpinArrows.h"
 
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
-CSpinArrows::CSpinArrows(QWidget* parent) : QAbstractSpinBox(parent)
+SpinArrows::SpinArrows(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setButtonSymbols(UpDownArrows);
     setFrame(false);
@@ -13,12 +13,12 @@ CSpinArrows::CSpinArrows(QWidget* parent) : QAbstractSpinBox(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void CSpinArrows::stepBy(int steps)
+void SpinArrows::stepBy(int steps)
 {
     emit stepped(steps);
 }
 
-QRect CSpinArrows::arrowRect(bool up) const
+QRect SpinArrows::arrowRect(bool up) const
 {
     QStyleOptionSpinBox option;
     initStyleOption(&option);
@@ -26,7 +26,7 @@ QRect CSpinArrows::arrowRect(bool up) const
                                    this);
 }
 
-QSize CSpinArrows::sizeHint() const
+QSize SpinArrows::sizeHint() const
 {
     // Just the arrows: as tall as a line edit, no room for text.
     return {20, QAbstractSpinBox::sizeHint().height()};

@@ -1,6 +1,6 @@
-#include "CFieldApply.h"
+#include "FieldApply.h"
 
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QLineEdit>
 #include <QVariant>
@@ -11,31 +11,31 @@ const char* const filledProperty = "coilrunFilledText";
 
 } // namespace
 
-void CFieldApply::Fill(QLineEdit* edit, const QString& text, bool showEnd)
+void FieldApply::Fill(QLineEdit* edit, const QString& text, bool showEnd)
 {
     edit->setText(text);
     edit->setCursorPosition(showEnd ? int(text.size()) : 0);
     edit->setProperty(filledProperty, text);
 }
 
-bool CFieldApply::Changed(const QLineEdit* edit)
+bool FieldApply::Changed(const QLineEdit* edit)
 {
     return edit->isEnabled() && edit->text() != edit->property(filledProperty).toString();
 }
 
-std::optional<double> CFieldApply::Read(QLineEdit* edit, const FieldRule& rule)
+std::optional<double> FieldApply::Read(QLineEdit* edit, const FieldRule& rule)
 {
     if (!Changed(edit))
         return std::nullopt;
     std::optional<double> value = ValidateField(rule, edit->text().toStdString());
     if (!value) {
-        CUserDialogs::current().warning(form_, QString::fromStdString(rule.message));
+        UserDialogs::current().warning(form_, QString::fromStdString(rule.message));
         refused_ = edit;
     }
     return value;
 }
 
-void CFieldApply::FocusRefused()
+void FieldApply::FocusRefused()
 {
     if (!refused_)
         return;

@@ -6,11 +6,11 @@
 
 // Turns the document's notifications into Qt signals, so that widgets connect
 // to them and are disconnected automatically when they are destroyed.
-class CDocumentSignals : public QObject, public DocumentListener {
+class DocumentSignals : public QObject, public DocumentListener {
     Q_OBJECT
 public:
-    explicit CDocumentSignals(CLevelMapDoc& doc, QObject* parent = nullptr);
-    ~CDocumentSignals() override;
+    explicit DocumentSignals(CLevelMapDoc& doc, QObject* parent = nullptr);
+    ~DocumentSignals() override;
 
     void DocumentChanged(DocChange change, CSGNode* node) override { emit changed(change, node); }
     void NodeAboutToBeDestroyed(CSGNode* node) override { emit nodeAboutToBeDestroyed(node); }

@@ -1,4 +1,4 @@
-#include "CSignalQuit.h"
+#include "SignalQuit.h"
 
 #include <QSocketNotifier>
 
@@ -24,13 +24,13 @@ void onSignal(int signal)
 
 } // namespace
 
-CSignalQuit::CSignalQuit(QObject* parent) : QObject(parent)
+SignalQuit::SignalQuit(QObject* parent) : QObject(parent)
 {
     if (pair[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0)
         return;
     installed_ = true;
     notifier_ = new QSocketNotifier(pair[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &CSignalQuit::Read);
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalQuit::Read);
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -39,7 +39,7 @@ CSignalQuit::CSignalQuit(QObject* parent) : QObject(parent)
         ::sigaction(signal, &action, nullptr);
 }
 
-CSignalQuit::~CSignalQuit()
+SignalQuit::~SignalQuit()
 {
     if (!installed_)
         return;
@@ -51,7 +51,7 @@ CSignalQuit::~CSignalQuit()
     pair[0] = pair[1] = -1;
 }
 
-void CSignalQuit::Read()
+void SignalQuit::Read()
 {
     unsigned char number = 0;
     while (::read(pair[1], &number, 1) == 1)

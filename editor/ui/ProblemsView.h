@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class CDocumentSignals;
+class DocumentSignals;
 class CLevelMapDoc;
 class CSGNode;
 class QTreeWidget;
@@ -17,10 +17,10 @@ class QTreeWidgetItem;
 // per problem (errors and warnings, as `coilrun-level check` reports them),
 // refreshed a moment after each edit while the panel is shown. A double-click
 // on a row about a wall, an item or the floor selects that object.
-class CProblemsView : public QDockWidget {
+class ProblemsView : public QDockWidget {
     Q_OBJECT
 public:
-    CProblemsView(CLevelMapDoc& doc, CDocumentSignals& notifications, QWidget* parent = nullptr);
+    ProblemsView(CLevelMapDoc& doc, DocumentSignals& notifications, QWidget* parent = nullptr);
 
     // Checks the level now and shows the result.
     void Refresh();

@@ -15,9 +15,9 @@ class QWidget;
 // nor stored, so a value shown rounded is never stored rounded. A changed
 // field that its rule refuses gets its message at once; the last refused
 // field gets the focus with all its text selected when the pass ends.
-class CFieldApply {
+class FieldApply {
 public:
-    explicit CFieldApply(QWidget* form) : form_(form) {}
+    explicit FieldApply(QWidget* form) : form_(form) {}
 
     // Puts text into edit as the form's own value (not a change of the user's).
     // A path is shown from its end, where the file name is.

@@ -1,4 +1,4 @@
-#include "CUserDialogs.h"
+#include "UserDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -6,18 +6,18 @@
 
 namespace {
 
-CUserDialogs* installed = nullptr;
+UserDialogs* installed = nullptr;
 
 } // namespace
 
-QString CUserDialogs::openFileName(QWidget* parent, const QString& caption, const QString& directory,
+QString UserDialogs::openFileName(QWidget* parent, const QString& caption, const QString& directory,
                                    const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, directory, filter, nullptr,
                                         QFileDialog::ReadOnly | QFileDialog::DontResolveSymlinks);
 }
 
-QString CUserDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& directory,
+QString UserDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                    const QString& filter)
 {
     QFileDialog dialog(parent, caption, directory, filter);
@@ -29,7 +29,7 @@ QString CUserDialogs::saveFileName(QWidget* parent, const QString& caption, cons
     return dialog.selectedFiles().front();
 }
 
-CUserDialogs::SaveAnswer CUserDialogs::askSaveChanges(QWidget* parent, const QString& title)
+UserDialogs::SaveAnswer UserDialogs::askSaveChanges(QWidget* parent, const QString& title)
 {
     QMessageBox box(QMessageBox::Warning, "Coilrun Editor", QString("Save changes to %1?").arg(title),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
@@ -44,7 +44,7 @@ CUserDialogs::SaveAnswer CUserDialogs::askSaveChanges(QWidget* parent, const QSt
     }
 }
 
-CUserDialogs::RestoreAnswer CUserDialogs::askRestore(QWidget* parent, const QString& text)
+UserDialogs::RestoreAnswer UserDialogs::askRestore(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, "Coilrun Editor", text, QMessageBox::NoButton, parent);
     QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
@@ -58,7 +58,7 @@ CUserDialogs::RestoreAnswer CUserDialogs::askRestore(QWidget* parent, const QStr
     return box.clickedButton() == discard ? RestoreAnswer::Discard : RestoreAnswer::Keep;
 }
 
-CUserDialogs::OverwriteAnswer CUserDialogs::askOverwriteChanged(QWidget* parent, const QString& title)
+UserDialogs::OverwriteAnswer UserDialogs::askOverwriteChanged(QWidget* parent, const QString& title)
 {
     QMessageBox box(QMessageBox::Warning, "Coilrun Editor",
                     QString("%1 was changed on disk since it was opened.").arg(title), QMessageBox::NoButton,
@@ -73,23 +73,23 @@ CUserDialogs::OverwriteAnswer CUserDialogs::askOverwriteChanged(QWidget* parent,
     return box.clickedButton() == saveAs ? OverwriteAnswer::SaveAs : OverwriteAnswer::Cancel;
 }
 
-bool CUserDialogs::question(QWidget* parent, const QString& text)
+bool UserDialogs::question(QWidget* parent, const QString& text)
 {
     return QMessageBox::question(parent, "Coilrun Editor", text) == QMessageBox::Yes;
 }
 
-void CUserDialogs::warning(QWidget* parent, const QString& text)
+void UserDialogs::warning(QWidget* parent, const QString& text)
 {
     QMessageBox::warning(parent, "Coilrun Editor", text);
 }
 
-CUserDialogs& CUserDialogs::current()
+UserDialogs& UserDialogs::current()
 {
-    static CUserDialogs real;
+    static UserDialogs real;
     return installed ? *installed : real;
 }
 
-void CUserDialogs::setCurrent(CUserDialogs* dialogs)
+void UserDialogs::setCurrent(UserDialogs* dialogs)
 {
     installed = dialogs;
 }

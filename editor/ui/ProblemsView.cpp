@@ -1,6 +1,6 @@
-#include "CProblemsView.h"
+#include "ProblemsView.h"
 
-#include "CDocumentSignals.h"
+#include "DocumentSignals.h"
 #include "CLevelMapDoc.h"
 #include "LevelObject.h"
 #include "SceneWalk.h"
@@ -23,7 +23,7 @@ QString Count(int n, const char* noun)
 
 } // namespace
 
-CProblemsView::CProblemsView(CLevelMapDoc& doc, CDocumentSignals& notifications, QWidget* parent)
+ProblemsView::ProblemsView(CLevelMapDoc& doc, DocumentSignals& notifications, QWidget* parent)
     : QDockWidget("Problems", parent), doc_(doc), list_(new QTreeWidget(this))
 {
     setObjectName("problems");
@@ -37,14 +37,14 @@ CProblemsView::CProblemsView(CLevelMapDoc& doc, CDocumentSignals& notifications,
 
     delay_.setSingleShot(true);
     delay_.setInterval(refreshDelayMs);
-    connect(&delay_, &QTimer::timeout, this, &CProblemsView::Refresh);
-    connect(&notifications, &CDocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+    connect(&delay_, &QTimer::timeout, this, &ProblemsView::Refresh);
+    connect(&notifications, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
         // Neither changes what Save writes.
         if (change != DocChange::Selection && change != DocChange::Title)
             ScheduleRefresh();
     });
-    connect(&notifications, &CDocumentSignals::nodeAboutToBeDestroyed, this, [this](CSGNode* node) { Forget(node); });
-    connect(&notifications, &CDocumentSignals::levelAboutToBeReplaced, this, [this] {
+    connect(&notifications, &DocumentSignals::nodeAboutToBeDestroyed, this, [this](CSGNode* node) { Forget(node); });
+    connect(&notifications, &DocumentSignals::levelAboutToBeReplaced, this, [this] {
         std::fill(nodes_.begin(), nodes_.end(), nullptr);
     });
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -55,21 +55,21 @@ CProblemsView::CProblemsView(CLevelMapDoc& doc, CDocumentSignals& notifications,
             [this](QTreeWidgetItem* item) { SelectRowObject(list_->indexOfTopLevelItem(item)); });
 }
 
-void CProblemsView::ScheduleRefresh()
+void ProblemsView::ScheduleRefresh()
 {
     stale_ = true;
     if (!isHidden())
         delay_.start();
 }
 
-void CProblemsView::Forget(const CSGNode* node)
+void ProblemsView::Forget(const CSGNode* node)
 {
     for (const CSGNode*& shown : nodes_)
         if (shown == node)
             shown = nullptr;
 }
 
-void CProblemsView::Refresh()
+void ProblemsView::Refresh()
 {
     delay_.stop();
     stale_ = false;
@@ -98,7 +98,7 @@ void CProblemsView::Refresh()
                                                   .arg(Count(report_.warnings, "warning")));
 }
 
-void CProblemsView::SelectRowObject(int row)
+void ProblemsView::SelectRowObject(int row)
 {
     if (row < 0 || std::size_t(row) >= nodes_.size() || !nodes_[std::size_t(row)] || !doc_.loader())
         return;

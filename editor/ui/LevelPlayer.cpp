@@ -1,4 +1,4 @@
-#include "CLevelPlayer.h"
+#include "LevelPlayer.h"
 
 #include "CLevelMapDoc.h"
 
@@ -26,19 +26,19 @@ constexpr qint64 errorTailBytes = 1500;
 
 } // namespace
 
-struct CLevelPlayer::Game {
+struct LevelPlayer::Game {
     pid_t pid = 0;
     QElapsedTimer clock;
     QString errorFile;
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
-CLevelPlayer::CLevelPlayer(QObject* parent)
+LevelPlayer::LevelPlayer(QObject* parent)
     : QObject(parent), program(QCoreApplication::applicationDirPath() + "/coilrun")
 {
 }
 
-CLevelPlayer::~CLevelPlayer()
+LevelPlayer::~LevelPlayer()
 {
     for (auto& [pidfd, game] : games_) {
         game->notifier.reset();
@@ -46,7 +46,7 @@ CLevelPlayer::~CLevelPlayer()
     }
 }
 
-bool CLevelPlayer::Play(CLevelMapDoc& doc, QString& error)
+bool LevelPlayer::Play(CLevelMapDoc& doc, QString& error)
 {
     if (!QFileInfo(program).isExecutable()) {
         error = QString("The game was not found: %1").arg(program);
@@ -100,7 +100,7 @@ bool CLevelPlayer::Play(CLevelMapDoc& doc, QString& error)
     return true;
 }
 
-void CLevelPlayer::Reap(int pidfd)
+void LevelPlayer::Reap(int pidfd)
 {
     auto found = games_.find(pidfd);
     if (found == games_.end())

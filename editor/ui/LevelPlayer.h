@@ -17,15 +17,15 @@ class QSocketNotifier;
 // does and goes straight into that level's game. The game's standard error
 // goes to a file beside the level, and the player watches the process, so
 // that a game that fails at start is reported rather than taken for playing.
-class CLevelPlayer : public QObject {
+class LevelPlayer : public QObject {
     Q_OBJECT
 public:
     // A game that ends sooner than this with a non-zero status did not get to play.
     static constexpr qint64 earlyEndMs = 5000;
 
-    explicit CLevelPlayer(QObject* parent = nullptr);
+    explicit LevelPlayer(QObject* parent = nullptr);
     // Stops watching; games still running go on.
-    ~CLevelPlayer() override;
+    ~LevelPlayer() override;
 
     // The game program; `coilrun` beside the editor's executable unless set.
     QString program;

@@ -7,13 +7,13 @@ class QWidget;
 // Every question the editor puts to the user through a dialog: file choosers,
 // the save prompt and messages. The editor asks through current(); window
 // tests install their own answers with setCurrent.
-class CUserDialogs {
+class UserDialogs {
 public:
     enum class SaveAnswer { Save, Discard, Cancel };
     enum class RestoreAnswer { Restore, Keep, Discard };
     enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
 
-    virtual ~CUserDialogs() = default;
+    virtual ~UserDialogs() = default;
 
     // An existing file to open, or the empty text when the user cancels.
     // filter is in Qt's form: "Level Map Files (*.xml)".
@@ -36,7 +36,7 @@ public:
     virtual void warning(QWidget* parent, const QString& text);
 
     // The dialogs in use: the real ones unless a test installed others.
-    static CUserDialogs& current();
+    static UserDialogs& current();
     // Installs dialogs (null restores the real ones); the caller keeps ownership.
-    static void setCurrent(CUserDialogs* dialogs);
+    static void setCurrent(UserDialogs* dialogs);
 };
