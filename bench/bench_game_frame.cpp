@@ -6,6 +6,7 @@
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "GlContext.h"
+#include "StillMenuHost.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -97,17 +98,6 @@ BENCHMARK(BM_LoadDefaultLevel)->Unit(benchmark::kMillisecond)->Iterations(20)->R
 
 // The menu over the level with a level list of 40,000 entries, and the opening
 // of that list from a directory of as many files.
-struct ListHost : MenuHost {
-    bool gameStarted() const override { return false; }
-    void newGame() override {}
-    std::string loadLevel(const std::string&) override { return {}; }
-    void quit() override {}
-    void setCursor(int) override {}
-    void warpPointer(int, int) override {}
-    int elapsedMilliseconds() const override { return 0; }
-    int windowWidth() const override { return width; }
-    int windowHeight() const override { return height; }
-};
 
 constexpr int listLength = 40000;
 
@@ -118,7 +108,7 @@ void BM_FrameWithLevelList(benchmark::State& state)
     GameLevel level(true);
     if (!loadDefaultLevel(state, level))
         return;
-    ListHost host;
+    StillMenuHost host(width, height, false);
     GameMenu menu(host);
     menu.lineHeight = 16;
     std::vector<std::string> list;
@@ -150,7 +140,7 @@ void BM_OpenLongLevelList(benchmark::State& state)
     std::filesystem::create_directories(dir);
     for (int i = 0; i < listLength; ++i)
         std::ofstream(dir / ("level" + std::to_string(i) + ".xml"));
-    ListHost host;
+    StillMenuHost host(width, height, false);
     GameMenu menu(host);
     menu.levelsDirectories = {dir.string() + "/"};
     for (auto _ : state) {

@@ -4,8 +4,8 @@
 // size it caused. Needs an X display (run under xvfb-run).
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
-#include "ProblemsView.h"
 #include "EditorSurfaceFormat.h"
+#include "ProblemsView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,17 +47,28 @@ std::string MillionWallsFragment()
     return text + "</CSGGroup>";
 }
 
+// A main window at the default size on a new level, the Problems panel shown.
+struct ShownEditor {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    CLevelMapDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+
+    ShownEditor()
+    {
+        doc.NewLevel();
+        frame = std::make_unique<CMainFrame>(doc, settings);
+        frame->resize(1024, 768);
+        frame->show();
+        static_cast<void>(QTest::qWaitForWindowExposed(frame.get()));
+        frame->problemsAction->trigger();
+    }
+};
+
 void Paste(benchmark::State& state, const std::string& fragment)
 {
-    QTemporaryDir dir;
-    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
-    CLevelMapDoc doc;
-    doc.NewLevel();
-    CMainFrame frame(doc, settings);
-    frame.resize(1024, 768);
-    frame.show();
-    static_cast<void>(QTest::qWaitForWindowExposed(&frame));
-    frame.problemsAction->trigger();
+    ShownEditor editor;
+    CMainFrame& frame = *editor.frame;
     QGuiApplication::clipboard()->setText(QString::fromStdString(fragment));
     QApplication::processEvents();
     long before = PeakKilobytes();
@@ -105,13 +116,8 @@ void BM_OpenLevelWithFiftyMegabytePath(benchmark::State& state)
         file.open(QIODevice::WriteOnly);
         file.write(text.data(), qint64(text.size()));
     }
-    CLevelMapDoc doc;
-    doc.NewLevel();
-    CMainFrame frame(doc, settings);
-    frame.resize(1024, 768);
-    frame.show();
-    static_cast<void>(QTest::qWaitForWindowExposed(&frame));
-    frame.problemsAction->trigger();
+    ShownEditor editor;
+    CMainFrame& frame = *editor.frame;
     long before = PeakKilobytes();
     for (auto _ : state) {
         frame.OpenLevelFile(level);

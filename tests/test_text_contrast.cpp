@@ -7,6 +7,7 @@
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "GlContext.h"
+#include "StillMenuHost.h"
 #include "TextPanel.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,6 @@
 
 namespace {
 
-struct StillHost : MenuHost {
-    int width, height;
-    StillHost(int w, int h) : width(w), height(h) {}
-    bool gameStarted() const override { return true; }
-    void newGame() override {}
-    std::string loadLevel(const std::string&) override { return {}; }
-    void quit() override {}
-    void setCursor(int) override {}
-    void warpPointer(int, int) override {}
-    int elapsedMilliseconds() const override { return 0; }
-    int windowWidth() const override { return width; }
-    int windowHeight() const override { return height; }
-};
 
 using Frame = std::vector<unsigned char>;
 
@@ -152,7 +140,7 @@ void checkLevels(int width, int height)
         level.clock = [] { return 7000; };
         ASSERT_TRUE(level.loadLevel(path.string()));
         level.newGame(); // the start message, score and lives
-        StillHost host(width, height);
+        StillMenuHost host(width, height, true);
         GameMenu menu(host);
         menu.textSize = font.drawSize;
         menu.lineHeight = std::int16_t(font.drawSize);
