@@ -182,9 +182,9 @@ std::vector<Entry> ReadFolder(const std::string& dir, std::vector<std::string>& 
     for (const auto& [base, parts] : copies) {
         if (!parts.copy)
             continue; // a lock or a path file of no copy: an editor's leftover, harmless
-        auto skip = [&warnings, &base](const std::string& why) {
-            warnings.push_back(base + ".xml: skipped, " + why);
-        };
+        // A named reference: clang 14 cannot capture a structured binding.
+        const std::string& name = base;
+        auto skip = [&warnings, &name](const std::string& why) { warnings.push_back(name + ".xml: skipped, " + why); };
         if (parts.lock && !S_ISREG(parts.lock->st_mode)) {
             skip("its .lock is not a regular file");
             continue;
