@@ -27,21 +27,6 @@ float roundingSlack(float a, float b, float reach)
 
 } // namespace
 
-CrossShape wallShape(const Wall& wall)
-{
-    Vec3 c{wall.x, 0, wall.z};
-    Vec3 d = forwardOf(wall.OrientationAngle);
-    Vec3 n = leftOf(wall.OrientationAngle);
-    Vec3 l1 = c + d * (wall.Depth / 2), l2 = c - d * (wall.Depth / 2);
-    Vec3 x1 = c + n * (wall.Width / 2), x2 = c - n * (wall.Width / 2);
-    return CrossShape{{l1.x, l1.z}, {l2.x, l2.z}, wall.Width / 2, {x1.x, x1.z}, {x2.x, x2.z}, wall.Depth / 2};
-}
-
-Circle itemCircle(const Item& item)
-{
-    return Circle{{item.x, item.z}, item.size};
-}
-
 PlacementObstacles::PlacementObstacles(const CSGGroup& group, const Item& item)
     : radius(item.size)
 {

@@ -50,8 +50,3 @@ private:
     std::vector<Round> rounds;  // other items and the snake's curves
     std::vector<Head> heads;
 };
-
-// The rectangle a wall covers on the floor.
-CrossShape wallShape(const Wall& wall);
-// The circle an item covers on the floor.
-Circle itemCircle(const Item& item);

@@ -72,14 +72,7 @@ void Snake::turnRight() { startTurn(false); }
 
 void Snake::computeHeadCircles()
 {
-    const float h = headLength();
-    Vec3 d = forwardOf(heading);
-    Vec3 c0 = position + d * h * 0.5f;
-    Vec3 c1 = position + d * h * 0.4f;
-    Vec3 c2 = position + d * (h - 0.6f * radius);
-    headCircles[0] = {{c0.x, c0.z}, h * 0.5f};
-    headCircles[1] = {{c1.x, c1.z}, radius};
-    headCircles[2] = {{c2.x, c2.z}, 0.6f * radius};
+    headCirclesAt({position.x, position.z}, heading, headLength(), radius, headCircles);
 }
 
 void Snake::update(int elapsedMs)

@@ -154,6 +154,11 @@ std::optional<std::array<float, 4>> Item::Colour(float time) const
         return selectedItemColour;
     if (time == PLAN_VIEW_TIME)
         return planColour;
+    return GameColour();
+}
+
+std::optional<std::array<float, 4>> Item::GameColour() const
+{
     if (ItemTypeID >= ITEM_NORMAL && ItemTypeID <= ITEM_DECREASE_SPEED)
         return typeColours[ItemTypeID - ITEM_NORMAL];
     return std::nullopt;

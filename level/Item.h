@@ -91,6 +91,9 @@ public:
     // under its image); nothing for a type it does not know, which keeps the
     // current colour.
     std::optional<std::array<float, 4>> Colour(float time) const;
+    // The colour the game gives the item's type, whatever the selection;
+    // nothing for a type it does not know.
+    std::optional<std::array<float, 4>> GameColour() const;
     // The sign's bars: the unit cube scaled by each, turned with the sign and
     // centred on the sphere's centre. One bar for a minus, two for a plus.
     std::vector<std::array<float, 3>> SignBars() const;

@@ -2,6 +2,7 @@
 
 #include "CICubeMapNode.h"
 #include "CSGLight.h"
+#include "Contact.h"
 #include "CubeMap.h"
 #include "DataPaths.h"
 #include "GameSettingsNode.h"
@@ -17,6 +18,7 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -24,8 +26,158 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace {
+
+
+// The snake as the game makes it (a tube of radius 0.5, its head four radii
+// long, its tail three): at the start the body has no length yet, so the
+// snake is its head in front of the start point and its tail behind it.
+constexpr float snakeRadius = 0.5f;
+constexpr float snakeHeadLength = 4 * snakeRadius;
+constexpr float snakeTailLength = 3 * snakeRadius;
+// The straight run is followed in steps of this length: well below the
+// smallest circle of the head (0.3), so no wall is stepped over.
+constexpr float runStep = 0.05f;
+constexpr int maxRunSteps = 10000;
+// Beyond this a coordinate is either a mistake the check reports elsewhere or
+// too far for the floor's grid; such objects are compared with everything.
+constexpr float farCoordinate = 1e6f;
+
+// A wall's footprint as a rectangle in its own frame: u along the left
+// direction (half width hw), v along the forward direction (half depth hd).
+struct Footprint {
+    Point2 centre, n, d;
+    float hw = 0, hd = 0;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+
+    explicit Footprint(const Wall& wall)
+        : centre{wall.x, wall.z}, n(leftOnFloor(wall.OrientationAngle)), d(forwardOnFloor(wall.OrientationAngle)),
+          hw(std::fabs(wall.Width) / 2), hd(std::fabs(wall.Depth) / 2)
+    {
+        float ex = std::fabs(n.x) * hw + std::fabs(d.x) * hd;
+        float ez = std::fabs(n.z) * hw + std::fabs(d.z) * hd;
+        minX = centre.x - ex;
+        maxX = centre.x + ex;
+        minZ = centre.z - ez;
+        maxZ = centre.z + ez;
+    }
+    Point2 local(Point2 p) const
+    {
+        float x = p.x - centre.x, z = p.z - centre.z;
+        return {x * n.x + z * n.z, x * d.x + z * d.z};
+    }
+    bool finite() const
+    {
+        return std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minZ) && std::isfinite(maxZ);
+    }
+    bool far() const
+    {
+        return !(std::fabs(minX) < farCoordinate && std::fabs(maxX) < farCoordinate &&
+                 std::fabs(minZ) < farCoordinate && std::fabs(maxZ) < farCoordinate);
+    }
+
+    // Distance from the segment a-b to the rectangle, 0 when they meet.
+    float distanceTo(Point2 a, Point2 b) const
+    {
+        Point2 p = local(a), q = local(b);
+        // Clip the segment to the rectangle (Liang-Barsky): any part left inside means they meet.
+        float t0 = 0, t1 = 1;
+        float dx = q.x - p.x, dz = q.z - p.z;
+        auto clip = [&](float num, float den) {
+            if (den == 0)
+                return num <= 0;
+            float t = num / den;
+            if (den < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        if (clip(-hw - p.x, -dx) && clip(p.x - hw, dx) && clip(-hd - p.z, -dz) && clip(p.z - hd, dz))
+            return 0;
+        // Apart, the nearest points are an end of the segment or a corner of the rectangle.
+        auto toBox = [&](Point2 r) {
+            float ox = std::max(std::fabs(r.x) - hw, 0.0f), oz = std::max(std::fabs(r.z) - hd, 0.0f);
+            return std::sqrt(ox * ox + oz * oz);
+        };
+        float best = std::min(toBox(p), toBox(q));
+        for (float sx : {-hw, hw})
+            for (float sz : {-hd, hd})
+                best = std::min(best, distanceToSegment({sx, sz}, p, q));
+        return best;
+    }
+
+    // Whether the rectangle and the floor (centred on the origin, halfW by
+    // halfH) share no area: some axis of either separates them (touching
+    // edges share none).
+    bool offFloor(float halfW, float halfH) const
+    {
+        if (std::fabs(centre.x) - (maxX - centre.x) >= halfW || std::fabs(centre.z) - (maxZ - centre.z) >= halfH)
+            return true;
+        auto floorReach = [&](Point2 axis) { return std::fabs(axis.x) * halfW + std::fabs(axis.z) * halfH; };
+        return std::fabs(centre.x * n.x + centre.z * n.z) - hw >= floorReach(n) ||
+               std::fabs(centre.x * d.x + centre.z * d.z) - hd >= floorReach(d);
+    }
+};
+
+// The walls of a level in square cells, so that each item is compared with
+// the walls near it only.
+class WallGrid {
+public:
+    static constexpr float cell = 4.0f;
+    static constexpr long long maxCellsPerWall = 4096;
+
+    void add(int index, const Footprint& box)
+    {
+        if (box.far() || cellCount(box.minX, box.maxX, box.minZ, box.maxZ) > maxCellsPerWall) {
+            everywhere_.push_back(index);
+            return;
+        }
+        forCells(box.minX, box.maxX, box.minZ, box.maxZ, [&](long long key) { cells_[key].push_back(index); });
+    }
+
+    // Calls fn once with each wall whose cells the box touches (and each wall
+    // kept everywhere); seen is scratch of one int per wall.
+    template <typename Fn>
+    void near(float minX, float maxX, float minZ, float maxZ, std::vector<int>& seen, int stamp, Fn&& fn) const
+    {
+        auto visit = [&](int index) {
+            if (seen[std::size_t(index)] != stamp) {
+                seen[std::size_t(index)] = stamp;
+                fn(index);
+            }
+        };
+        for (int index : everywhere_)
+            visit(index);
+        if (!(std::fabs(minX) < farCoordinate && std::fabs(maxX) < farCoordinate &&
+              std::fabs(minZ) < farCoordinate && std::fabs(maxZ) < farCoordinate))
+            return;
+        forCells(minX, maxX, minZ, maxZ, [&](long long key) {
+            if (auto found = cells_.find(key); found != cells_.end())
+                for (int index : found->second)
+                    visit(index);
+        });
+    }
+
+private:
+    static long long at(float v) { return static_cast<long long>(std::floor(v / cell)); }
+    static long long cellCount(float minX, float maxX, float minZ, float maxZ)
+    {
+        return (at(maxX) - at(minX) + 1) * (at(maxZ) - at(minZ) + 1);
+    }
+    template <typename Fn>
+    static void forCells(float minX, float maxX, float minZ, float maxZ, Fn&& fn)
+    {
+        for (long long i = at(minX); i <= at(maxX); ++i)
+            for (long long k = at(minZ); k <= at(maxZ); ++k)
+                fn(i * 1000003LL + k);
+    }
+
+    std::unordered_map<long long, std::vector<int>> cells_;
+    std::vector<int> everywhere_;
+};
 
 class Checker {
 public:
@@ -101,21 +253,12 @@ public:
             checkSettings(*parts.gameSettings);
         if (parts.levelFloor)
             checkFloorSize(*parts.levelFloor);
-        reportHiddenOfEachKind();
+        if (parts.levelGroup)
+            checkPlay(*parts.levelGroup, parts.levelFloor, parts.gameSettings);
         return std::move(report_);
     }
 
 private:
-    // A kind of problem that may come many times: the first few are shown, the
-    // rest counted and summed up at the end.
-    struct Kind {
-        std::string name;
-        bool error;
-        int shown = 0;
-        int hidden = 0;
-    };
-    static constexpr int shownPerKind = 5;
-
     LevelCheckReport report_;
     // In a file: the element each node was built from.
     std::unordered_map<const CSGNode*, const XmlElement*> elements_;
@@ -126,7 +269,6 @@ private:
     const LevelFloor* floor_ = nullptr;
     // TextureID values that floors and walls use.
     std::set<int> usedTextureIDs_;
-    std::vector<Kind> kinds_;
 
     int lineOf(const CSGNode* node) const
     {
@@ -146,9 +288,9 @@ private:
         return text;
     }
 
-    void add(int line, bool error, const CSGNode* node, std::string message)
+    void add(int line, bool error, const CSGNode* node, std::string message, std::string kind = {})
     {
-        report_.problems.push_back(LevelProblem{error, line, node, std::move(message)});
+        report_.problems.push_back(LevelProblem{error, line, node, std::move(message), std::move(kind)});
         ++(error ? report_.errors : report_.warnings);
     }
 
@@ -165,31 +307,10 @@ private:
     [[gnu::format(printf, 6, 7)]] void reportOfKind(const char* kind, int line, bool error, const CSGNode* node,
                                                     const char* fmt, ...)
     {
-        Kind* entry = nullptr;
-        for (Kind& k : kinds_)
-            if (k.name == kind)
-                entry = &k;
-        if (!entry)
-            entry = &kinds_.emplace_back(Kind{kind, error});
-        if (entry->shown == shownPerKind) {
-            ++entry->hidden;
-            // Still counted, so that a level's verdict does not depend on what is shown.
-            ++(error ? report_.errors : report_.warnings);
-            return;
-        }
-        ++entry->shown;
         va_list args;
         va_start(args, fmt);
-        add(line, error, node, format(fmt, args));
+        add(line, error, node, format(fmt, args), kind);
         va_end(args);
-    }
-
-    void reportHiddenOfEachKind()
-    {
-        for (const Kind& kind : kinds_)
-            if (kind.hidden > 0)
-                report_.problems.push_back(
-                    LevelProblem{kind.error, 0, nullptr, "and " + std::to_string(kind.hidden) + " more " + kind.name});
     }
 
     static bool knownElement(std::string_view name)
@@ -330,6 +451,127 @@ private:
         checkRange(line, &floor, "floor Heigth", floor.Heigth, ValueRanges::floorSize);
     }
 
+    // What spoils a game although the game loads the level: items and walls
+    // where they cannot be reached or get in each other's way, and a start
+    // that kills the snake or runs it into a wall at once.
+    void checkPlay(const LevelGroupNode& group, const LevelFloor* floor, const GameSettingsNode* settings)
+    {
+        std::vector<const Wall*> walls;
+        std::vector<Footprint> boxes;
+        std::vector<const Item*> items;
+        walkScene(group, [&](const CSGNode& node) {
+            if (auto* wall = dynamic_cast<const Wall*>(&node)) {
+                Footprint box(*wall);
+                // A wall with a number that is not finite is reported as such and has no place.
+                if (box.finite()) {
+                    walls.push_back(wall);
+                    boxes.push_back(box);
+                }
+            } else if (auto* item = dynamic_cast<const Item*>(&node)) {
+                if (std::isfinite(item->x) && std::isfinite(item->z) && std::isfinite(item->size))
+                    items.push_back(item);
+            }
+            return WalkNext::Continue;
+        });
+
+        const bool floorUsable = floor && std::isfinite(floor->Width) && std::isfinite(floor->Heigth) &&
+                                 floor->Width > 0 && floor->Heigth > 0;
+        if (floorUsable)
+            for (std::size_t k = 0; k < walls.size(); ++k)
+                if (boxes[k].offFloor(floor->Width / 2, floor->Heigth / 2))
+                    reportOfKind("walls off the floor", lineOf(walls[k]), false, walls[k],
+                                 "Wall at (%g, %g) wholly off the floor", double(walls[k]->x), double(walls[k]->z));
+
+        WallGrid grid;
+        for (std::size_t k = 0; k < walls.size(); ++k)
+            grid.add(int(k), boxes[k]);
+        std::vector<int> seen(walls.size(), -1);
+        int stamp = 0;
+        for (const Item* item : items) {
+            const Circle circle = itemCircle(*item);
+            const Wall* hit = nullptr;
+            grid.near(item->x - circle.radius, item->x + circle.radius, item->z - circle.radius,
+                      item->z + circle.radius, seen, stamp++, [&](int k) {
+                          if (!hit && circleHitsCross(circle, wallShape(*walls[std::size_t(k)])))
+                              hit = walls[std::size_t(k)];
+                      });
+            if (hit)
+                reportOfKind("items on walls", lineOf(item), false, item, "Item at (%g, %g) overlaps the wall at (%g, %g)",
+                             double(item->x), double(item->z), double(hit->x), double(hit->z));
+        }
+
+        if (settings)
+            checkStart(*settings, floorUsable ? floor : nullptr, walls, boxes, items);
+    }
+
+    void checkStart(const GameSettingsNode& s, const LevelFloor* floor, const std::vector<const Wall*>& walls,
+                    const std::vector<Footprint>& boxes, const std::vector<const Item*>& items)
+    {
+        const Point2 start{s.SnakeInitialPosX, s.SnakeInitialPosZ};
+        const float heading = s.SnakeInitialOrientationAngle;
+        if (!std::isfinite(start.x) || !std::isfinite(start.z) || !std::isfinite(heading))
+            return;
+        const Point2 d = forwardOnFloor(heading);
+        const Point2 tail{start.x - d.x * snakeTailLength, start.z - d.z * snakeTailLength};
+        const Point2 tip{start.x + d.x * snakeHeadLength, start.z + d.z * snakeHeadLength};
+        const int line = lineOf(&s);
+
+        std::vector<bool> underStart(walls.size(), false);
+        for (std::size_t k = 0; k < walls.size(); ++k)
+            if (boxes[k].distanceTo(tail, tip) < snakeRadius) {
+                underStart[k] = true;
+                reportOfKind("walls on the snake's start", line, false, walls[k],
+                             "Snake start overlaps the wall at (%g, %g)", double(walls[k]->x), double(walls[k]->z));
+            }
+        for (const Item* item : items)
+            if (distanceToSegment({item->x, item->z}, tail, tip) < snakeRadius + item->size)
+                reportOfKind("items on the snake's start", line, false, item, "Snake start overlaps the item at (%g, %g)",
+                             double(item->x), double(item->z));
+
+        // The game brings the speed inside what its rules can run.
+        float velocity = s.SnakeInitialVelocity;
+        if (!std::isfinite(velocity))
+            return;
+        velocity = std::clamp(velocity, ValueRanges::minVelocity, ValueRanges::maxVelocity);
+        const float distance = velocity * startRunSeconds;
+        const int steps = std::min(maxRunSteps, int(std::ceil(distance / runStep)));
+        const float step = distance / float(steps);
+        Point2 head = start;
+        for (int i = 0; i <= steps; ++i) {
+            if (i > 0) {
+                head.x += d.x * step;
+                head.z += d.z * step;
+                // The game's wrap: a head past an edge comes back in at the opposite one.
+                if (floor) {
+                    const float w = floor->Width, h = floor->Heigth;
+                    if (head.x < -w / 2)
+                        head.x += w;
+                    if (head.x > w / 2)
+                        head.x -= w;
+                    if (head.z < -h / 2)
+                        head.z += h;
+                    if (head.z > h / 2)
+                        head.z -= h;
+                }
+            }
+            Circle circles[3];
+            headCirclesAt(head, heading, snakeHeadLength, snakeRadius, circles);
+            const Circle& bound = circles[0];
+            for (std::size_t k = 0; k < walls.size(); ++k) {
+                const Footprint& box = boxes[k];
+                if (underStart[k] || bound.centre.x + bound.radius < box.minX ||
+                    bound.centre.x - bound.radius > box.maxX || bound.centre.z + bound.radius < box.minZ ||
+                    bound.centre.z - bound.radius > box.maxZ)
+                    continue;
+                if (headMeets(circles, wallShape(*walls[k]))) {
+                    report(line, false, walls[k], "Snake runs into the wall at (%g, %g) %.1f s after the start",
+                           double(walls[k]->x), double(walls[k]->z), double(step * float(i) / velocity));
+                    return;
+                }
+            }
+        }
+    }
+
     // Looked up as the game looks it up: from the working directory, else installed.
     static bool isFile(const std::string& path)
     {
@@ -348,4 +590,36 @@ LevelCheckReport CheckLevelFile(const std::string& path)
 LevelCheckReport CheckLevel(const LevelParts& parts)
 {
     return Checker().Check(parts);
+}
+
+std::vector<LevelProblem> FoldRepeats(const std::vector<LevelProblem>& problems, int perKind)
+{
+    struct Count {
+        const LevelProblem* first;
+        int shown = 0;
+        int hidden = 0;
+    };
+    std::vector<LevelProblem> shown;
+    std::vector<Count> kinds;
+    for (const LevelProblem& problem : problems) {
+        if (problem.kind.empty()) {
+            shown.push_back(problem);
+            continue;
+        }
+        auto found = std::find_if(kinds.begin(), kinds.end(),
+                                   [&](const Count& c) { return c.first->kind == problem.kind; });
+        if (found == kinds.end())
+            found = kinds.insert(kinds.end(), Count{&problem});
+        if (found->shown < perKind) {
+            ++found->shown;
+            shown.push_back(problem);
+        } else {
+            ++found->hidden;
+        }
+    }
+    for (const Count& kind : kinds)
+        if (kind.hidden > 0)
+            shown.push_back(LevelProblem{kind.first->error, 0, nullptr,
+                                         "and " + std::to_string(kind.hidden) + " more " + kind.first->kind, {}});
+    return shown;
 }

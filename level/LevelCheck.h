@@ -22,12 +22,13 @@ struct LevelProblem {
     // an item, a light); null for the level as a whole.
     const CSGNode* node = nullptr;
     std::string message;
+    // For a kind of problem a level can repeat many times, its plural noun
+    // ("missing textures"), which names the sum FoldRepeats makes; else empty.
+    std::string kind;
 };
 
 struct LevelCheckReport {
-    // In the order found. A kind of problem that a hostile level can repeat
-    // thousands of times ("missing textures") is shown five times and then
-    // summed up in one last problem ("and 7 more missing textures").
+    // Every problem, in the order found.
     std::vector<LevelProblem> problems;
     int errors = 0;
     int warnings = 0;
@@ -55,5 +56,17 @@ LevelCheckReport CheckLevelFile(const std::string& path);
 // item types, settings and amounts outside their usual ranges, items outside
 // the floor, numbers that are not finite, more lights than are lit, texture
 // and cube-map images that are missing or unusable (looked up as the game
-// looks them up: from the working directory, else the installed data).
+// looks them up: from the working directory, else the installed data). And
+// what spoils a game (warnings): an item overlapping a wall, a wall wholly off
+// the floor, a wall or an item under the snake as it starts, and a wall the
+// snake runs into within startRunSeconds of going straight from its start at
+// its initial speed (the floor's edges wrapping as in the game).
 LevelCheckReport CheckLevel(const LevelParts& parts);
+
+// How long a straight run from the start must stay clear of walls.
+inline constexpr float startRunSeconds = 2.0f;
+
+// The problems as a listing for people shows them: of each kind a level can
+// repeat thousands of times, the first perKind, and the rest summed up in one
+// problem at the end ("and 7 more missing textures").
+std::vector<LevelProblem> FoldRepeats(const std::vector<LevelProblem>& problems, int perKind = 5);

@@ -70,7 +70,11 @@ expect "bad.xml:11: warning: TTLBeforePicked 30 outside 2 to 20"
 expect "bad.xml:13: warning: TTLBeforePicked 1.5 outside 2 to 20"
 expect "bad.xml:13: warning: Amount 2.6 outside 0.5 to 2.5"
 if grep -q '^bad.xml:11: .*Amount' check.txt; then fail "the extra life's unused amount was checked"; fi
-if grep -q '^bad.xml:12: ' check.txt; then fail "settings at the bounds were reported: $(grep '^bad.xml:12: ' check.txt)"; fi
+# The play rules reach the command line: the walls of size 0 at the origin still block items there.
+expect "bad.xml:12: warning: Item at (0, 0) overlaps the wall at (0, 0)"
+if grep '^bad.xml:12: ' check.txt | grep -qv 'overlaps the wall'; then
+    fail "settings at the bounds were reported: $(grep '^bad.xml:12: ' check.txt)"
+fi
 if grep -q '^bad.xml:9: .*outside [0-9]* to' check.txt; then fail "a normal item's timing was checked"; fi
 grep -q '^good-missing.xml: error: ' check.txt || fail "check of a missing file reports no error"
 if grep -q 'outside the floor' check.txt; then fail "item outside the floor reported without a floor"; fi

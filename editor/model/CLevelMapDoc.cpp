@@ -79,6 +79,7 @@ void CLevelMapDoc::DeleteContents()
     // Deleted nodes kept for undo belong to the level going away.
     undo_.Clear();
     selection_ = nullptr;
+    selected_.clear();
     startMarker_ = nullptr;
     if (loader_) {
         auto destroy = [this] {
@@ -395,16 +396,120 @@ void CLevelMapDoc::UpdateAllViews(DocChange change, CSGNode* node)
 
 // --- Selection ---------------------------------------------------------------------
 
+void CLevelMapDoc::SetSelection(std::vector<LevelObject*> nodes)
+{
+    if (nodes == selected_)
+        return;
+    for (LevelObject* node : selected_)
+        node->selected = false;
+    selected_ = std::move(nodes);
+    for (LevelObject* node : selected_)
+        node->selected = true;
+    selection_ = selected_.empty() ? nullptr : selected_.back();
+    UpdateAllViews(DocChange::Selection, selection_);
+}
+
 void CLevelMapDoc::Select(LevelObject* node)
 {
-    if (node == selection_)
+    SetSelection(node ? std::vector<LevelObject*>{node} : std::vector<LevelObject*>{});
+}
+
+void CLevelMapDoc::SelectObjects(const std::vector<LevelObject*>& nodes)
+{
+    std::vector<LevelObject*> kept;
+    kept.reserve(nodes.size());
+    std::set<const LevelObject*> seen;
+    for (LevelObject* node : nodes)
+        if (node && seen.insert(node).second)
+            kept.push_back(node);
+    if (kept.size() > 1)
+        std::erase_if(kept, [](LevelObject* node) { return dynamic_cast<LevelFloor*>(node) != nullptr; });
+    SetSelection(std::move(kept));
+}
+
+void CLevelMapDoc::ToggleSelected(LevelObject* node)
+{
+    if (!node)
         return;
-    if (selection_)
-        selection_->selected = false;
-    selection_ = node;
-    if (selection_)
-        selection_->selected = true;
-    UpdateAllViews(DocChange::Selection, selection_);
+    std::vector<LevelObject*> nodes = selected_;
+    if (node->selected) {
+        std::erase(nodes, node);
+    } else if (dynamic_cast<LevelFloor*>(node)) {
+        nodes = {node};
+    } else {
+        std::erase_if(nodes, [](LevelObject* n) { return dynamic_cast<LevelFloor*>(n) != nullptr; });
+        nodes.push_back(node);
+    }
+    SetSelection(std::move(nodes));
+}
+
+namespace {
+
+// The objects of a level that can be moved and selected together: walls,
+// items and the start marker, in tree order.
+template <typename Fn>
+void forEachPlaced(CSGGroup& group, Fn&& fn)
+{
+    walkScene(group, [&](CSGNode& node) {
+        if (auto* object = dynamic_cast<LevelObject*>(&node); object && !dynamic_cast<LevelFloor*>(object))
+            fn(*object);
+        return WalkNext::Continue;
+    });
+}
+
+} // namespace
+
+std::optional<CLevelMapDoc::Extent> CLevelMapDoc::LevelExtent() const
+{
+    if (!loader_ || !loader_->levelGroup)
+        return std::nullopt;
+    std::optional<Extent> extent;
+    auto add = [&](float x, float z) {
+        if (!std::isfinite(x) || !std::isfinite(z))
+            return;
+        if (!extent)
+            extent = Extent{x, x, z, z};
+        extent->minX = std::min(extent->minX, x);
+        extent->maxX = std::max(extent->maxX, x);
+        extent->minZ = std::min(extent->minZ, z);
+        extent->maxZ = std::max(extent->maxZ, z);
+    };
+    if (const LevelFloor* floor = loader_->levelFloor) {
+        add(-floor->Width / 2, -floor->Heigth / 2);
+        add(floor->Width / 2, floor->Heigth / 2);
+    }
+    forEachPlaced(*loader_->levelGroup, [&](LevelObject& object) {
+        if (auto box = object.Bounds(PLAN_VIEW_TIME)) {
+            add(box->low[0], box->low[2]);
+            add(box->high[0], box->high[2]);
+        } else {
+            add(object.x, object.z);
+        }
+    });
+    return extent;
+}
+
+void CLevelMapDoc::SelectAll()
+{
+    if (!loader_)
+        return;
+    std::vector<LevelObject*> all;
+    forEachPlaced(*loader_->levelGroup, [&](LevelObject& object) { all.push_back(&object); });
+    SetSelection(std::move(all));
+}
+
+std::vector<LevelObject*> CLevelMapDoc::ObjectsWithin(float x0, float z0, float x1, float z1) const
+{
+    std::vector<LevelObject*> found;
+    if (!loader_)
+        return found;
+    const float minX = std::min(x0, x1), maxX = std::max(x0, x1);
+    const float minZ = std::min(z0, z1), maxZ = std::max(z0, z1);
+    forEachPlaced(*loader_->levelGroup, [&](LevelObject& object) {
+        if (object.x >= minX && object.x <= maxX && object.z >= minZ && object.z <= maxZ)
+            found.push_back(&object);
+    });
+    return found;
 }
 
 // --- Undoable steps ------------------------------------------------------------------
@@ -451,6 +556,14 @@ void CLevelMapDoc::Redo()
         UpdateAllViews(DocChange::Title);
 }
 
+void CLevelMapDoc::EndEdit()
+{
+    bool before = IsModified();
+    undo_.EndGroup();
+    if (IsModified() != before)
+        UpdateAllViews(DocChange::Title);
+}
+
 void CLevelMapDoc::EndGesture()
 {
     undo_.EndMerging();
@@ -463,10 +576,10 @@ std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node, std::size_t* index,
         return nullptr;
     for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
         listener->NodeAboutToBeDestroyed(node);
-    if (selection_ == node) {
-        selection_->selected = false;
-        selection_ = nullptr;
-        UpdateAllViews(DocChange::Selection, nullptr);
+    if (auto* object = dynamic_cast<LevelObject*>(node); object && object->selected) {
+        std::vector<LevelObject*> rest = selected_;
+        std::erase(rest, object);
+        SetSelection(std::move(rest));
     }
     if (node == loader_->cubeMap)
         loader_->cubeMap = nullptr;
@@ -495,29 +608,32 @@ void CLevelMapDoc::DestroyNode(CSGNode* node)
     owned.reset();
 }
 
-namespace {
-
-// A node out of the tree, waiting in the history to come back.
-struct Parked {
-    std::unique_ptr<CSGNode> node;
-    CSGGroup* group = nullptr;
-    std::size_t index = 0;
-};
-
-} // namespace
-
-void CLevelMapDoc::RecordTreeChange(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
-                                   std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore)
+void CLevelMapDoc::RecordTreeChange(const std::string& text, std::vector<CSGNode*> nodes,
+                                   std::vector<TreeSlot> removed, std::vector<TextureEntry> rowsBefore)
 {
-    bool inserted = !removed;
-    auto parked = std::make_shared<Parked>();
-    parked->node = std::move(removed);
-    parked->group = group;
-    parked->index = index;
+    const bool inserted = removed.empty();
+    // Nodes come back out in the order they went in reversed, and back in in
+    // the order they went out reversed, so that each index is the one it had.
+    std::vector<std::size_t> outOrder(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        outOrder[k] = inserted ? nodes.size() - 1 - k : k;
+    auto parked = std::make_shared<std::vector<TreeSlot>>(std::move(removed));
+    parked->resize(nodes.size());
     auto rowsAfter = std::make_shared<std::vector<TextureEntry>>(textures_.rows);
     auto before = std::make_shared<std::vector<TextureEntry>>(std::move(rowsBefore));
-    auto takeOut = [this, parked, node] { parked->node = Detach(node, &parked->index, &parked->group); };
-    auto putBack = [this, parked] { Attach(parked->group, parked->index, std::move(parked->node)); };
+    auto takeOut = [this, parked, nodes, outOrder] {
+        for (std::size_t k : outOrder) {
+            TreeSlot& slot = (*parked)[k];
+            slot.node = Detach(nodes[k], &slot.index, &slot.group);
+        }
+    };
+    auto putBack = [this, parked, outOrder] {
+        for (auto k = outOrder.rbegin(); k != outOrder.rend(); ++k) {
+            TreeSlot& slot = (*parked)[*k];
+            if (slot.node)
+                Attach(slot.group, slot.index, std::move(slot.node));
+        }
+    };
     UndoStep step;
     step.text = text;
     step.keep = parked;
@@ -595,9 +711,8 @@ Item* CLevelMapDoc::InsertItem(float x, float z)
     // The node's own default (1 s) lies below what the item form accepts.
     item->TTLBeforePicked = newItemTTL;
     Item* raw = item.get();
-    std::size_t index = loader_->levelGroup->children.size();
     loader_->levelGroup->AddChild(std::move(item));
-    RecordTreeChange("Insert Item", raw, loader_->levelGroup, index, nullptr, textures_.rows);
+    RecordTreeChange("Insert Item", {raw}, {}, textures_.rows);
     Select(raw);
     return raw;
 }
@@ -639,7 +754,15 @@ void CLevelMapDoc::EndWall(Wall* wall)
     std::vector<TextureEntry> before = textures_.rows;
     if (textures_.IsUsableRow(wall->GetTextureID()))
         --before[std::size_t(wall->GetTextureID())].useCount;
-    RecordTreeChange("Create Wall", wall, slot->group, slot->index, nullptr, std::move(before));
+    RecordTreeChange("Create Wall", {wall}, {}, std::move(before));
+}
+
+void CLevelMapDoc::CancelWall(Wall* wall)
+{
+    if (!loader_ || !loader_->root.FindParent(wall))
+        return;
+    textures_.ReleaseUse(wall->GetTextureID());
+    DestroyNode(wall);
 }
 
 void CLevelMapDoc::MoveObject(LevelObject* node, float x, float z)
@@ -659,26 +782,88 @@ void CLevelMapDoc::MoveObject(LevelObject* node, float x, float z)
     Record(std::move(step), DocChange::NodeMoved, node);
 }
 
-bool CLevelMapDoc::DeleteSelection()
+void CLevelMapDoc::MoveSelected(float dx, float dz, const char* mergeKey)
 {
-    LevelObject* node = selection_;
-    if (!node || dynamic_cast<LevelFloor*>(node) || dynamic_cast<SnakeStartMarker*>(node))
+    struct Move {
+        LevelObject* node;
+        float oldX, oldZ, newX, newZ;
+    };
+    auto moves = std::make_shared<std::vector<Move>>();
+    for (LevelObject* node : selected_) {
+        if (dynamic_cast<LevelFloor*>(node))
+            continue;
+        float x = node->x + dx, z = node->z + dz;
+        if (!std::isfinite(x) || !std::isfinite(z) || (x == node->x && z == node->z))
+            continue;
+        moves->push_back({node, node->x, node->z, x, z});
+        node->x = x;
+        node->z = z;
+    }
+    if (moves->empty())
+        return;
+    UndoStep step;
+    step.text = moves->size() == 1 ? "Move " + kindName(moves->front().node) : "Move Objects";
+    step.undo = [moves] {
+        for (const Move& m : *moves)
+            m.node->x = m.oldX, m.node->z = m.oldZ;
+    };
+    step.redo = [moves] {
+        for (const Move& m : *moves)
+            m.node->x = m.newX, m.node->z = m.newZ;
+    };
+    step.mergeKey = mergeKey;
+    Record(std::move(step), DocChange::NodeMoved, moves->size() == 1 ? moves->front().node : nullptr);
+}
+
+void CLevelMapDoc::MoveSelection(float dx, float dz)
+{
+    MoveSelected(dx, dz, "move selection");
+}
+
+void CLevelMapDoc::NudgeSelection(float dx, float dz)
+{
+    MoveSelected(dx, dz, "nudge selection");
+}
+
+bool CLevelMapDoc::CancelGesture()
+{
+    bool before = IsModified();
+    if (!undo_.CancelOpen())
         return false;
-    if (!loader_->root.FindParent(node))
-        return false;
-    std::vector<TextureEntry> before = textures_.rows;
-    if (auto* wall = dynamic_cast<Wall*>(node))
-        textures_.ReleaseUse(wall->GetTextureID());
-    std::string text = "Delete " + kindName(node);
-    CSGGroup* group = nullptr;
-    std::size_t index = 0;
-    // The node stays alive in the history until the step is dropped.
-    std::unique_ptr<CSGNode> owned = Detach(node, &index, &group);
-    RecordTreeChange(text, node, group, index, std::move(owned), std::move(before));
+    if (IsModified() != before)
+        UpdateAllViews(DocChange::Title);
     return true;
 }
 
-// --- Textures ----------------------------------------------------------------------------
+bool CLevelMapDoc::DeleteSelection()
+{
+    std::vector<CSGNode*> nodes;
+    for (LevelObject* node : selected_)
+        if (dynamic_cast<Wall*>(node) || dynamic_cast<Item*>(node))
+            nodes.push_back(node);
+    if (nodes.empty())
+        return false;
+    std::string text = nodes.size() == 1 ? "Delete " + kindName(nodes.front()) : "Delete Objects";
+    std::vector<TextureEntry> before = textures_.rows;
+    // One notification for the selection, after the nodes are gone, not one per node.
+    std::erase_if(selected_, [&](LevelObject* n) {
+        bool going = dynamic_cast<Wall*>(n) || dynamic_cast<Item*>(n);
+        if (going)
+            n->selected = false;
+        return going;
+    });
+    selection_ = selected_.empty() ? nullptr : selected_.back();
+    std::vector<TreeSlot> removed(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (auto* wall = dynamic_cast<Wall*>(nodes[k]))
+            textures_.ReleaseUse(wall->GetTextureID());
+        // The node stays alive in the history until the step is dropped.
+        removed[k].node = Detach(nodes[k], &removed[k].index, &removed[k].group);
+    }
+    RecordTreeChange(text, std::move(nodes), std::move(removed), std::move(before));
+    UpdateAllViews(DocChange::Selection, selection_);
+    return true;
+}
 
 bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& path, std::string& error)
 {
@@ -766,13 +951,12 @@ void CLevelMapDoc::SetCubeMapEnabled(bool enabled)
         cubeMap->TextureBaseName = defaultCubeMapPath;
         CICubeMapNode* raw = cubeMap.get();
         Attach(&loader_->root, 0, std::move(cubeMap));
-        RecordTreeChange("Use CubeMap", raw, &loader_->root, 0, nullptr, textures_.rows);
+        RecordTreeChange("Use CubeMap", {raw}, {}, textures_.rows);
     } else {
         CICubeMapNode* cubeMap = loader_->cubeMap;
-        CSGGroup* group = nullptr;
-        std::size_t index = 0;
-        std::unique_ptr<CSGNode> owned = Detach(cubeMap, &index, &group);
-        RecordTreeChange("Remove CubeMap", cubeMap, group, index, std::move(owned), textures_.rows);
+        std::vector<TreeSlot> removed(1);
+        removed[0].node = Detach(cubeMap, &removed[0].index, &removed[0].group);
+        RecordTreeChange("Remove CubeMap", {cubeMap}, std::move(removed), textures_.rows);
     }
 }
 
@@ -878,40 +1062,54 @@ void CLevelMapDoc::AdvanceClock(float now)
 
 std::string CLevelMapDoc::SelectionText() const
 {
-    auto* wall = dynamic_cast<Wall*>(selection_);
-    auto* item = dynamic_cast<Item*>(selection_);
-    if (!wall && !item)
+    if (!loader_)
         return {};
+    CSGGroup group;
+    auto textures = std::make_unique<TexturesNode>();
+    TexturesNode* list = textures.get();
+    group.AddChild(std::move(textures));
+    bool any = false, anyWall = false;
+    // In tree order, so that a copy does not depend on the order of the clicks.
+    forEachPlaced(*loader_->levelGroup, [&](LevelObject& object) {
+        if (!object.selected)
+            return;
+        if (auto* wall = dynamic_cast<Wall*>(&object)) {
+            auto copy = std::make_unique<Wall>(*wall);
+            copy->selected = false;
+            const std::string& path = textures_.FileName(wall->GetTextureID());
+            if (wall->GetTextureID() > 0 && !path.empty()) {
+                auto known = std::find(list->textures.begin(), list->textures.end(), path);
+                if (known == list->textures.end())
+                    known = list->textures.insert(list->textures.end(), path);
+                copy->SetTextureID(int(known - list->textures.begin()) + 1);
+            } else {
+                copy->SetTextureID(0);
+            }
+            group.AddChild(std::move(copy));
+            any = anyWall = true;
+        } else if (auto* item = dynamic_cast<Item*>(&object)) {
+            auto copy = std::make_unique<Item>();
+            copy->ItemTypeID = item->ItemTypeID;
+            copy->x = item->x;
+            copy->y = item->y;
+            copy->z = item->z;
+            copy->RespawnTime = item->RespawnTime;
+            copy->TTLBeforePicked = item->TTLBeforePicked;
+            copy->Amount = item->Amount;
+            group.AddChild(std::move(copy));
+            any = true;
+        }
+    });
+    if (!any)
+        return {};
+    // Items alone need no texture list.
+    if (!anyWall)
+        group.children.erase(group.children.begin());
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* file = open_memstream(&buffer, &size);
     if (!file)
         return {};
-    CSGGroup group;
-    auto textures = std::make_unique<TexturesNode>();
-    if (wall) {
-        auto copy = std::make_unique<Wall>(*wall);
-        copy->selected = false;
-        const std::string& path = textures_.FileName(wall->GetTextureID());
-        if (wall->GetTextureID() > 0 && !path.empty()) {
-            textures->textures.push_back(path);
-            copy->SetTextureID(1);
-        } else {
-            copy->SetTextureID(0);
-        }
-        group.AddChild(std::move(textures));
-        group.AddChild(std::move(copy));
-    } else {
-        auto copy = std::make_unique<Item>();
-        copy->ItemTypeID = item->ItemTypeID;
-        copy->x = item->x;
-        copy->y = item->y;
-        copy->z = item->z;
-        copy->RespawnTime = item->RespawnTime;
-        copy->TTLBeforePicked = item->TTLBeforePicked;
-        copy->Amount = item->Amount;
-        group.AddChild(std::move(copy));
-    }
     bool ok = WriteScene(group, file);
     std::fclose(file);
     std::string text = ok ? std::string(buffer, size) : std::string();
@@ -936,55 +1134,62 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
     scrap.diagnostics = nullptr;
     scrap.Build(*parsed.root);
 
-    // Take the first wall or item out of the scrap tree.
-    std::unique_ptr<CSGNode> taken;
-    std::function<bool(CSGGroup&)> take = [&](CSGGroup& group) {
+    // Take every wall and item out of the scrap tree, in tree order.
+    std::vector<std::unique_ptr<CSGNode>> taken;
+    std::function<void(CSGGroup&)> take = [&](CSGGroup& group) {
         for (auto& child : group.children) {
-            if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get())) {
-                taken = std::move(child);
-                return true;
-            }
-            if (auto* sub = dynamic_cast<CSGGroup*>(child.get()); sub && take(*sub))
-                return true;
+            if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get()))
+                taken.push_back(std::move(child));
+            else if (auto* sub = dynamic_cast<CSGGroup*>(child.get()))
+                take(*sub);
         }
-        return false;
     };
-    if (!take(scrap.root)) {
+    take(scrap.root);
+    if (taken.empty()) {
         error = noObject;
         return nullptr;
     }
 
-    auto* object = dynamic_cast<LevelObject*>(taken.get());
-    std::string path;
-    auto* wall = dynamic_cast<Wall*>(object);
-    if (wall) {
-        int id = wall->GetTextureID();
-        if (scrap.textures && id >= 1 && id <= int(scrap.textures->textures.size()))
-            path = scrap.textures->textures[std::size_t(id - 1)];
-    }
-    error = PasteRefusal(*object, path);
-    if (!error.empty())
-        return nullptr;
-    object->x += dx;
-    object->z += dz;
-    object->selected = false;
-    if (!std::isfinite(object->x) || !std::isfinite(object->z)) {
-        error = "The pasted object would lie beyond any finite position";
-        return nullptr;
-    }
-    std::vector<TextureEntry> before = textures_.rows;
-    if (wall) {
-        wall->SetTextureID(0);
-        textures_.AddUse(0);
-        if (!path.empty()) {
-            int row = textures_.Assign(0, path);
-            if (row >= 0) // with no row left it keeps the placeholder
-                wall->SetTextureID(row);
+    // Everything is checked before anything is added: a paste is whole or nothing.
+    std::vector<std::string> paths(taken.size());
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        auto* object = dynamic_cast<LevelObject*>(taken[k].get());
+        if (auto* wall = dynamic_cast<Wall*>(object)) {
+            int id = wall->GetTextureID();
+            if (scrap.textures && id >= 1 && id <= int(scrap.textures->textures.size()))
+                paths[k] = scrap.textures->textures[std::size_t(id - 1)];
+        }
+        error = PasteRefusal(*object, paths[k]);
+        if (!error.empty())
+            return nullptr;
+        if (!std::isfinite(object->x + dx) || !std::isfinite(object->z + dz)) {
+            error = "The pasted object would lie beyond any finite position";
+            return nullptr;
         }
     }
-    std::size_t index = loader_->levelGroup->children.size();
-    Attach(loader_->levelGroup, index, std::move(taken));
-    RecordTreeChange("Paste", object, loader_->levelGroup, index, nullptr, std::move(before));
-    Select(object);
-    return object;
+
+    std::vector<TextureEntry> before = textures_.rows;
+    std::vector<CSGNode*> added;
+    std::vector<LevelObject*> objects;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        auto* object = dynamic_cast<LevelObject*>(taken[k].get());
+        object->x += dx;
+        object->z += dz;
+        object->selected = false;
+        if (auto* wall = dynamic_cast<Wall*>(object)) {
+            wall->SetTextureID(0);
+            textures_.AddUse(0);
+            if (!paths[k].empty()) {
+                int row = textures_.Assign(0, paths[k]);
+                if (row >= 0) // with no row left it keeps the placeholder
+                    wall->SetTextureID(row);
+            }
+        }
+        added.push_back(object);
+        objects.push_back(object);
+        Attach(loader_->levelGroup, loader_->levelGroup->children.size(), std::move(taken[k]));
+    }
+    RecordTreeChange(objects.size() == 1 ? "Paste" : "Paste Objects", std::move(added), {}, std::move(before));
+    SelectObjects(objects);
+    return objects.back();
 }

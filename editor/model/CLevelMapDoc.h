@@ -95,6 +95,14 @@ public:
     // the present state the clean one.
     void SetModifiedFlag(bool modified);
 
+    // The box in the plan (x from minX to maxX, z from minZ to maxZ) that
+    // holds the floor and every object of the level group, off-floor ones
+    // too; numbers that are not finite are passed over. Nothing without a level.
+    struct Extent {
+        float minX, maxX, minZ, maxZ;
+    };
+    std::optional<Extent> LevelExtent() const;
+
     // --- History ---------------------------------------------------------------
     // Every edit operation below is one step; New and Open clear the history.
     bool CanUndo() const { return undo_.CanUndo(); }
@@ -104,6 +112,10 @@ public:
     std::string RedoText() const { return undo_.RedoText(); }
     void Undo();
     void Redo();
+    // Every edit from BeginEdit to EndEdit is one step named text (a form's
+    // Apply over several objects).
+    void BeginEdit(const std::string& text) { undo_.BeginGroup(text); }
+    void EndEdit();
     // Ends a gesture (a drag, a run of spin clicks): the next edit starts a
     // new step instead of merging into the last.
     void EndGesture();
@@ -121,10 +133,27 @@ public:
     bool HasGLScope() const { return bool(glScope_); }
 
     // --- Selection ----------------------------------------------------------------
+    // The object selected last (the one a form shows), or null.
     LevelObject* selection() const { return selection_; }
+    // Every selected object, the last selected at the back; their selected
+    // flags are the only ones set. The floor is only ever selected alone.
+    const std::vector<LevelObject*>& selectedObjects() const { return selected_; }
     // Makes node (a level object of the tree, or null) the selection, with its
     // selected flag the only one set; notifies when it changed.
     void Select(LevelObject* node);
+    // Makes nodes (level objects of the tree) the selection, the last of them
+    // the one forms show; nulls and repeats are dropped, and the floor among
+    // others. Notifies when it changed.
+    void SelectObjects(const std::vector<LevelObject*>& nodes);
+    // Adds node to the selection, or takes it out when it is in (Ctrl+click).
+    // The floor is never added to others: toggling it selects it alone, or
+    // nothing when it was.
+    void ToggleSelected(LevelObject* node);
+    // Selects every wall, item and the start marker.
+    void SelectAll();
+    // The walls, items and start marker whose position lies in the rectangle
+    // between the two corners (edges included), in tree order.
+    std::vector<LevelObject*> ObjectsWithin(float x0, float z0, float x1, float z1) const;
 
     // --- Edit operations --------------------------------------------------------------
     // A special item (extra life) at (x, 0, z), appended to the level group and
@@ -140,10 +169,23 @@ public:
     // Ends a wall drag: a wall still of size 0 is removed again with its
     // texture use, leaving nothing to undo; any other becomes one undo step.
     void EndWall(Wall* wall);
+    // Ends a wall drag with no trace: the wall goes with its texture use, and
+    // there is nothing to undo.
+    void CancelWall(Wall* wall);
     // Moves a wall, an item or the start marker to (x, z); the floor has no position.
     void MoveObject(LevelObject* node, float x, float z);
-    // Deletes the selection unless it is the floor or the start marker.
-    // Returns whether something was deleted.
+    // Moves every selected object but the floor by (dx, dz) as one step; the
+    // moves of one drag merge into one step until EndGesture.
+    void MoveSelection(float dx, float dz);
+    // As MoveSelection, for the arrow keys: the nudges of one run of key
+    // presses merge into one step until EndGesture.
+    void NudgeSelection(float dx, float dz);
+    // Takes back the step of the gesture still open (a drag's moves) as if it
+    // had never been made: no undo or redo step is left. Returns whether there
+    // was one.
+    bool CancelGesture();
+    // Deletes the selected walls and items as one step; the floor and the
+    // start marker stay. Returns whether something was deleted.
     bool DeleteSelection();
 
     // Gives surface the image at path (a row shared by exact name). Refuses,
@@ -179,16 +221,17 @@ public:
     void SetItemAmount(Item* item, float amount);
 
     // --- Clipboard ------------------------------------------------------------------
-    // The selection as scene-file text, when it is a wall or an item: the node's
-    // element inside a CSGGroup, a wall's texture path carried in a one-entry
-    // TexturesNode. Empty for the floor, the start marker or no selection.
+    // The selected walls and items as scene-file text: their elements in tree
+    // order inside a CSGGroup, the walls' texture paths carried in a
+    // TexturesNode of their own. Empty when no wall or item is selected (the
+    // floor and the start marker are never copied).
     std::string SelectionText() const;
-    // Adds the first wall or item found in scene-file text, moved by (dx, dz),
-    // at the end of the level group, selected, as one step; a wall's texture
-    // path is matched or added through the texture table. Returns the node, or
-    // null, changing nothing, with error saying why: text too big (refused
-    // before parsing), no wall or item in it, or a wall or item that breaks a
-    // rule of PasteRefusal.
+    // Adds every wall and item found in scene-file text, moved by (dx, dz), at
+    // the end of the level group, selected, as one step; a wall's texture path
+    // is matched or added through the texture table. Returns the last node
+    // added, or null, changing nothing, with error saying why: text too big
+    // (refused before parsing), no wall or item in it, or a wall or item that
+    // breaks a rule of PasteRefusal.
     LevelObject* PasteText(const std::string& text, float dx, float dz, std::string& error);
 
     // --- Animation clock -----------------------------------------------------------
@@ -220,10 +263,21 @@ private:
     // notifications, and notifies for the doing.
     void Record(UndoStep step, DocChange change, CSGNode* node);
     void Notify(DocChange change, CSGNode* node, bool wasModified);
-    // The step of a node put into the tree (removed null) or taken out of it
-    // (removed holding it), with the texture rows before and after.
-    void RecordTreeChange(const std::string& text, CSGNode* node, CSGGroup* group, std::size_t index,
-                         std::unique_ptr<CSGNode> removed, std::vector<TextureEntry> rowsBefore);
+    // A node out of the tree and where it was.
+    struct TreeSlot {
+        std::unique_ptr<CSGNode> node;
+        CSGGroup* group = nullptr;
+        std::size_t index = 0;
+    };
+    // The step of nodes put into the tree, in that order (removed empty), or
+    // taken out of it in that order (removed holding them and where each
+    // was), with the texture rows before and after.
+    void RecordTreeChange(const std::string& text, std::vector<CSGNode*> nodes, std::vector<TreeSlot> removed,
+                         std::vector<TextureEntry> rowsBefore);
+    // The selection becomes nodes (already filtered), flags and notification included.
+    void SetSelection(std::vector<LevelObject*> nodes);
+    // Moves the selection but the floor as one step merging under mergeKey.
+    void MoveSelected(float dx, float dz, const char* mergeKey);
     // Makes the texture rows those given.
     void RestoreRows(const std::vector<TextureEntry>& rows);
     // *field = value as one step (nothing when unchanged).
@@ -256,6 +310,7 @@ private:
     std::unique_ptr<LevelLoader> loader_;
     SnakeStartMarker* startMarker_ = nullptr;
     LevelObject* selection_ = nullptr;
+    std::vector<LevelObject*> selected_;
     TextureTable textures_;
     std::string path_;
     UndoStack undo_;

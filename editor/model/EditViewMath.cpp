@@ -79,3 +79,18 @@ float GridLineGrey(double c)
         return 0.55f;
     return 0.7f;
 }
+
+PlanCamera FitCamera(const PlanCamera& camera, double minX, double maxX, double minZ, double maxZ)
+{
+    // A twentieth of the box spare on each side.
+    constexpr double margin = 1.1;
+    PlanCamera fitted = camera;
+    const double halfX = std::max((maxX - minX) / 2, 1.0) * margin;
+    const double halfZ = std::max((maxZ - minZ) / 2, 1.0) * margin;
+    // The view shows aspect / zoom to each side and 1 / zoom up and down.
+    const double zoom = std::min(double(camera.aspect) / halfX, 1.0 / halfZ);
+    fitted.zoom = float(std::clamp(zoom, 1e-5, 1e3));
+    fitted.copX = float((minX + maxX) / 2);
+    fitted.copY = float(-(minZ + maxZ) / 2);
+    return fitted;
+}

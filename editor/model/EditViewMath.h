@@ -72,3 +72,8 @@ GridLineRange GridLines(double low, double high, int g);
 // The grey of the grid line at coordinate c: 0.3 on the axis, 0.55 every
 // fifth unit, 0.7 otherwise.
 float GridLineGrey(double c);
+
+// The camera that shows the world box minX..maxX by minZ..maxZ whole, centred
+// and a little inside the edges; the drawing area and aspect stay. A box of
+// no extent is shown two units across; zoom stays within 1e-5 to 1e3.
+PlanCamera FitCamera(const PlanCamera& camera, double minX, double maxX, double minZ, double maxZ);

@@ -179,6 +179,8 @@ const FieldRule textureTranslationX = anyFloat("horizontal translation");
 const FieldRule textureTranslationY = anyFloat("vertical translation");
 const FieldRule textureScaleX = anyFloat("horizontal scaling");
 const FieldRule textureScaleY = anyFloat("vertical scaling");
+const FieldRule positionX = anyFloat("X");
+const FieldRule positionZ = anyFloat("Z");
 const FieldRule textureRotation{{-FLT_MAX, FLT_MAX}, false,
                                 "Not a valid value for rotation angle! (valid range: any finite number of degrees)"};
 

@@ -57,6 +57,9 @@ extern const FieldRule snakeInitialVelocity;
 extern const FieldRule selectionWidth;
 extern const FieldRule selectionHeight;
 extern const FieldRule rotationAngle;
+// A wall's, an item's or the start marker's position: any finite number a float holds.
+extern const FieldRule positionX;
+extern const FieldRule positionZ;
 extern const FieldRule itemRespawnTime;
 extern const FieldRule itemTTL;
 // The amount an item of type (17..21) accepts; 0 to 0 for any other type.

@@ -11,8 +11,47 @@ void UndoStack::DropFrom(std::size_t first)
         drop();
 }
 
+void UndoStack::BeginGroup(std::string text)
+{
+    EndGroup();
+    grouping_ = true;
+    groupText_ = std::move(text);
+}
+
+void UndoStack::EndGroup()
+{
+    if (!grouping_)
+        return;
+    grouping_ = false;
+    if (group_.empty())
+        return;
+    auto steps = std::make_shared<std::vector<UndoStep>>(std::move(group_));
+    group_.clear();
+    UndoStep step;
+    step.text = groupText_;
+    step.undo = [steps] {
+        for (auto it = steps->rbegin(); it != steps->rend(); ++it)
+            it->undo();
+    };
+    step.redo = [steps] {
+        for (UndoStep& s : *steps)
+            s.redo();
+    };
+    step.keep = steps;
+    Push(std::move(step));
+}
+
 void UndoStack::Push(UndoStep step)
 {
+    if (grouping_) {
+        // Done already: what comes after the group's place is gone.
+        DropFrom(std::size_t(index_));
+        if (cleanIndex_ > index_)
+            cleanIndex_ = -1;
+        mergeOpen_ = false;
+        group_.push_back(std::move(step));
+        return;
+    }
     DropFrom(std::size_t(index_));
     if (cleanIndex_ > index_)
         cleanIndex_ = -1;
@@ -45,6 +84,19 @@ void UndoStack::Redo()
         return;
     steps_[index_].redo();
     ++index_;
+}
+
+bool UndoStack::CancelOpen()
+{
+    if (!mergeOpen_ || index_ == 0 || index_ != int(steps_.size()))
+        return false;
+    mergeOpen_ = false;
+    --index_;
+    steps_[std::size_t(index_)].undo();
+    DropFrom(std::size_t(index_));
+    if (cleanIndex_ > index_)
+        cleanIndex_ = -1;
+    return true;
 }
 
 void UndoStack::SetClean()

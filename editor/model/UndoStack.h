@@ -39,6 +39,14 @@ public:
     std::string RedoText() const { return CanRedo() ? steps_[index_].text : std::string(); }
     void Undo();
     void Redo();
+    // Every step pushed from BeginGroup to EndGroup becomes one step named
+    // text (none when nothing was pushed); groups do not nest.
+    void BeginGroup(std::string text);
+    void EndGroup();
+
+    // Undoes the top step while merging into it is still open and forgets it,
+    // as if it had never been pushed; returns whether it did.
+    bool CancelOpen();
 
     // The level as it is now is the saved one.
     void SetClean();
@@ -55,6 +63,10 @@ private:
     void DropFrom(std::size_t first);
 
     std::vector<UndoStep> steps_;
+    // The steps of the open group, and its name.
+    bool grouping_ = false;
+    std::string groupText_;
+    std::vector<UndoStep> group_;
     int index_ = 0;
     int cleanIndex_ = 0;
     bool mergeOpen_ = false;

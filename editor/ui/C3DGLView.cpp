@@ -9,6 +9,9 @@
 C3DGLView::C3DGLView(CLevelMapDoc& doc, QWidget* parent)
     : CGLView(doc, 1.0f, parent), textures_(doc), contextMenu_(this)
 {
+    const QString hint = "Shift+drag turns the view, the wheel zooms, a right click toggles the animation";
+    setToolTip(hint);
+    setStatusTip(hint);
     toggleAnimation_ = contextMenu_.addAction("&Toggle Animation");
     connect(toggleAnimation_, &QAction::triggered, this, [this] { document().ToggleAnimation(); });
     // Every change shows here, the selection's red and the frame of the
@@ -30,6 +33,14 @@ C3DGLView::~C3DGLView()
     if (context())
         disconnect(context(), nullptr, this, nullptr);
     ReleaseGLObjects();
+}
+
+void C3DGLView::ResetView()
+{
+    trackball_.Reset();
+    rotation_ = Trackball::Matrix(Quaternion{});
+    zoom = 1.0f;
+    update();
 }
 
 void C3DGLView::ReleaseGLObjects()

@@ -25,6 +25,8 @@ public:
     // The trackball's accumulated rotation, row by row (identity at first).
     const Matrix4Rows& rotation() const { return rotation_; }
     bool rotating() const { return rotating_; }
+    // Back to the view it opened with: no turn, the first zoom (View > Reset 3D View).
+    void ResetView();
     // The right-click menu and its one command.
     QMenu* contextMenu() { return &contextMenu_; }
     QAction* toggleAnimationAction() const { return toggleAnimation_; }

@@ -2,11 +2,14 @@
 
 #include "CLevelMapDoc.h"
 #include "CSGGroup.h"
+#include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelObject.h"
 #include "Wall.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPixmap>
 
 #include <GL/gl.h>
@@ -17,6 +20,10 @@ namespace {
 
 // Relative to the working directory, like the level and data paths.
 const char* const itemCursorFile = "res/Item_insert.cur";
+// How far the mouse moves before a press on empty space becomes a rectangle.
+constexpr int bandThreshold = 4;
+// The arrow keys' fine step, with Shift.
+constexpr float fineNudge = 0.1f;
 
 // Whether node is target or holds it somewhere below.
 bool Contains(CSGNode* node, const CSGNode* target)
@@ -43,6 +50,7 @@ CEditGLView::CEditGLView(CLevelMapDoc& doc, EditSettings& settings, QWidget* par
             &CEditGLView::NodeAboutToBeDestroyed);
     connect(&documentSignals(), &DocumentSignals::levelAboutToBeReplaced, this,
             &CEditGLView::LevelAboutToBeReplaced);
+    setMouseTracking(true);
     ApplySettings();
 }
 
@@ -88,6 +96,8 @@ void CEditGLView::paintGL()
 {
     if (cursorMode_ != settings_.mode)
         ApplySettings();
+    if (fitPending_ && HasArea())
+        FitLevel();
     glClearColor(1, 1, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LevelLoader* loader = document().loader();
@@ -97,6 +107,41 @@ void CEditGLView::paintGL()
     SetupCamera();
     DrawGrid();
     planDrawing_.Draw(*loader->levelGroup);
+    if (banding_)
+        DrawBand();
+}
+
+void CEditGLView::DrawBand()
+{
+    const qreal ratio = devicePixelRatioF();
+    const double w = PixelWidth(), h = PixelHeight();
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double x0 = bandStart_.x() * ratio + 0.5, y0 = bandStart_.y() * ratio + 0.5;
+    const double x1 = bandEnd_.x() * ratio + 0.5, y1 = bandEnd_.y() * ratio + 0.5;
+    glLineStipple(1, 0x0F0F);
+    glEnable(GL_LINE_STIPPLE);
+    glColor3f(0.1f, 0.3f, 0.9f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2d(x0, y0);
+    glVertex2d(x1, y0);
+    glVertex2d(x1, y1);
+    glVertex2d(x0, y1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }
 
 void CEditGLView::DrawGrid()
@@ -145,6 +190,46 @@ void CEditGLView::DrawGrid()
     glPopAttrib();
 }
 
+void CEditGLView::FitLevel()
+{
+    fitPending_ = false;
+    auto extent = document().LevelExtent();
+    if (!extent)
+        return;
+    PlanCamera fitted = FitCamera(Camera(), extent->minX, extent->maxX, extent->minZ, extent->maxZ);
+    zoom = fitted.zoom;
+    copX = fitted.copX;
+    copY = fitted.copY;
+    update();
+}
+
+void CEditGLView::wheelEvent(QWheelEvent* event)
+{
+    QPoint p = event->position().toPoint();
+    WorldXZ before = WindowToWorld(p);
+    CGLView::wheelEvent(event);
+    if (!HasArea())
+        return;
+    // The point under the mouse stays under it: the view's centre, world
+    // (copX, -copY), moves by what the zoom moved the point.
+    WorldXZ after = WindowToWorld(p);
+    copX += float(before.x - after.x);
+    copY -= float(before.z - after.z);
+}
+
+QString CEditGLView::ModeHint() const
+{
+    switch (settings_.mode) {
+    case MODE_CREATE_WALL:
+        return "Drag to draw a wall. Esc cancels.";
+    case MODE_INSERT_ITEM:
+        return "Click to place a special item.";
+    default:
+        return "Click to select, Ctrl+click to add or remove, drag on empty space to select an area; "
+               "arrows nudge. Home fits the level.";
+    }
+}
+
 // --- Settings and cursors -----------------------------------------------------------------
 
 void CEditGLView::ApplySettings()
@@ -173,7 +258,7 @@ void CEditGLView::ApplySettings()
 void CEditGLView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (panning_ || dragging_ || newWall_ || !HasArea() || !document().loader())
+    if (panning_ || dragging_ || newWall_ || bandPending_ || !HasArea() || !document().loader())
         return;
     QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
@@ -185,7 +270,7 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
             InsertItemAt(p);
             break;
         default:
-            BeginSelectOrDrag(p);
+            BeginSelectOrDrag(p, event->modifiers() & Qt::ControlModifier);
             break;
         }
     } else if (event->button() == Qt::MiddleButton) {
@@ -196,18 +281,43 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void CEditGLView::BeginSelectOrDrag(QPoint p)
+void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
 {
-    dragging_ = Pick(p.x(), p.y(), PLAN_VIEW_TIME);
-    if (dragging_) {
-        dragNode_ = document().selection();
-        WorldXZ w = WindowToWorld(p);
-        dragStartX_ = w.x;
-        dragStartZ_ = w.z;
-        dragOffsetX_ = dragNode_->x - w.x;
-        dragOffsetZ_ = dragNode_->z - w.z;
-        emit statusText("Dragging...");
+    CLevelMapDoc& doc = document();
+    // A gesture starts a step of its own, whatever came before it.
+    doc.EndGesture();
+    std::vector<int> path;
+    LevelObject* node = NodeAt(p.x(), p.y(), PLAN_VIEW_TIME, &path);
+    const bool placed = node && !dynamic_cast<LevelFloor*>(node);
+    if (!placed) {
+        bandPending_ = true;
+        bandAdds_ = toggle;
+        bandClickNode_ = node;
+        bandStart_ = bandEnd_ = p;
+        return;
     }
+    if (toggle) {
+        doc.ToggleSelected(node);
+        update();
+        return;
+    }
+    if (!node->selected) {
+        // The first click selects; a press on a selected object drags.
+        doc.Select(node);
+        ShowPickedPath(path);
+        update();
+        return;
+    }
+    dragging_ = true;
+    dragMoved_ = false;
+    dragClickSelectsAlone_ = doc.selectedObjects().size() > 1;
+    dragNode_ = node;
+    WorldXZ w = WindowToWorld(p);
+    dragStartX_ = w.x;
+    dragStartZ_ = w.z;
+    dragOffsetX_ = dragNode_->x - w.x;
+    dragOffsetZ_ = dragNode_->z - w.z;
+    emit statusText("Dragging...");
     update();
 }
 
@@ -239,6 +349,8 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
     if (!HasArea())
         return;
     QPoint p = event->position().toPoint();
+    WorldXZ under = WindowToWorld(p);
+    emit cursorWorld(under.x, under.z);
     if (panning_) {
         PlanCamera moved = Pan(Camera(), p.x() - lastMouse_.x(), p.y() - lastMouse_.y());
         lastMouse_ = p;
@@ -252,7 +364,17 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         bool snap = settings_.snapToGrid;
         double x = DragAxis(dragStartX_, dragOffsetX_, w.x, g, snap);
         double z = DragAxis(dragStartZ_, dragOffsetZ_, w.z, g, snap);
-        document().MoveObject(dragNode_, float(x), float(z));
+        // Every selected object moves as the one under the mouse does.
+        float dx = float(x) - dragNode_->x, dz = float(z) - dragNode_->z;
+        if (dx != 0 || dz != 0) {
+            dragMoved_ = true;
+            document().MoveSelection(dx, dz);
+        }
+        update();
+    } else if (bandPending_) {
+        bandEnd_ = p;
+        if (!banding_ && (p - bandStart_).manhattanLength() >= bandThreshold)
+            banding_ = true;
         update();
     } else if (newWall_) {
         WorldXZ w = MouseWorld(p, SnapToLine);
@@ -272,7 +394,7 @@ void CEditGLView::mouseReleaseEvent(QMouseEvent* event)
         EndLeftGesture();
     } else if (event->button() == Qt::MiddleButton && panning_) {
         panning_ = false;
-        emit statusText("Ready");
+        emit statusText(ModeHint());
         ApplySettings();
     }
 }
@@ -281,10 +403,35 @@ void CEditGLView::EndLeftGesture()
 {
     if (dragging_) {
         dragging_ = false;
+        LevelObject* node = dragNode_;
         dragNode_ = nullptr;
         // The whole drag is one step to undo.
         document().EndGesture();
-        emit statusText("Ready");
+        if (!dragMoved_ && dragClickSelectsAlone_)
+            document().Select(node);
+        emit statusText(ModeHint());
+    }
+    if (bandPending_) {
+        bandPending_ = false;
+        CLevelMapDoc& doc = document();
+        if (banding_) {
+            banding_ = false;
+            WorldXZ a = WindowToWorld(bandStart_), b = WindowToWorld(bandEnd_);
+            std::vector<LevelObject*> found = doc.ObjectsWithin(float(a.x), float(a.z), float(b.x), float(b.z));
+            if (bandAdds_) {
+                std::vector<LevelObject*> both = doc.selectedObjects();
+                both.insert(both.end(), found.begin(), found.end());
+                doc.SelectObjects(both);
+            } else {
+                doc.SelectObjects(found);
+            }
+            emit statusText(QString("%1 selected").arg(doc.selectedObjects().size()));
+        } else if (!bandAdds_) {
+            // A click: what Pick would have done (the floor, or nothing).
+            doc.Select(bandClickNode_);
+        }
+        bandClickNode_ = nullptr;
+        update();
     }
     if (newWall_) {
         Wall* wall = newWall_;
@@ -295,11 +442,86 @@ void CEditGLView::EndLeftGesture()
     }
 }
 
+bool CEditGLView::CancelGesture()
+{
+    if (dragging_) {
+        dragging_ = false;
+        dragNode_ = nullptr;
+        if (dragMoved_)
+            document().CancelGesture();
+        emit statusText(ModeHint());
+        update();
+        return true;
+    }
+    if (newWall_) {
+        Wall* wall = newWall_;
+        newWall_ = nullptr;
+        document().CancelWall(wall);
+        update();
+        return true;
+    }
+    if (bandPending_) {
+        bandPending_ = banding_ = false;
+        bandClickNode_ = nullptr;
+        update();
+        return true;
+    }
+    return false;
+}
+
+bool CEditGLView::Nudge(int key, bool fine)
+{
+    const float step = fine ? fineNudge : float(GridSize());
+    float dx = 0, dz = 0;
+    // Screen up is world -z.
+    switch (key) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dz = -step; break;
+    case Qt::Key_Down: dz = step; break;
+    default: return false;
+    }
+    if (dragging_ || newWall_ || bandPending_)
+        return true;
+    nudging_ = true;
+    document().NudgeSelection(dx, dz);
+    return true;
+}
+
+void CEditGLView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Home) {
+        FitLevel();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (!CancelGesture())
+            event->ignore();
+        return;
+    }
+    if (!Nudge(event->key(), event->modifiers() & Qt::ShiftModifier))
+        CGLView::keyPressEvent(event);
+}
+
+void CEditGLView::keyReleaseEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    // A held key repeats as releases and presses: only a real release ends the run.
+    if (arrow && !event->isAutoRepeat() && nudging_) {
+        nudging_ = false;
+        document().EndGesture();
+        return;
+    }
+    CGLView::keyReleaseEvent(event);
+}
 
 // --- The document ---------------------------------------------------------------------------
 
 void CEditGLView::DocumentChanged(DocChange change)
 {
+    if (change == DocChange::Level)
+        fitPending_ = true;
     if (change != DocChange::Animation)
         update();
 }
@@ -312,6 +534,8 @@ void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
         dragging_ = false;
         dragNode_ = nullptr;
     }
+    if (bandClickNode_ && Contains(node, bandClickNode_))
+        bandClickNode_ = nullptr;
 }
 
 void CEditGLView::LevelAboutToBeReplaced()
@@ -320,4 +544,6 @@ void CEditGLView::LevelAboutToBeReplaced()
     newWall_ = nullptr;
     dragging_ = false;
     dragNode_ = nullptr;
+    bandPending_ = banding_ = false;
+    bandClickNode_ = nullptr;
 }

@@ -13,12 +13,18 @@ class Wall;
 
 // The plan view: the level seen from above in an orthographic projection,
 // drawn as outlines over a grid, where levels are edited with the mouse.
-// A left click selects and drags (MODE_SELECT), drags out walls
+// A left click selects and drags (MODE_SELECT; Ctrl+click adds or removes an
+// object, a drag from empty space or the floor draws a selection rectangle,
+// a drag of a selected object moves every selected one), drags out walls
 // (MODE_CREATE_WALL) or inserts a special item (MODE_INSERT_ITEM, after which
 // the mode falls back to MODE_SELECT); the middle button pans, the wheel zooms.
 // Every change of the level goes through the document's operations.
 //
-// At most one gesture (pan, drag, wall creation) runs at a time: a press of
+// The arrow keys move the selection by one grid step (with Shift, a tenth of
+// a unit), a run of presses one undo step; Escape ends a drag, a wall being
+// drawn or a rectangle with everything as it was before it and nothing to undo.
+//
+// At most one gesture (pan, drag, wall creation, rectangle) runs at a time: a press of
 // the other button meanwhile is ignored. A gesture whose node is destroyed,
 // or whose level is replaced, ends there. While a side of the drawing area is
 // below one pixel nothing draws, pans or drags.
@@ -41,6 +47,20 @@ public:
     bool IsPanning() const { return panning_; }
     bool IsDragging() const { return dragging_; }
     bool IsCreatingWall() const { return newWall_ != nullptr; }
+    bool IsBanding() const { return banding_; }
+
+    // Shows the floor and every object whole (Home, View > Fit Level, and on
+    // each new or opened level once the view has an area).
+    void FitLevel();
+    // The status bar's one-line hint of what the mouse does in the current mode.
+    QString ModeHint() const;
+
+    // Moves the selection by a grid step (fine: 0.1) towards the arrow key's
+    // side of the view; returns false for any other key.
+    bool Nudge(int key, bool fine);
+    // Ends the gesture under way (drag, wall, rectangle) leaving the level as
+    // it was before it, with no undo step; returns whether there was one.
+    bool CancelGesture();
 
 public slots:
     // Shows the cursor of the settings' current mode. The view takes it up
@@ -48,6 +68,8 @@ public slots:
     void ApplySettings();
 
 signals:
+    // The world point under the mouse as it moves over the view.
+    void cursorWorld(double x, double z);
     // The view changed the settings itself (back to MODE_SELECT after an item
     // was inserted): check marks that show the mode need refreshing.
     void settingsChanged();
@@ -63,6 +85,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // Zooms about the point under the mouse.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void DrawGrid();
@@ -70,7 +96,8 @@ private:
     // The mouse's world point, snapped by snap when the settings say so.
     WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, int)) const;
 
-    void BeginSelectOrDrag(QPoint p);
+    void BeginSelectOrDrag(QPoint p, bool toggle);
+    void DrawBand();
     void BeginWallAt(QPoint p);
     void InsertItemAt(QPoint p);
     void EndLeftGesture();
@@ -98,6 +125,23 @@ private:
     LevelObject* dragNode_ = nullptr;
     double dragStartX_ = 0, dragStartZ_ = 0;
     double dragOffsetX_ = 0, dragOffsetZ_ = 0;
+
+    // A press on empty space or the floor: a click selects what was there
+    // (toggle: leaves the selection alone), a drag past a few pixels draws the
+    // selection rectangle instead (toggle: adds to the selection).
+    bool bandPending_ = false;
+    bool banding_ = false;
+    bool bandAdds_ = false;
+    LevelObject* bandClickNode_ = nullptr;
+    QPoint bandStart_, bandEnd_;
+    // A press on an object of a multiple selection: a click without a move
+    // makes it the selection alone.
+    bool dragMoved_ = false;
+    bool dragClickSelectsAlone_ = false;
+    // A level came while the view had no area: fit once it has.
+    bool fitPending_ = false;
+    // A run of arrow keys is one undo step, ended when the keys are let go.
+    bool nudging_ = false;
 
     // Panning with the middle button.
     bool panning_ = false;

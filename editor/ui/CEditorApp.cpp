@@ -95,10 +95,12 @@ int CEditorApp::InitInstance()
     };
     frame_->SetPane(1, 0, scrolled(new CMainFormView(doc_, frame_->documentSignals())));
     frame_->SetPane(1, 1, scrolled(new CSelectionFormView(doc_, frame_->documentSignals())));
-    QSize size(1024, 768);
-    if (QScreen* screen = primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    frame_->resize(size);
+    if (!frame_->RestoreLayout()) {
+        QSize size(1024, 768);
+        if (QScreen* screen = primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+        frame_->resize(size);
+    }
     frame_->show();
     // A logout, a kill or Ctrl+C keeps the unsaved level as a recovery copy.
     auto* signalQuit = new SignalQuit(this);

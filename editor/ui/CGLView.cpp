@@ -88,29 +88,43 @@ void CGLView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-bool CGLView::Pick(int x, int y, float time)
+LevelObject* CGLView::NodeAt(int x, int y, float time, std::vector<int>* path)
 {
     LevelLoader* loader = doc_.loader();
     if (!loader || !HasArea() || !MakeCurrent())
-        return false;
+        return nullptr;
     // The pick draws with this view's own camera, whatever the other view or
     // an earlier paint left current.
     glViewport(0, 0, pixelWidth_, pixelHeight_);
     SetupCamera();
     qreal ratio = devicePixelRatioF();
-    std::vector<int> path = loader->Pick(int(x * ratio), int(y * ratio), time);
-    auto* node = dynamic_cast<LevelObject*>(loader->NodeAtPath(path));
+    std::vector<int> names = loader->Pick(int(x * ratio), int(y * ratio), time);
+    auto* node = dynamic_cast<LevelObject*>(loader->NodeAtPath(names));
     doneCurrent();
+    if (path)
+        *path = std::move(names);
+    return node;
+}
+
+void CGLView::ShowPickedPath(const std::vector<int>& path)
+{
+    QString text = "Path of picked object = ";
+    for (int name : path)
+        text += QString::asprintf("%i -> ", name);
+    emit statusText(text);
+}
+
+bool CGLView::Pick(int x, int y, float time)
+{
+    std::vector<int> path;
+    LevelObject* node = NodeAt(x, y, time, &path);
     if (!node) {
         doc_.Select(nullptr);
         return false;
     }
     if (node == doc_.selection())
         return true;
-    QString text = "Path of picked object = ";
-    for (int name : path)
-        text += QString::asprintf("%i -> ", name);
     doc_.Select(node);
-    emit statusText(text);
+    ShowPickedPath(path);
     return false;
 }

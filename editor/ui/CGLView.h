@@ -5,7 +5,10 @@
 
 #include <QOpenGLWidget>
 
+#include <vector>
+
 class CLevelMapDoc;
+class LevelObject;
 
 // Base of the editor's two GL panes: a QOpenGLWidget whose aspect ratio and
 // viewport follow its size, that zooms with the wheel and picks level objects
@@ -42,6 +45,11 @@ public:
     // bar. Returns true when the object was already the selection (nothing
     // changes then); a miss clears the selection and returns false.
     bool Pick(int x, int y, float time);
+    // The level object under (x, y) as Pick finds it, selecting nothing; null
+    // for none. path, when given, receives the picked names.
+    LevelObject* NodeAt(int x, int y, float time, std::vector<int>* path = nullptr);
+    // Shows the picked path in the status bar, as Pick does.
+    void ShowPickedPath(const std::vector<int>& path);
 
 signals:
     // A text for the first pane of the status bar.

@@ -3,6 +3,7 @@
 #include "CAboutBox.h"
 #include "ProblemsView.h"
 #include "DocumentSignals.h"
+#include "C3DGLView.h"
 #include "CEditGLView.h"
 #include "CRecentFileList.h"
 #include "UserDialogs.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QMimeData>
+#include <QSettings>
 #include <QStyle>
 #include <QDir>
 #include <QFile>
@@ -95,7 +97,7 @@ std::string Encoded(const QString& path)
 
 CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* parent)
     : QMainWindow(parent), doc_(doc), signals_(new DocumentSignals(doc, this)),
-      recent_(std::make_unique<CRecentFileList>(recentFiles))
+      recent_(std::make_unique<CRecentFileList>(recentFiles)), settings_(recentFiles)
 {
     InitEditorResources();
     setWindowIcon(QIcon(":/icons/coilrun-editor.png"));
@@ -112,6 +114,9 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     CreateToolBar();
     statusText_ = new QLabel("Ready");
     statusBar()->addWidget(statusText_, 1);
+    cursorText_ = new QLabel;
+    cursorText_->setObjectName("cursorPosition");
+    statusBar()->addPermanentWidget(cursorText_);
     CreatePanes();
     RebuildRecentFileMenu();
 
@@ -219,16 +224,28 @@ void CMainFrame::CreateActions()
     duplicateAction = make("D&uplicate", "Duplicate the selection one grid step away", "Duplicate");
     duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(duplicateAction, &QAction::triggered, this, &CMainFrame::DuplicateSelection);
+    selectAllAction = make("Select &All", "Select every wall, item and the start marker", "Select All");
+    selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(selectAllAction, &QAction::triggered, this, [this] { doc_.SelectAll(); });
+    resetPreviewAction = make("&Reset 3D View", "Turn the 3D preview back to its first view", "Reset 3D View");
+    connect(resetPreviewAction, &QAction::triggered, this, [this] {
+        if (auto* preview = qobject_cast<C3DGLView*>(previewView))
+            preview->ResetView();
+    });
+    fitLevelAction = make("&Fit Level", "Show the whole level in the plan view (Home in the plan view)", "Fit Level");
+    connect(fitLevelAction, &QAction::triggered, this, [this] {
+        if (auto* plan = qobject_cast<CEditGLView*>(editView))
+            plan->FitLevel();
+    });
     playAction = make("&Play This Level", "Start the game on the level as it is now", "Play this level");
     playAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     playAction->setShortcut(QKeySequence(Qt::Key_F5));
     connect(playAction, &QAction::triggered, this, &CMainFrame::PlayLevel);
     deleteAction = make("&Delete", "Delete current selection", "Delete");
     deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
-    connect(deleteAction, &QAction::triggered, this, [this] {
-        if (activePane_ == EditPane || activePane_ == PreviewPane)
-            doc_.DeleteSelection();
-    });
+    // On the plan view's selection wherever the focus is: a text field that
+    // has it takes the Delete key for its own text before the shortcut.
+    connect(deleteAction, &QAction::triggered, this, [this] { doc_.DeleteSelection(); });
 
     toolbarAction = make("&Toolbar", "Show or hide the toolbar", "Toggle ToolBar");
     toolbarAction->setCheckable(true);
@@ -240,6 +257,8 @@ void CMainFrame::CreateActions()
     auto setMode = [this](EditMode mode) {
         editSettings_.mode = mode;
         editView->update(); // the plan view takes up the mode's cursor when it paints
+        if (auto* plan = qobject_cast<CEditGLView*>(editView))
+            SetStatusText(plan->ModeHint());
         UpdateActions();
     };
     specialItemAction = make("Special item", "Insert special item", " Click to insert a new special item", "item");
@@ -257,8 +276,7 @@ void CMainFrame::CreateActions()
         gridSizeActions[i] = make(size == 1 ? "1 unit" : QString("%1 units").arg(size), {}, {});
         gridSizeActions[i]->setCheckable(true);
         connect(gridSizeActions[i], &QAction::triggered, this, [this, size] {
-            if (activePane_ == EditPane)
-                editSettings_.gridSize = size;
+            editSettings_.gridSize = size;
             editView->update();
             UpdateActions();
         });
@@ -266,8 +284,7 @@ void CMainFrame::CreateActions()
     snapAction = make("Snap to grid", "Toggle snap to grid", " Check to enable/disable snap to grid");
     snapAction->setCheckable(true);
     connect(snapAction, &QAction::triggered, this, [this] {
-        if (activePane_ == EditPane)
-            editSettings_.snapToGrid = !editSettings_.snapToGrid;
+        editSettings_.snapToGrid = !editSettings_.snapToGrid;
         UpdateActions();
     });
 
@@ -299,9 +316,13 @@ void CMainFrame::CreateMenus()
     edit->addActions({undoAction, redoAction});
     edit->addSeparator();
     edit->addActions({cutAction, copyAction, pasteAction, duplicateAction, deleteAction});
+    edit->addSeparator();
+    edit->addAction(selectAllAction);
 
     QMenu* view = menuBar()->addMenu("&View");
     view->addActions({toolbarAction, statusBarAction, problemsAction});
+    view->addSeparator();
+    view->addActions({fitLevelAction, resetPreviewAction});
 
     menuBar()->addMenu("Insert")->addAction(specialItemAction);
 
@@ -337,13 +358,9 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::UpdateActions()
 {
-    bool planView = activePane_ == EditPane;
-    deleteAction->setEnabled(planView || activePane_ == PreviewPane);
-    for (int i = 0; i < 4; ++i) {
-        gridSizeActions[i]->setEnabled(planView);
+    // Grid, snap and Delete act on the plan view whichever pane has the focus.
+    for (int i = 0; i < 4; ++i)
         gridSizeActions[i]->setChecked(editSettings_.gridSize == gridSizes[i]);
-    }
-    snapAction->setEnabled(planView);
     snapAction->setChecked(editSettings_.snapToGrid);
     selectAction->setEnabled(editSettings_.mode != MODE_SELECT);
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);
@@ -358,8 +375,10 @@ void CMainFrame::UpdateActions()
     undoAction->setText(doc_.CanUndo() ? "&Undo " + QString::fromStdString(doc_.UndoText()) : "&Undo");
     redoAction->setEnabled(doc_.CanRedo());
     redoAction->setText(doc_.CanRedo() ? "&Redo " + QString::fromStdString(doc_.RedoText()) : "&Redo");
-    bool copyable = doc_.selection() && doc_.selection()->IsCopyable();
+    const auto& selected = doc_.selectedObjects();
+    bool copyable = std::any_of(selected.begin(), selected.end(), [](LevelObject* o) { return o->IsCopyable(); });
     cutAction->setEnabled(copyable);
+    deleteAction->setEnabled(copyable);
     copyAction->setEnabled(copyable);
     duplicateAction->setEnabled(copyable);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
@@ -438,8 +457,13 @@ void CMainFrame::SetPane(int row, int column, QWidget* pane)
         return;
     QWidget*& slot = PanePointer(Pane(row * 2 + column));
     // The plan view goes back to selecting by itself after an insertion.
-    if (auto* plan = qobject_cast<CEditGLView*>(pane))
+    if (auto* plan = qobject_cast<CEditGLView*>(pane)) {
         connect(plan, &CEditGLView::settingsChanged, this, &CMainFrame::UpdateActions);
+        connect(plan, &CEditGLView::cursorWorld, this, [this](double x, double z) {
+            cursorText_->setText(QString("X: %1  Z: %2").arg(x, 0, 'f', 2).arg(z, 0, 'f', 2));
+        });
+        SetStatusText(plan->ModeHint());
+    }
     QWidget* old = columns_[row]->replaceWidget(column, pane);
     if (pane->minimumSize().isNull())
         pane->setMinimumSize(MinPaneSize, MinPaneSize);
@@ -678,6 +702,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     if (SaveModified()) {
+        SaveLayout();
         clock_.stop();
         recoveryTimer_.stop();
         RemoveRecovery();
@@ -685,6 +710,40 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+namespace {
+const char* const geometryKey = "Window/geometry";
+const char* const stateKey = "Window/state";
+const char* const splitKey = "Window/split";
+} // namespace
+
+void CMainFrame::SaveLayout()
+{
+    settings_.setValue(geometryKey, saveGeometry());
+    settings_.setValue(stateKey, saveState());
+    QList<QVariant> split;
+    for (QSplitter* splitter : {rows_, columns_[0], columns_[1]})
+        split.append(splitter->saveState());
+    settings_.setValue(splitKey, split);
+}
+
+bool CMainFrame::RestoreLayout()
+{
+    // Settings are hostile input: what Qt cannot read it refuses, leaving the defaults.
+    QByteArray geometry = settings_.value(geometryKey).toByteArray();
+    if (geometry.isEmpty() || geometry.size() > 4096 || !restoreGeometry(geometry))
+        return false;
+    QByteArray state = settings_.value(stateKey).toByteArray();
+    if (!state.isEmpty() && state.size() < 65536)
+        restoreState(state);
+    QList<QVariant> split = settings_.value(splitKey).toList();
+    QSplitter* splitters[] = {rows_, columns_[0], columns_[1]};
+    if (split.size() == 3)
+        for (int k = 0; k < 3; ++k)
+            if (QByteArray bytes = split[k].toByteArray(); bytes.size() < 4096)
+                splitters[k]->restoreState(bytes);
+    return true;
 }
 
 // --- Clipboard, playing, recovery ----------------------------------------------------------
@@ -738,6 +797,10 @@ void CMainFrame::Paste(const std::string& text)
     LevelObject* pasted = doc_.PasteText(text, step, step, error);
     if (!pasted) {
         SetStatusText(QString::fromStdString(ShownText(error)));
+        return;
+    }
+    if (std::size_t count = doc_.selectedObjects().size(); count > 1) {
+        SetStatusText(QString("Pasted %1 objects").arg(count));
         return;
     }
     SetStatusText(QString("Pasted %1 at (%2, %3)")

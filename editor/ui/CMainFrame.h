@@ -67,6 +67,12 @@ public:
     // Gives the focus to pane (or to its first child that takes it).
     void FocusPane(Pane pane);
 
+    // Puts the window's size, place and panel layout back as the last run
+    // left them; false when none was kept (the caller sizes the window).
+    bool RestoreLayout();
+    // Keeps the window's size, place and panel layout for the next run.
+    void SaveLayout();
+
     // Shows text in the status bar's text pane until the next call.
     void SetStatusText(const QString& text);
 
@@ -123,6 +129,9 @@ public:
     QAction* pasteAction = nullptr;
     QAction* deleteAction = nullptr;
     QAction* duplicateAction = nullptr;
+    QAction* selectAllAction = nullptr;
+    QAction* fitLevelAction = nullptr;
+    QAction* resetPreviewAction = nullptr;
     QAction* playAction = nullptr;
     QAction* toolbarAction = nullptr;
     QAction* statusBarAction = nullptr;
@@ -187,6 +196,9 @@ private:
     std::array<QSplitter*, 2> columns_{};
     QToolBar* toolBar_ = nullptr;
     QLabel* statusText_ = nullptr;
+    // The world point under the mouse in the plan view.
+    QLabel* cursorText_ = nullptr;
+    QSettings& settings_;
     QMenu* fileMenu_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     QList<QAction*> recentActions_;

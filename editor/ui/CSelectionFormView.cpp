@@ -64,6 +64,15 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     auto* rotationLayout = new QFormLayout(rotationBox);
     rotationLayout->addRow("Rotation angle (deg)", rotation_);
 
+    auto* positionBox = new QGroupBox(this);
+    x_ = FormField(positionBox, "positionX");
+    z_ = FormField(positionBox, "positionZ");
+    auto* positionLayout = new QHBoxLayout(positionBox);
+    positionLayout->addWidget(new QLabel("X", positionBox));
+    positionLayout->addWidget(x_, 1);
+    positionLayout->addWidget(new QLabel("Z", positionBox));
+    positionLayout->addWidget(z_, 1);
+
     auto* itemBox = new QGroupBox("Item properties", this);
     itemType_ = new QComboBox(itemBox);
     itemType_->setObjectName("itemType");
@@ -89,6 +98,7 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     left->addWidget(textureBox);
     left->addWidget(sizeBox);
     left->addWidget(rotationBox);
+    left->addWidget(positionBox);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(itemBox);
@@ -102,7 +112,7 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     layout->addLayout(columns, 1);
 
     connect(apply_, &QPushButton::clicked, this, &CSelectionFormView::Apply);
-    for (QLineEdit* edit : {width_, height_, rotation_, respawnTime_, ttl_, amount_})
+    for (QLineEdit* edit : {width_, height_, rotation_, x_, z_, respawnTime_, ttl_, amount_})
         connect(edit, &QLineEdit::returnPressed, this, [this] {
             if (apply_->isEnabled())
                 Apply();
@@ -112,95 +122,205 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     // activated, not currentIndexChanged: a refill setting the index must change nothing.
     connect(itemType_, &QComboBox::activated, this, &CSelectionFormView::ItemTypeChosen);
     connect(&docSignals, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
-        // Positions are not shown, and a refill must not undo what the user is typing.
-        if (!applying_ && change != DocChange::NodeMoved && change != DocChange::Title)
+        // A refill must not undo what the user is typing.
+        if (!applying_ && change != DocChange::Title)
             UpdateControls();
     });
 
     UpdateControls();
 }
 
-TexturedSurface* CSelectionFormView::SelectedSurface() const
+namespace {
+
+// The value every object gives, or nothing when they differ (or there are none).
+template <typename T, typename Get>
+std::optional<float> Shared(const std::vector<T*>& objects, Get get)
 {
-    LevelObject* selection = doc_.selection();
-    if (auto* floor = dynamic_cast<LevelFloor*>(selection))
-        return floor;
-    if (auto* wall = dynamic_cast<Wall*>(selection))
-        return wall;
-    return nullptr;
+    if (objects.empty())
+        return std::nullopt;
+    float first = get(*objects.front());
+    for (T* object : objects)
+        if (get(*object) != first)
+            return std::nullopt;
+    return first;
+}
+
+// A field showing the shared value, or blank.
+void FillShared(QLineEdit* edit, std::optional<float> value)
+{
+    FieldApply::Fill(edit, value ? FormText(FormatFixed(*value, 2)) : QString());
+}
+
+// The selected objects of C++ type T, when every selected object is one; else none.
+template <typename T>
+std::vector<T*> AllOf(const std::vector<LevelObject*>& selected)
+{
+    std::vector<T*> found;
+    for (LevelObject* object : selected) {
+        auto* typed = dynamic_cast<T*>(object);
+        if (!typed)
+            return {};
+        found.push_back(typed);
+    }
+    return found;
+}
+
+std::vector<Item*> SpecialItems(const std::vector<LevelObject*>& selected)
+{
+    std::vector<Item*> items = AllOf<Item>(selected);
+    for (Item* item : items)
+        if (!SpecialItemType(item))
+            return {};
+    return items;
+}
+
+} // namespace
+
+std::vector<TexturedSurface*> CSelectionFormView::SelectedSurfaces() const
+{
+    std::vector<TexturedSurface*> surfaces;
+    if (!doc_.loader())
+        return surfaces;
+    for (LevelObject* object : doc_.selectedObjects()) {
+        if (auto* floor = dynamic_cast<LevelFloor*>(object))
+            surfaces.push_back(floor);
+        else if (auto* wall = dynamic_cast<Wall*>(object))
+            surfaces.push_back(wall);
+        else
+            return {};
+    }
+    return surfaces;
+}
+
+template <typename Fn>
+void CSelectionFormView::AsOneStep(const char* text, Fn&& fn)
+{
+    const bool several = doc_.selectedObjects().size() > 1;
+    if (several)
+        doc_.BeginEdit(text);
+    fn();
+    if (several)
+        doc_.EndEdit();
 }
 
 void CSelectionFormView::UpdateControls()
 {
-    LevelObject* selection = doc_.loader() ? doc_.selection() : nullptr;
-    auto* wall = dynamic_cast<Wall*>(selection);
-    auto* marker = dynamic_cast<SnakeStartMarker*>(selection);
-    int itemType = SpecialItemType(selection);
-    TexturedSurface* surface = SelectedSurface();
-
-    typeName_->setText(SelectionTypeName(selection));
-
-    textureButton_->setEnabled(surface != nullptr);
-    propertiesButton_->setEnabled(surface != nullptr);
-    FieldApply::Fill(texture_, surface ? FormShownText(doc_.textures().FileName(surface->GetTextureID())) : QString(),
-                      true);
-
-    enableField(width_, wall != nullptr);
-    enableField(height_, wall != nullptr);
-    if (wall) {
-        FieldApply::Fill(width_, FormText(FormatFixed(wall->Width, 2)));
-        FieldApply::Fill(height_, FormText(FormatFixed(wall->Depth, 2)));
+    static const std::vector<LevelObject*> none;
+    const std::vector<LevelObject*>& selected = doc_.loader() ? doc_.selectedObjects() : none;
+    const std::vector<Wall*> walls = AllOf<Wall>(selected);
+    const std::vector<Item*> items = SpecialItems(selected);
+    const std::vector<TexturedSurface*> surfaces = SelectedSurfaces();
+    // Walls and the marker turn; everything but the floor has a place.
+    bool turns = !selected.empty(), placed = !selected.empty();
+    for (LevelObject* object : selected) {
+        turns = turns && (dynamic_cast<Wall*>(object) || dynamic_cast<SnakeStartMarker*>(object));
+        placed = placed && !dynamic_cast<LevelFloor*>(object);
     }
 
-    enableField(rotation_, wall || marker);
-    if (wall)
-        FieldApply::Fill(rotation_, FormText(FormatFixed(wall->OrientationAngle, 2)));
-    else if (marker)
-        FieldApply::Fill(rotation_, FormText(FormatFixed(marker->angle, 2)));
+    QString type = SelectionTypeName(selected.empty() ? nullptr : selected.back());
+    for (LevelObject* object : selected)
+        if (type != SelectionTypeName(object))
+            type = "MULTIPLE";
+    if (selected.size() > 1)
+        type += QString(" (%1)").arg(selected.size());
+    typeName_->setText(type);
 
-    itemType_->setEnabled(itemType != 0);
+    textureButton_->setEnabled(!surfaces.empty());
+    // The dialog edits one surface.
+    propertiesButton_->setEnabled(surfaces.size() == 1);
+    auto sharedTexture = Shared(surfaces, [](TexturedSurface& s) { return float(s.GetTextureID()); });
+    FieldApply::Fill(texture_, sharedTexture ? FormShownText(doc_.textures().FileName(int(*sharedTexture))) : QString(),
+                     true);
+
+    enableField(width_, !walls.empty());
+    enableField(height_, !walls.empty());
+    if (!walls.empty()) {
+        FillShared(width_, Shared(walls, [](Wall& w) { return w.Width; }));
+        FillShared(height_, Shared(walls, [](Wall& w) { return w.Depth; }));
+    }
+
+    enableField(rotation_, turns);
+    if (turns)
+        FillShared(rotation_, Shared(selected, [](LevelObject& o) {
+                       auto* wall = dynamic_cast<Wall*>(&o);
+                       return wall ? wall->OrientationAngle : static_cast<SnakeStartMarker&>(o).angle;
+                   }));
+
+    enableField(x_, placed);
+    enableField(z_, placed);
+    if (placed) {
+        FillShared(x_, Shared(selected, [](LevelObject& o) { return o.x; }));
+        FillShared(z_, Shared(selected, [](LevelObject& o) { return o.z; }));
+    }
+
+    auto sharedType = Shared(items, [](Item& item) { return float(item.ItemTypeID); });
+    const int itemType = sharedType ? int(*sharedType) : 0;
+    itemType_->setEnabled(!items.empty());
     itemType_->setCurrentIndex(itemType ? itemType - ITEM_LIFE_EXTRA : -1);
-    enableField(respawnTime_, itemType != 0);
-    enableField(ttl_, itemType != 0);
+    enableField(respawnTime_, !items.empty());
+    enableField(ttl_, !items.empty());
+    // The amount's range is its type's: one type for all, and one that has an amount.
     enableField(amount_, itemType != 0 && itemType != ITEM_LIFE_EXTRA);
-    if (auto* item = itemType ? static_cast<Item*>(selection) : nullptr) {
-        FieldApply::Fill(respawnTime_, FormText(FormatFixed(item->RespawnTime, 2)));
-        FieldApply::Fill(ttl_, FormText(FormatFixed(item->TTLBeforePicked, 2)));
-        if (itemType != ITEM_LIFE_EXTRA)
-            FieldApply::Fill(amount_, FormText(FormatFixed(item->Amount, 2)));
+    if (!items.empty()) {
+        FillShared(respawnTime_, Shared(items, [](Item& i) { return i.RespawnTime; }));
+        FillShared(ttl_, Shared(items, [](Item& i) { return i.TTLBeforePicked; }));
+        if (itemType != 0 && itemType != ITEM_LIFE_EXTRA)
+            FillShared(amount_, Shared(items, [](Item& i) { return i.Amount; }));
     }
 
-    apply_->setEnabled(wall || marker || itemType != 0);
+    apply_->setEnabled(!walls.empty() || turns || placed || !items.empty());
 }
 
 void CSelectionFormView::Apply()
 {
-    LevelObject* selection = doc_.loader() ? doc_.selection() : nullptr;
-    if (!selection)
+    if (!doc_.loader() || doc_.selectedObjects().empty())
         return;
+    const std::vector<LevelObject*> selected = doc_.selectedObjects();
     applying_ = true;
     FieldApply pass(this);
-    if (auto* wall = dynamic_cast<Wall*>(selection)) {
-        std::optional<double> width = pass.Read(width_, FieldRules::selectionWidth);
-        std::optional<double> depth = pass.Read(height_, FieldRules::selectionHeight);
-        if (width || depth)
-            doc_.SetWallSize(wall, width ? float(*width) : wall->Width, depth ? float(*depth) : wall->Depth);
-        if (auto angle = pass.Read(rotation_, FieldRules::rotationAngle))
-            doc_.SetWallAngle(wall, *angle);
-    } else if (dynamic_cast<SnakeStartMarker*>(selection)) {
-        if (auto angle = pass.Read(rotation_, FieldRules::rotationAngle))
-            doc_.SetMarkerAngle(*angle);
-    } else if (int type = SpecialItemType(selection)) {
-        auto* item = static_cast<Item*>(selection);
-        if (auto value = pass.Read(respawnTime_, FieldRules::itemRespawnTime))
-            doc_.SetItemRespawnTime(item, float(*value));
-        if (auto value = pass.Read(ttl_, FieldRules::itemTTL))
-            doc_.SetItemTTL(item, float(*value));
-        if (type != ITEM_LIFE_EXTRA) {
-            if (auto value = pass.Read(amount_, FieldRules::ItemAmount(type)))
-                doc_.SetItemAmount(item, float(*value));
+    AsOneStep("Properties", [&] {
+        const std::vector<Wall*> walls = AllOf<Wall>(selected);
+        if (!walls.empty() && width_->isEnabled()) {
+            std::optional<double> width = pass.Read(width_, FieldRules::selectionWidth);
+            std::optional<double> depth = pass.Read(height_, FieldRules::selectionHeight);
+            if (width || depth)
+                for (Wall* wall : walls)
+                    doc_.SetWallSize(wall, width ? float(*width) : wall->Width, depth ? float(*depth) : wall->Depth);
         }
-    }
+        if (rotation_->isEnabled())
+            if (auto angle = pass.Read(rotation_, FieldRules::rotationAngle))
+                for (LevelObject* object : selected) {
+                    if (auto* wall = dynamic_cast<Wall*>(object))
+                        doc_.SetWallAngle(wall, *angle);
+                    else if (dynamic_cast<SnakeStartMarker*>(object))
+                        doc_.SetMarkerAngle(*angle);
+                }
+        if (x_->isEnabled()) {
+            std::optional<double> x = pass.Read(x_, FieldRules::positionX);
+            std::optional<double> z = pass.Read(z_, FieldRules::positionZ);
+            if (x || z)
+                for (LevelObject* object : selected)
+                    doc_.MoveObject(object, x ? float(*x) : object->x, z ? float(*z) : object->z);
+        }
+        const std::vector<Item*> items = SpecialItems(selected);
+        if (!items.empty()) {
+            auto respawn = pass.Read(respawnTime_, FieldRules::itemRespawnTime);
+            auto ttl = pass.Read(ttl_, FieldRules::itemTTL);
+            std::optional<double> amount;
+            if (amount_->isEnabled())
+                amount = pass.Read(amount_, FieldRules::ItemAmount(items.front()->ItemTypeID));
+            for (Item* item : items) {
+                if (respawn)
+                    doc_.SetItemRespawnTime(item, float(*respawn));
+                if (ttl)
+                    doc_.SetItemTTL(item, float(*ttl));
+                if (amount)
+                    doc_.SetItemAmount(item, float(*amount));
+            }
+        }
+    });
+    // A typed position is a step of its own, not the start of a drag's.
+    doc_.EndGesture();
     applying_ = false;
     // Refused fields show the stored value again.
     UpdateControls();
@@ -209,31 +329,40 @@ void CSelectionFormView::Apply()
 
 void CSelectionFormView::ItemTypeChosen(int index)
 {
-    auto* item = dynamic_cast<Item*>(doc_.selection());
-    if (!item || !SpecialItemType(item) || index < 0)
+    const std::vector<Item*> items = SpecialItems(doc_.selectedObjects());
+    if (items.empty() || index < 0)
         return;
     // The same type again keeps the amount: the document changes nothing then.
-    doc_.SetItemType(item, itemType_->itemData(index).toInt());
+    AsOneStep("Item Type", [&] {
+        for (Item* item : items)
+            doc_.SetItemType(item, itemType_->itemData(index).toInt());
+    });
     UpdateControls();
 }
 
 void CSelectionFormView::ChooseTexture()
 {
-    TexturedSurface* surface = SelectedSurface();
-    if (!surface)
+    std::vector<TexturedSurface*> surfaces = SelectedSurfaces();
+    if (surfaces.empty())
         return;
     std::string path = ChooseImage(this, "Texture", "../data/Textures", "File di immagine (*.jpg *.tga)");
-    // The selection may have gone while the chooser was open.
-    if (path.empty() || surface != SelectedSurface())
+    // The selection may have changed while the chooser was open.
+    if (path.empty() || surfaces != SelectedSurfaces())
         return;
     std::string error;
-    if (!doc_.AssignTexture(surface, path, error))
+    AsOneStep("Texture", [&] {
+        for (TexturedSurface* surface : surfaces)
+            if (!doc_.AssignTexture(surface, path, error))
+                break;
+    });
+    if (!error.empty())
         UserDialogs::current().warning(this, FormText(error));
     UpdateControls();
 }
 
 void CSelectionFormView::OpenTextureProperties()
 {
-    if (TexturedSurface* surface = SelectedSurface())
-        CTexturePropertiesDgl::Open(doc_, signals_, surface, this);
+    std::vector<TexturedSurface*> surfaces = SelectedSurfaces();
+    if (surfaces.size() == 1)
+        CTexturePropertiesDgl::Open(doc_, signals_, surfaces.front(), this);
 }

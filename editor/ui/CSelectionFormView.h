@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class DocumentSignals;
 class QComboBox;
 class QLabel;
@@ -12,8 +14,12 @@ class QPushButton;
 
 // The selection properties form: the selection's type name, the texture of a
 // selected floor or wall, a wall's size and rotation, the start marker's
-// heading, and a special item's type, respawn time, TTL and amount. Controls
-// are enabled by the selection's C++ type. It refills itself on the document's
+// heading, the position (X, Z) of a wall, an item or the marker, and a special
+// item's type, respawn time, TTL and amount. Controls are enabled by the
+// selection's C++ types: with several objects selected, a field is enabled
+// when it applies to every one of them, shows their value when they share it
+// and is blank when they differ, and what is stored goes to all of them as one
+// undo step. It refills itself on the document's
 // notifications; "Apply" (or Return in a field) stores the fields the user
 // changed that pass their checks, and choosing an item type in the combo box
 // stores it at once. Every change goes through a document operation.
@@ -32,8 +38,11 @@ private:
     void ChooseTexture();
     void OpenTextureProperties();
     void ItemTypeChosen(int index);
-    // The selected floor or wall as a surface, or null.
-    TexturedSurface* SelectedSurface() const;
+    // The selected floor or walls as surfaces; empty when anything else is selected.
+    std::vector<TexturedSurface*> SelectedSurfaces() const;
+    // Runs fn as one undo step when several objects are selected.
+    template <typename Fn>
+    void AsOneStep(const char* text, Fn&& fn);
 
     CLevelMapDoc& doc_;
     DocumentSignals& signals_;
@@ -46,6 +55,8 @@ private:
     QLineEdit* width_;
     QLineEdit* height_;
     QLineEdit* rotation_;
+    QLineEdit* x_;
+    QLineEdit* z_;
     QComboBox* itemType_;
     QLineEdit* respawnTime_;
     QLineEdit* ttl_;

@@ -1,6 +1,7 @@
 #include "PlanDrawing.h"
 
 #include "CSGGroup.h"
+#include "Item.h"
 
 #include <GL/gl.h>
 
@@ -30,10 +31,13 @@ void PlanDrawing::Draw(CSGGroup& group)
 {
     glPushAttrib(GL_CURRENT_BIT);
     lines_.clear();
+    signs_.clear();
     group.RenderChildren(PLAN_VIEW_TIME, [this](std::size_t, CSGNode& child) {
         auto* object = dynamic_cast<LevelObject*>(&child);
         if (auto outline = object ? object->PlanView() : std::nullopt) {
             AddOutline(*outline);
+            if (itemSigns)
+                AddSign(*object, *outline);
             return false;
         }
         // The child draws now, after the outlines gathered before it.
@@ -58,6 +62,22 @@ void PlanDrawing::AddOutline(const LevelObject::PlanOutline& outline)
     }
 }
 
+void PlanDrawing::AddSign(const LevelObject& object, const LevelObject::PlanOutline& outline)
+{
+    auto* item = dynamic_cast<const Item*>(&object);
+    auto colour = item ? item->GameColour() : std::nullopt;
+    if (!colour)
+        return;
+    (*colour)[3] = 1;
+    const float x = item->x, z = item->z, arm = 0.3f, top = outline.top;
+    signs_.push_back({{x - arm, top, z}, *colour});
+    signs_.push_back({{x + arm, top, z}, *colour});
+    if (item->SignBars().size() > 1) {
+        signs_.push_back({{x, top, z - arm}, *colour});
+        signs_.push_back({{x, top, z + arm}, *colour});
+    }
+}
+
 void PlanDrawing::DrawLines()
 {
     if (lines_.empty())
@@ -70,7 +90,22 @@ void PlanDrawing::DrawLines()
     glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), lines_[0].position.data());
     glColorPointer(4, GL_FLOAT, sizeof(LineVertex), lines_[0].colour.data());
     glDrawArrays(GL_LINES, 0, GLsizei(lines_.size()));
+    if (!signs_.empty()) {
+        glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), signs_[0].position.data());
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor3f(0, 0, 0);
+        glLineWidth(4);
+        glDrawArrays(GL_LINES, 0, GLsizei(signs_.size()));
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, sizeof(LineVertex), signs_[0].colour.data());
+        glLineWidth(2);
+        glDrawArrays(GL_LINES, 0, GLsizei(signs_.size()));
+        glPopAttrib();
+    }
     glPopClientAttrib();
     glPopMatrix();
     lines_.clear();
+    signs_.clear();
 }

@@ -26,8 +26,13 @@ public:
     // renderer, an object that draws itself costs a flush of its own, and a
     // level of thousands of objects pays that thousands of times per frame.
     // The other children draw themselves in their turn, so that a transform
-    // among them still moves the later ones. The current colour is kept.
+    // among them still moves the later ones. An item also shows its kind: its
+    // sign (plus or minus) in the colour the game gives it, edged in black so
+    // that white shows on the white background. The current colour is kept.
     void Draw(CSGGroup& group);
+
+    // Whether items show their signs (off: exactly what the nodes draw themselves).
+    bool itemSigns = true;
 
 private:
     struct LineVertex {
@@ -35,10 +40,13 @@ private:
         std::array<float, 4> colour;
     };
     void AddOutline(const LevelObject::PlanOutline& outline);
+    void AddSign(const LevelObject& object, const LevelObject::PlanOutline& outline);
     void DrawLines();
 
     // Kept between frames, so that its memory is reused.
     std::vector<LineVertex> lines_;
+    // The items' signs, drawn over the outlines with the same matrix.
+    std::vector<LineVertex> signs_;
     // The modelview matrix the lines are drawn with.
     std::array<float, 16> linesMatrix_{};
 };

@@ -2,6 +2,7 @@
 
 #include "DocumentSignals.h"
 #include "CLevelMapDoc.h"
+#include "LevelFloor.h"
 #include "LevelObject.h"
 #include "SceneWalk.h"
 #include "ShownText.h"
@@ -10,6 +11,8 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,17 +24,29 @@ QString Count(int n, const char* noun)
     return QString("%1 %2%3").arg(n).arg(noun).arg(n == 1 ? "" : "s");
 }
 
+// Where the problem is: the position of its object, else its line in the file.
+QString Where(const LevelProblem& problem)
+{
+    auto* object = dynamic_cast<const LevelObject*>(problem.node);
+    if (object && !dynamic_cast<const LevelFloor*>(object))
+        return QString("(%1, %2)").arg(double(object->x), 0, 'g', 6).arg(double(object->z), 0, 'g', 6);
+    if (problem.line > 0)
+        return QString("line %1").arg(problem.line);
+    return QString();
+}
+
 } // namespace
 
 ProblemsView::ProblemsView(CLevelMapDoc& doc, DocumentSignals& notifications, QWidget* parent)
     : QDockWidget("Problems", parent), doc_(doc), list_(new QTreeWidget(this))
 {
     setObjectName("problems");
-    list_->setColumnCount(2);
-    list_->setHeaderLabels({"Severity", "Problem"});
+    list_->setColumnCount(3);
+    list_->setHeaderLabels({"Severity", "Where", "Problem"});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list_->header()->setStretchLastSection(true);
     setWidget(list_);
 
@@ -79,16 +94,21 @@ void ProblemsView::Refresh()
     QStyle* style = QApplication::style();
     QIcon errorIcon = style->standardIcon(QStyle::SP_MessageBoxCritical);
     QIcon warningIcon = style->standardIcon(QStyle::SP_MessageBoxWarning);
+    // Errors first; within a severity, in the order the check found them.
+    std::stable_sort(report_.problems.begin(), report_.problems.end(),
+                     [](const LevelProblem& a, const LevelProblem& b) { return a.error && !b.error; });
+    list_->setUpdatesEnabled(false);
     for (const LevelProblem& problem : report_.problems) {
         // A message quotes the level's own texts, which may be megabytes long.
-        auto* row = new QTreeWidgetItem(list_, {problem.error ? "Error" : "Warning",
+        auto* row = new QTreeWidgetItem(list_, {problem.error ? "Error" : "Warning", Where(problem),
                                                 QString::fromStdString(ShownText(problem.message))});
         row->setIcon(0, problem.error ? errorIcon : warningIcon);
-        row->setToolTip(1, QString::fromStdString(ShownText(problem.message, toolTipTextLength)));
+        row->setToolTip(2, QString::fromStdString(ShownText(problem.message, toolTipTextLength)));
         nodes_.push_back(problem.node);
     }
+    list_->setUpdatesEnabled(true);
     if (report_.problems.empty()) {
-        auto* row = new QTreeWidgetItem(list_, {QString(), "No problems found."});
+        auto* row = new QTreeWidgetItem(list_, {QString(), QString(), "No problems found."});
         row->setFlags(Qt::NoItemFlags);
         nodes_.push_back(nullptr);
     }

@@ -12,7 +12,7 @@ namespace {
 bool checkFile(const std::string& path)
 {
     LevelCheckReport report = CheckLevelFile(path);
-    for (const LevelProblem& problem : report.problems) {
+    for (const LevelProblem& problem : FoldRepeats(report.problems)) {
         const char* severity = problem.error ? "error" : "warning";
         if (problem.line > 0)
             std::printf("%s:%d: %s: %s\n", path.c_str(), problem.line, severity, problem.message.c_str());

@@ -96,8 +96,21 @@ TEST_F(PlanDrawingTest, LooksLikeTheObjectsDrawnOneByOne)
 
     planView();
     PlanDrawing drawing;
+    drawing.itemSigns = false;
     drawing.Draw(group);
     std::vector<unsigned char> batched = pixels();
+
+    // The items' signs come on top, in the game's colour of each kind: the
+    // normal items' cyan is a colour no other line of this level has.
+    planView();
+    PlanDrawing withSigns;
+    withSigns.Draw(group);
+    std::vector<unsigned char> signed_ = pixels();
+    int signPixels = 0;
+    for (std::size_t p = 0; p < signed_.size(); p += 4)
+        signPixels += std::abs(int(signed_[p]) - 102) <= 2 && signed_[p + 1] == 255 && signed_[p + 2] == 255 &&
+                      !(oneByOne[p + 1] == 255 && oneByOne[p + 2] == 255 && oneByOne[p] != 255);
+    EXPECT_GT(signPixels, 20) << "the plus signs of the normal items";
 
     int drawn = 0, differ = 0;
     for (std::size_t p = 0; p < oneByOne.size(); p += 4) {

@@ -251,9 +251,9 @@ TEST_F(EditCommands, HugeClipboardTextIsRefusedAtOnceWithTheProblemsOpen)
     QTreeWidget* list = frame->problemsView->list();
     bool quoted = false;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QString shown = list->topLevelItem(i)->text(1);
+        QString shown = list->topLevelItem(i)->text(2);
         EXPECT_LE(shown.size(), 310) << shown.left(80).toStdString();
-        EXPECT_LE(list->topLevelItem(i)->toolTip(1).size(), 4010);
+        EXPECT_LE(list->topLevelItem(i)->toolTip(2).size(), 4010);
         quoted = quoted || shown.contains("xxxxxxxxxx");
     }
     EXPECT_TRUE(quoted) << "the problem about the path is listed";

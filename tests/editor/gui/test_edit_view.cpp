@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,7 +132,7 @@ TEST_F(EditView, DragMovesByWholeGridStepsOrFreely)
     EXPECT_NEAR(item->z, 0, 1e-4);
     release(At(19.3, 0));
     EXPECT_FALSE(view->IsDragging());
-    EXPECT_EQ(status.last(), "Ready");
+    EXPECT_EQ(status.last(), view->ModeHint());
     move(At(25, 0), Qt::NoButton);
     EXPECT_NEAR(item->x, 17.3, 1e-4) << "the drag is over";
 
@@ -153,6 +154,104 @@ TEST_F(EditView, DragMovesByWholeGridStepsOrFreely)
     release(At(-4, 6));
     EXPECT_NEAR(doc.startMarker()->x, -4, 0.3);
     EXPECT_NEAR(doc.startMarker()->z, 6, 0.3);
+}
+
+TEST_F(EditView, CtrlClickAddsAndRemovesAndARectangleSelectsWhatItHolds)
+{
+    Wall* wall = addWall(5, 4, 2, 2);
+    Item* near = doc.InsertItem(-3, -3);
+    Item* far = doc.InsertItem(8, -6);
+    doc.Select(nullptr);
+
+    click(At(5, 4));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, At(-3, -3));
+    EXPECT_EQ(doc.selectedObjects(), (std::vector<LevelObject*>{wall, near}));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, At(5, 4));
+    EXPECT_EQ(doc.selectedObjects(), std::vector<LevelObject*>{near});
+    EXPECT_FALSE(wall->selected);
+
+    // From the floor, around the marker, the near item and the wall's centre; not the far item.
+    QPoint from = At(-4.5, -4.5), to = At(6, 5);
+    press(from);
+    move(At(0, 0));
+    EXPECT_TRUE(view->IsBanding());
+    move(to);
+    release(to);
+    EXPECT_FALSE(view->IsBanding());
+    EXPECT_EQ(doc.selectedObjects(), (std::vector<LevelObject*>{doc.startMarker(), wall, near}));
+    EXPECT_FALSE(far->selected);
+    EXPECT_FALSE(doc.loader()->levelFloor->selected);
+
+    // Ctrl adds a second rectangle's objects; a plain click on the floor selects it alone.
+    QTest::mousePress(view, Qt::LeftButton, Qt::ControlModifier, At(7, -7));
+    move(At(9, -5));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, At(9, -5));
+    EXPECT_EQ(doc.selectedObjects().size(), 4u);
+    click(At(-8, 6));
+    EXPECT_EQ(doc.selectedObjects(), std::vector<LevelObject*>{doc.loader()->levelFloor});
+}
+
+TEST_F(EditView, ADragMovesEverySelectedObjectAndEscapeTakesItBack)
+{
+    Wall* wall = addWall(5, 4, 2, 2);
+    Item* item = doc.InsertItem(-3, -3);
+    doc.SelectObjects({wall, item});
+    const std::string undoBefore = doc.UndoText();
+    settings.gridSize = 1;
+
+    press(At(5, 4));
+    ASSERT_TRUE(view->IsDragging());
+    move(At(7, 5));
+    EXPECT_NEAR(wall->x, 7, 1e-4);
+    EXPECT_NEAR(item->x, -1, 1e-4);
+    EXPECT_NEAR(item->z, -2, 1e-4);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_NEAR(wall->x, 5, 1e-4);
+    EXPECT_NEAR(item->z, -3, 1e-4);
+    release(At(7, 5));
+    EXPECT_EQ(doc.UndoText(), undoBefore) << "no step left by the cancelled drag";
+    EXPECT_FALSE(doc.CanRedo()) << doc.RedoText();
+    EXPECT_EQ(doc.selectedObjects().size(), 2u);
+
+    // A wall being drawn goes with Escape, leaving nothing to undo either.
+    settings.mode = MODE_CREATE_WALL;
+    std::size_t children = childCount();
+    press(At(-6, 5));
+    move(At(-3, 7));
+    QTest::keyClick(view, Qt::Key_Escape);
+    release(At(-3, 7));
+    EXPECT_EQ(childCount(), children);
+    EXPECT_EQ(doc.UndoText(), undoBefore);
+}
+
+TEST_F(EditView, ArrowKeysNudgeAndEachRunIsOneUndoStep)
+{
+    Wall* wall = addWall(5, 4, 2, 2);
+    Item* item = doc.InsertItem(-3, -3);
+    doc.SelectObjects({wall, item});
+    settings.gridSize = 2;
+    view->setFocus();
+    const std::string undoBefore = doc.UndoText();
+
+    // A held key: presses with auto-repeat releases between them, then one real release.
+    QTest::keyPress(view, Qt::Key_Right);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(view, &repeatRelease);
+    QTest::keyPress(view, Qt::Key_Right);
+    QTest::keyRelease(view, Qt::Key_Right);
+    EXPECT_NEAR(wall->x, 9, 1e-4);
+    EXPECT_NEAR(item->x, 1, 1e-4);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_NEAR(wall->z, 3.9, 1e-4) << "up the screen is -z";
+
+    doc.Undo();
+    EXPECT_NEAR(wall->z, 4, 1e-4);
+    EXPECT_NEAR(wall->x, 9, 1e-4) << "the second run was its own step";
+    doc.Undo();
+    EXPECT_NEAR(wall->x, 5, 1e-4);
+    EXPECT_NEAR(item->x, -3, 1e-4);
+    EXPECT_EQ(doc.UndoText(), undoBefore);
 }
 
 TEST_F(EditView, WallsAreDrawnOneAfterAnotherAndAClickLeavesNone)
@@ -257,7 +356,7 @@ TEST_F(EditView, MiddleButtonPansAndGesturesNeverOverlap)
     EXPECT_TRUE(view->IsPanning());
     release(QPoint(300, 150), Qt::MiddleButton);
     EXPECT_FALSE(view->IsPanning());
-    EXPECT_EQ(status.last(), "Ready");
+    EXPECT_EQ(status.last(), view->ModeHint());
     EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
 
     // The panned view still maps the mouse to the world it shows.

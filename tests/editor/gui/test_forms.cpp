@@ -381,8 +381,9 @@ TEST_F(Forms, ControlsFollowTheSelectionsType)
         {items[3], "ITEM_INCREASE_SPEED", false, false, false, true, true, true, 3},
         {items[4], "ITEM_DECREASE_SPEED", false, false, false, true, true, true, 4},
         {doc.startMarker(), "SNAKE_START_POSITION", false, false, true, false, false, true, -1},
-        {normal, "UNKNOWN", false, false, false, false, false, false, -1},
-        {liar, "UNKNOWN", false, false, false, false, false, false, -1},
+        // Still items in the level: they have a place that can be typed.
+        {normal, "UNKNOWN", false, false, false, false, false, true, -1},
+        {liar, "UNKNOWN", false, false, false, false, false, true, -1},
     };
     QComboBox* combo = in<QComboBox>(selection, "itemType");
     ASSERT_EQ(combo->count(), 5);
@@ -409,6 +410,10 @@ TEST_F(Forms, ControlsFollowTheSelectionsType)
         EXPECT_EQ(field(selection, "amount")->isEnabled(), c.amount);
         EXPECT_EQ(!field(selection, "amount")->text().isEmpty(), c.amount);
         EXPECT_EQ(in<QPushButton>(selection, "applyButton")->isEnabled(), c.apply);
+        // Everything but the floor has a place.
+        const bool placed = c.node && c.node != doc.loader()->levelFloor;
+        EXPECT_EQ(field(selection, "positionX")->isEnabled(), placed);
+        EXPECT_EQ(!field(selection, "positionZ")->text().isEmpty(), placed);
         screenshot(&selection, QString("selection_%1").arg(c.label) + (c.node == liar ? "_liar" : ""));
     }
     screenshot(&settings, "settings");
@@ -517,6 +522,51 @@ TEST_F(Forms, SelectionApplyLeavesUntouchedFieldsAlone)
     EXPECT_TRUE(dialogs.warnings.isEmpty());
     EXPECT_EQ(item->RespawnTime, 60.0f);
     EXPECT_EQ(item->TTLBeforePicked, 1.0f);
+}
+
+// Several objects: what they share is shown, the rest is blank, and Apply
+// stores the changed fields on all of them as one undo step.
+TEST_F(Forms, SelectionFormEditsWhatSeveralObjectsShare)
+{
+    Wall* a = makeWall(0, 0, 2, 3);
+    Wall* b = makeWall(4, 0, 2, 5);
+    Item* item = makeItem(5, 5);
+    doc.SelectObjects({a, b});
+    EXPECT_EQ(in<QLabel>(selection, "selectionType")->text(), "WALL (2)");
+    EXPECT_EQ(field(selection, "selectionWidth")->text().trimmed(), "2.00");
+    EXPECT_EQ(field(selection, "selectionHeight")->text(), "") << "depths differ";
+    EXPECT_EQ(field(selection, "positionZ")->text().trimmed(), "0.00");
+    EXPECT_EQ(field(selection, "positionX")->text(), "");
+
+    QTest::keyClicks(field(selection, "selectionHeight"), "4");
+    QTest::keyClicks(field(selection, "positionX"), "-3");
+    click(selection, "applyButton");
+    EXPECT_FLOAT_EQ(a->Depth, 4);
+    EXPECT_FLOAT_EQ(b->Depth, 4);
+    EXPECT_FLOAT_EQ(a->x, -3);
+    EXPECT_FLOAT_EQ(b->x, -3);
+    EXPECT_FLOAT_EQ(a->Width, 2) << "untouched fields stay";
+    EXPECT_FLOAT_EQ(b->z, 0);
+    doc.Undo();
+    EXPECT_FLOAT_EQ(a->Depth, 3);
+    EXPECT_FLOAT_EQ(b->Depth, 5);
+    EXPECT_FLOAT_EQ(b->x, 4);
+
+    // A wall with an item: only the position is theirs in common.
+    doc.SelectObjects({a, item});
+    EXPECT_EQ(in<QLabel>(selection, "selectionType")->text(), "MULTIPLE (2)");
+    EXPECT_FALSE(field(selection, "selectionWidth")->isEnabled());
+    EXPECT_FALSE(field(selection, "respawnTime")->isEnabled());
+    EXPECT_TRUE(field(selection, "positionX")->isEnabled());
+
+    // One object: X and Z typed move it.
+    doc.Select(item);
+    EXPECT_EQ(field(selection, "positionX")->text().trimmed(), "5.00");
+    field(selection, "positionZ")->clear();
+    QTest::keyClicks(field(selection, "positionZ"), "-2.5");
+    click(selection, "applyButton");
+    EXPECT_FLOAT_EQ(item->z, -2.5f);
+    EXPECT_EQ(doc.UndoText(), "Move Item");
 }
 
 TEST_F(Forms, ItemTypeFollowsTheUsersChoiceOnly)

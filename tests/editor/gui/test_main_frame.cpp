@@ -128,8 +128,10 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
               QStringList({"&New", "&Open...", "&Save", "Save &As...", "|", "&Play This Level", "|", "Recent File", "|",
                            "E&xit"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Edit")->actions()),
-              QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete"}));
-    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()), QStringList({"&Toolbar", "&Status Bar", "&Problems"}));
+              QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete", "|",
+                           "Select &All"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()),
+              QStringList({"&Toolbar", "&Status Bar", "&Problems", "|", "&Fit Level", "&Reset 3D View"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
     EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
@@ -227,7 +229,7 @@ TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
     for (QAction* action : {frame->undoAction, frame->cutAction, frame->copyAction, frame->pasteAction})
         EXPECT_FALSE(action->isEnabled());
     EXPECT_EQ(frame->activePane(), CMainFrame::EditPane);
-    EXPECT_TRUE(frame->deleteAction->isEnabled());
+    EXPECT_FALSE(frame->deleteAction->isEnabled()) << "nothing that can be deleted is selected";
     expectMode(true, false, false);
 
     frame->createWallAction->trigger();
@@ -245,7 +247,7 @@ TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
     EXPECT_EQ_SOON(frame->selectAction->isChecked(), true);
     expectMode(true, false, false);
 
-    // Grid: sizes with one mark, snap toggled, only while the plan view is active.
+    // Grid: sizes with one mark, snap toggled, whichever pane is active.
     EXPECT_TRUE(frame->gridSizeActions[0]->isChecked());
     EXPECT_TRUE(frame->snapAction->isChecked());
     frame->gridSizeActions[2]->trigger();
@@ -256,21 +258,15 @@ TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
     EXPECT_FALSE(settings.snapToGrid);
     EXPECT_FALSE(frame->snapAction->isChecked());
 
-    struct PaneCase {
-        CMainFrame::Pane pane;
-        bool deleteOn, gridOn;
-    };
-    const PaneCase panes[] = {{CMainFrame::PreviewPane, true, false},
-                              {CMainFrame::SettingsPane, false, false},
-                              {CMainFrame::SelectionPane, false, false},
-                              {CMainFrame::EditPane, true, true}};
-    for (const PaneCase& c : panes) {
-        frame->FocusPane(c.pane);
-        EXPECT_EQ(frame->activePane(), c.pane);
-        EXPECT_EQ(frame->deleteAction->isEnabled(), c.deleteOn) << c.pane;
-        EXPECT_EQ(frame->snapAction->isEnabled(), c.gridOn) << c.pane;
+    Item* item = doc.InsertItem(1, 1);
+    for (CMainFrame::Pane pane : {CMainFrame::PreviewPane, CMainFrame::SettingsPane, CMainFrame::SelectionPane,
+                                  CMainFrame::EditPane}) {
+        frame->FocusPane(pane);
+        EXPECT_EQ(frame->activePane(), pane);
+        EXPECT_TRUE(frame->deleteAction->isEnabled()) << pane;
+        EXPECT_TRUE(frame->snapAction->isEnabled()) << pane;
         for (QAction* size : frame->gridSizeActions)
-            EXPECT_EQ(size->isEnabled(), c.gridOn) << c.pane;
+            EXPECT_TRUE(size->isEnabled()) << pane;
         // The mode commands act whichever pane is active.
         frame->createWallAction->trigger();
         EXPECT_EQ(settings.mode, MODE_CREATE_WALL);
@@ -280,8 +276,12 @@ TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
     frame->FocusPane(CMainFrame::SettingsPane);
     frame->gridSizeActions[3]->trigger();
     frame->snapAction->trigger();
-    EXPECT_EQ(settings.gridSize, 5);
-    EXPECT_FALSE(settings.snapToGrid);
+    EXPECT_EQ(settings.gridSize, 10);
+    EXPECT_TRUE(settings.snapToGrid);
+    frame->deleteAction->trigger();
+    EXPECT_EQ(doc.selection(), nullptr) << "Delete takes the plan view's selection from any pane";
+    EXPECT_FALSE(frame->deleteAction->isEnabled());
+    (void)item;
 
     // The bars' entries show whether the bars are shown.
     frame->toolbarAction->trigger();
@@ -293,7 +293,7 @@ TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)
     EXPECT_TRUE(frame->statusBarAction->isChecked());
 }
 
-TEST_F(MainFrame, KeysMoveThroughThePanesAndDeleteOnlyFromTheViews)
+TEST_F(MainFrame, KeysMoveThroughThePanesAndDeleteLeavesTextFieldsTheirKey)
 {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -309,15 +309,18 @@ TEST_F(MainFrame, KeysMoveThroughThePanesAndDeleteOnlyFromTheViews)
         EXPECT_EQ(QApplication::focusWidget(), pane) << pane->objectName().toStdString();
     }
 
-    // Del in the level settings changes nothing; in the plan view it deletes the selection.
+    // Del deletes the plan view's selection whichever pane has the focus, but
+    // a text field with the focus keeps the key for its text.
     Item* item = doc.InsertItem(3, 4);
     ASSERT_EQ(doc.selection(), static_cast<LevelObject*>(item));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    EXPECT_NE(doc.selection(), nullptr);
-    // A click gives a pane the focus, as F6 does.
-    QTest::mouseClick(frame->previewView, Qt::LeftButton);
-    EXPECT_EQ(frame->activePane(), CMainFrame::PreviewPane);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    auto* field = new QLineEdit("abc", frame->settingsForm);
+    field->show();
+    field->setFocus();
+    field->setCursorPosition(0);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "bc");
+    EXPECT_EQ(doc.selection(), static_cast<LevelObject*>(item));
+    QTest::keyClick(frame->settingsForm, Qt::Key_Delete);
     EXPECT_EQ(doc.selection(), nullptr);
     EXPECT_EQ(doc.loader()->levelGroup->children.size(), 2u); // the start marker and the floor
 }

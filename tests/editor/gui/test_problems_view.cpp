@@ -38,7 +38,7 @@ protected:
     {
         QStringList rows;
         for (int i = 0; i < view->list()->topLevelItemCount(); ++i)
-            rows << view->list()->topLevelItem(i)->text(1);
+            rows << view->list()->topLevelItem(i)->text(2);
         return rows;
     }
 
@@ -96,6 +96,26 @@ TEST_F(ProblemsPanel, FollowsTheEditsAndADoubleClickSelectsTheObject)
     doc.SetSnakeInitialVelocity(9);
     frame->problemsAction->trigger();
     EXPECT_GE(RowOf("SnakeInitialVelocity 9 outside 2 to 5"), 0) << Rows().join('\n').toStdString();
+}
+
+// Every problem is listed (no "and N more"), errors before warnings, each with
+// the position of its object.
+TEST_F(ProblemsPanel, ListsEveryProblemErrorsFirstWithItsPosition)
+{
+    for (int k = 0; k < 8; ++k)
+        doc.InsertItem(40 + float(k), -2.5f);
+    std::string error;
+    ASSERT_TRUE(doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/nowhere.png", error)) << error;
+    frame->problemsAction->trigger();
+    view->Refresh();
+    QTreeWidget* list = view->list();
+    ASSERT_EQ(list->topLevelItemCount(), 9) << Rows().join('\n').toStdString();
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Error");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "") << "a texture has no place";
+    for (int k = 1; k < 9; ++k) {
+        EXPECT_EQ(list->topLevelItem(k)->text(0), "Warning");
+        EXPECT_EQ(list->topLevelItem(k)->text(1), QString("(%1, -2.5)").arg(39 + k));
+    }
 }
 
 TEST_F(ProblemsPanel, SavingALevelWithErrorsAsksFirst)
