@@ -98,10 +98,10 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     left->addWidget(textureBox);
     left->addWidget(sizeBox);
     left->addWidget(rotationBox);
-    left->addWidget(positionBox);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(itemBox);
+    right->addWidget(positionBox);
     right->addStretch();
     right->addWidget(apply_, 0, Qt::AlignRight);
     auto* columns = new QHBoxLayout;
