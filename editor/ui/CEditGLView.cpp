@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -200,6 +201,15 @@ void CEditGLView::FitLevel()
     zoom = fitted.zoom;
     copX = fitted.copX;
     copY = fitted.copY;
+    update();
+}
+
+void CEditGLView::CentreOn(double x, double z)
+{
+    if (!std::isfinite(x) || !std::isfinite(z))
+        return;
+    copX = float(x);
+    copY = float(-z);
     update();
 }
 

@@ -52,6 +52,8 @@ public:
     // Shows the floor and every object whole (Home, View > Fit Level, and on
     // each new or opened level once the view has an area).
     void FitLevel();
+    // Puts world (x, z) in the middle of the view, the zoom as it is.
+    void CentreOn(double x, double z);
     // The status bar's one-line hint of what the mouse does in the current mode.
     QString ModeHint() const;
 

@@ -2,6 +2,7 @@
 
 #include "CAboutBox.h"
 #include "ProblemsView.h"
+#include "ObjectsView.h"
 #include "DocumentSignals.h"
 #include "C3DGLView.h"
 #include "CEditGLView.h"
@@ -110,6 +111,18 @@ CMainFrame::CMainFrame(CLevelMapDoc& doc, QSettings& recentFiles, QWidget* paren
     problemsAction = problemsView->toggleViewAction();
     problemsAction->setText("&Problems");
     problemsAction->setStatusTip("Show or hide the list of problems the game would have with the level");
+    objectsView = new ObjectsView(doc_, *signals_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, objectsView);
+    objectsView->hide();
+    objectsAction = objectsView->toggleViewAction();
+    objectsAction->setText("&Objects");
+    objectsAction->setStatusTip("Show or hide the list of every wall and item");
+    auto centre = [this](double x, double z) {
+        if (auto* plan = qobject_cast<CEditGLView*>(editView))
+            plan->CentreOn(x, z);
+    };
+    connect(objectsView, &ObjectsView::centreOn, this, centre);
+    connect(problemsView, &ProblemsView::centreOn, this, centre);
     CreateMenus();
     CreateToolBar();
     statusText_ = new QLabel("Ready");
@@ -320,7 +333,7 @@ void CMainFrame::CreateMenus()
     edit->addAction(selectAllAction);
 
     QMenu* view = menuBar()->addMenu("&View");
-    view->addActions({toolbarAction, statusBarAction, problemsAction});
+    view->addActions({toolbarAction, statusBarAction, problemsAction, objectsAction});
     view->addSeparator();
     view->addActions({fitLevelAction, resetPreviewAction});
 

@@ -19,6 +19,7 @@
 
 class DocumentSignals;
 class ProblemsView;
+class ObjectsView;
 class CRecentFileList;
 class QAction;
 class QLabel;
@@ -62,6 +63,8 @@ public:
     QWidget* selectionForm = nullptr;
     // The problems list, docked below the panes (hidden at first; View > Problems).
     ProblemsView* problemsView = nullptr;
+    // Every wall and item, docked like the problems (hidden at first; View > Objects).
+    ObjectsView* objectsView = nullptr;
     // The pane that holds the focus, or the last one that did (the plan view at first).
     Pane activePane() const { return activePane_; }
     // Gives the focus to pane (or to its first child that takes it).
@@ -136,6 +139,7 @@ public:
     QAction* toolbarAction = nullptr;
     QAction* statusBarAction = nullptr;
     QAction* problemsAction = nullptr;
+    QAction* objectsAction = nullptr;
     QAction* specialItemAction = nullptr;
     std::array<QAction*, 4> gridSizeActions{};
     QAction* snapAction = nullptr;

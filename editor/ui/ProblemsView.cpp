@@ -132,6 +132,9 @@ void ProblemsView::SelectRowObject(int row)
         found = dynamic_cast<LevelObject*>(&node);
         return WalkNext::Stop;
     });
-    if (found)
+    if (found) {
         doc_.Select(found);
+        if (!dynamic_cast<LevelFloor*>(found))
+            emit centreOn(found->x, found->z);
+    }
 }

@@ -31,6 +31,10 @@ public:
     // Selects the object of the row, when it is a level object still in the level.
     void SelectRowObject(int row);
 
+signals:
+    // The world point the plan view should be centred on (a double-clicked row's object).
+    void centreOn(double x, double z);
+
 private:
     void ScheduleRefresh();
     void Forget(const CSGNode* node);

@@ -1,0 +1,138 @@
+#include "ObjectsView.h"
+
+#include "CLevelMapDoc.h"
+#include "DocumentSignals.h"
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "SceneWalk.h"
+#include "ShownText.h"
+#include "Wall.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int refreshDelayMs = 200;
+enum Column { KindColumn, XColumn, ZColumn, TextureColumn };
+
+LevelObject* NodeOf(const QTreeWidgetItem* row)
+{
+    return reinterpret_cast<LevelObject*>(row->data(KindColumn, Qt::UserRole).value<quintptr>());
+}
+
+} // namespace
+
+ObjectsView::ObjectsView(CLevelMapDoc& doc, DocumentSignals& notifications, QWidget* parent)
+    : QDockWidget("Objects", parent), doc_(doc), list_(new QTreeWidget(this))
+{
+    setObjectName("objects");
+    list_->setColumnCount(4);
+    list_->setHeaderLabels({"Kind", "X", "Z", "Texture"});
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setSortingEnabled(true);
+    list_->sortByColumn(KindColumn, Qt::AscendingOrder);
+    list_->header()->setStretchLastSection(true);
+    setWidget(list_);
+
+    delay_.setSingleShot(true);
+    delay_.setInterval(refreshDelayMs);
+    connect(&delay_, &QTimer::timeout, this, &ObjectsView::Refresh);
+    connect(&notifications, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
+        if (change == DocChange::Selection)
+            ShowSelection();
+        else if (change != DocChange::Title && change != DocChange::Animation && change != DocChange::LevelSettings)
+            ScheduleRefresh();
+    });
+    // A row must never name a node that is gone.
+    auto forget = [this] {
+        showing_ = true;
+        list_->clear();
+        showing_ = false;
+        ScheduleRefresh();
+    };
+    connect(&notifications, &DocumentSignals::nodeAboutToBeDestroyed, this, forget);
+    connect(&notifications, &DocumentSignals::levelAboutToBeReplaced, this, forget);
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && stale_)
+            Refresh();
+    });
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &ObjectsView::SelectRows);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
+        if (LevelObject* node = NodeOf(row))
+            emit centreOn(node->x, node->z);
+    });
+}
+
+void ObjectsView::ScheduleRefresh()
+{
+    stale_ = true;
+    if (!isHidden())
+        delay_.start();
+}
+
+void ObjectsView::Refresh()
+{
+    delay_.stop();
+    stale_ = false;
+    showing_ = true;
+    list_->setSortingEnabled(false);
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+    if (LevelLoader* loader = doc_.loader()) {
+        QList<QTreeWidgetItem*> rows;
+        walkScene(*loader->levelGroup, [&](CSGNode& node) {
+            auto* wall = dynamic_cast<Wall*>(&node);
+            auto* item = dynamic_cast<Item*>(&node);
+            if (!wall && !item)
+                return WalkNext::Continue;
+            LevelObject* object = wall ? static_cast<LevelObject*>(wall) : item;
+            auto* row = new QTreeWidgetItem;
+            row->setText(KindColumn, object->TypeName());
+            row->setData(KindColumn, Qt::UserRole, QVariant::fromValue(quintptr(object)));
+            // Numbers as numbers, so that the columns sort by value.
+            row->setData(XColumn, Qt::DisplayRole, double(object->x));
+            row->setData(ZColumn, Qt::DisplayRole, double(object->z));
+            if (wall)
+                row->setText(TextureColumn,
+                             QString::fromStdString(ShownText(doc_.textures().FileName(wall->GetTextureID()))));
+            rows.append(row);
+            return WalkNext::Continue;
+        });
+        list_->addTopLevelItems(rows);
+    }
+    list_->setSortingEnabled(true);
+    list_->setUpdatesEnabled(true);
+    showing_ = false;
+    ShowSelection();
+}
+
+void ObjectsView::ShowSelection()
+{
+    if (stale_ && !isHidden())
+        return; // the refill shows it
+    showing_ = true;
+    QItemSelection selection;
+    QAbstractItemModel* model = list_->model();
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        if (LevelObject* node = NodeOf(list_->topLevelItem(i)); node && node->selected) {
+            QModelIndex index = model->index(i, 0);
+            selection.select(index, model->index(i, model->columnCount() - 1));
+        }
+    }
+    list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    showing_ = false;
+}
+
+void ObjectsView::SelectRows()
+{
+    if (showing_)
+        return;
+    std::vector<LevelObject*> nodes;
+    for (QTreeWidgetItem* row : list_->selectedItems())
+        if (LevelObject* node = NodeOf(row))
+            nodes.push_back(node);
+    doc_.SelectObjects(nodes);
+}
