@@ -10,6 +10,7 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -78,11 +79,19 @@ void glMatrixFrom(const float orientation[16], bool invert, float out[16])
 
 CubeMap::~CubeMap()
 {
-    if (glIsTexture(cubeTexture))
-        glDeleteTextures(1, &cubeTexture);
-    for (GLuint& texture : faceTextures)
-        if (glIsTexture(texture))
-            glDeleteTextures(1, &texture);
+    release();
+}
+
+void CubeMap::release()
+{
+    for (GLuint* texture : {&cubeTexture, &faceTextures[0], &faceTextures[1], &faceTextures[2], &faceTextures[3],
+                            &faceTextures[4], &faceTextures[5], &copyTexture_}) {
+        if (glIsTexture(*texture))
+            glDeleteTextures(1, texture);
+        *texture = 0;
+    }
+    copySize_ = {};
+    copyValid_ = false;
 }
 
 std::string CubeMap::faceFileName(const std::string& baseName, int face)
@@ -124,6 +133,7 @@ std::string CubeMap::faceSizeProblem(const std::string& baseName, const FaceSize
 bool CubeMap::load(const std::string& baseName)
 {
     initImageLibrary();
+    copyValid_ = false;
     if (cubeMapSupported()) {
         glPushAttrib(GL_ENABLE_BIT);
         glEnable(GL_TEXTURE_CUBE_MAP);
@@ -161,86 +171,186 @@ bool CubeMap::load(const std::string& baseName)
 
 void CubeMap::draw(const float orientation[16])
 {
-    float m[16];
-    if (cubeMapSupported()) {
-        glMatrixFrom(orientation, true, m);
-
-        glMatrixMode(GL_MODELVIEW);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glPushMatrix();
-        glLoadIdentity();
-
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_1D);
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_TEXTURE_CUBE_MAP);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
-        glDepthMask(GL_FALSE);
-
-        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
-        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
-        glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-        glEnable(GL_TEXTURE_GEN_R);
-
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-
-        glMatrixMode(GL_TEXTURE);
-        glPushMatrix();
-        glLoadIdentity();
-        glMultMatrixf(m);
-
-        glBegin(GL_QUADS);
-        for (const auto& face : kFaces)
-            for (int corner : face) {
-                glNormal3fv(kCorners[corner]);
-                glVertex3fv(kCorners[corner]);
-            }
-        glEnd();
-
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-        glDisable(GL_TEXTURE_GEN_R);
-        glDisable(GL_TEXTURE_CUBE_MAP);
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glPopAttrib();
-    } else {
-        glMatrixFrom(orientation, false, m);
-
-        glMatrixMode(GL_MODELVIEW);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glPushMatrix();
-        glLoadIdentity();
-
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_1D);
-        glEnable(GL_TEXTURE_2D);
-        glDepthMask(GL_FALSE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-
-        glPushMatrix();
-        glLoadIdentity();
-        glMultMatrixf(m);
-        glScalef(-1, -1, 1);
-        for (int face = 0; face < 6; ++face) {
-            glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
-            glBegin(GL_QUADS);
-            for (int k = 0; k < 4; ++k) {
-                glTexCoord2fv(kFaceTexCoords[k]);
-                glVertex3fv(kCorners[kFaces[face][k]]);
-            }
-            glEnd();
-        }
-        glPopMatrix();
-
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glPopAttrib();
+    if (!cubeMapSupported()) {
+        drawFaces(orientation);
+        return;
     }
+    if (!copyable()) {
+        drawCube(orientation);
+        return;
+    }
+    View view;
+    std::copy(orientation, orientation + 16, view.orientation.begin());
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
+    glGetIntegerv(GL_VIEWPORT, view.viewport.data());
+    if (copyValid_ && view == copyView_) {
+        drawCopy();
+        return;
+    }
+    drawCube(orientation);
+    keepCopy(view);
+}
+
+bool CubeMap::copyable()
+{
+    GLint renderMode = 0, sampleBuffers = 0, polygonModes[2] = {0, 0};
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    return renderMode == GL_RENDER && sampleBuffers == 0 && polygonModes[0] == GL_FILL &&
+           polygonModes[1] == GL_FILL && !glIsEnabled(GL_BLEND) && !glIsEnabled(GL_FOG) &&
+           !glIsEnabled(GL_SCISSOR_TEST);
+}
+
+void CubeMap::keepCopy(const View& view)
+{
+    const GLint width = view.viewport[2], height = view.viewport[3];
+    if (width <= 0 || height <= 0)
+        return;
+    glPushAttrib(GL_TEXTURE_BIT);
+    if (copyTexture_ == 0)
+        glGenTextures(1, &copyTexture_);
+    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+    if (copySize_ != std::array<GLint, 2>{width, height}) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        copySize_ = {width, height};
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, view.viewport[0], view.viewport[1], width, height);
+    glPopAttrib();
+    // A viewport larger than the drawable, or a texture too large, leaves an error and no picture.
+    copyValid_ = glGetError() == GL_NO_ERROR;
+    copyView_ = view;
+}
+
+void CubeMap::drawCopy()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDepthMask(GL_FALSE);
+    for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+        glMatrixMode(matrix);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    // At the middle of the depth range, about where the sky cube stands: it
+    // hides and shows what the cube would.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-1, -1, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(1, -1, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(1, 1, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    for (GLenum matrix : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(matrix);
+        glPopMatrix();
+    }
+    glPopAttrib();
+    glDepthMask(GL_TRUE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+}
+
+void CubeMap::drawCube(const float orientation[16])
+{
+    float m[16];
+    glMatrixFrom(orientation, true, m);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
+    glDepthMask(GL_FALSE);
+
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_GEN_R);
+
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMultMatrixf(m);
+
+    glBegin(GL_QUADS);
+    for (const auto& face : kFaces)
+        for (int corner : face) {
+            glNormal3fv(kCorners[corner]);
+            glVertex3fv(kCorners[corner]);
+        }
+    glEnd();
+
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void CubeMap::drawFaces(const float orientation[16])
+{
+    float m[16];
+    glMatrixFrom(orientation, false, m);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_TEXTURE_2D);
+    glDepthMask(GL_FALSE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    glPushMatrix();
+    glLoadIdentity();
+    glMultMatrixf(m);
+    glScalef(-1, -1, 1);
+    for (int face = 0; face < 6; ++face) {
+        glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2fv(kFaceTexCoords[k]);
+            glVertex3fv(kCorners[kFaces[face][k]]);
+        }
+        glEnd();
+    }
+    glPopMatrix();
+
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
 }
