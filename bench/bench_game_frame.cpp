@@ -76,6 +76,15 @@ bool loadLevel(benchmark::State& state, GameLevel& level, const std::string& pat
     return true;
 }
 
+// The renderer compiles a shader for each new combination of state it
+// meets, which takes far longer than a frame: not part of the figure.
+template <typename Frame>
+void warmUp(Frame frame)
+{
+    for (int i = 0; i < 10; ++i)
+        frame();
+}
+
 void addFrameRate(benchmark::State& state)
 {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -108,7 +117,7 @@ void playFrames(benchmark::State& state, const std::string& path, int w, int h, 
     level.paused = false;
     std::FILE* status = std::fopen("/dev/null", "w");
     int frame = 0;
-    for (auto _ : state) {
+    auto play = [&] {
         if (turning)
             level.cameraAngleY = (++frame % 2) ? 0.01f : 0.0f;
         clearArea(w, h);
@@ -116,7 +125,10 @@ void playFrames(benchmark::State& state, const std::string& path, int w, int h, 
         glFinish();
         if (level.paused) // a fatal contact: play on, the frame's work stays the same
             level.paused = false;
-    }
+    };
+    warmUp(play);
+    for (auto _ : state)
+        play();
     std::fclose(status);
     addFrameRate(state);
 }
@@ -132,11 +144,14 @@ void BM_MenuFrame(benchmark::State& state)
     GameMenu menu(host);
     menu.showMainMenu();
     menu.visible = true;
-    for (auto _ : state) {
+    auto show = [&] {
         clearArea(w, h);
         drawGameFrame(level, &menu, game().font, FrameView{w, h, false}, 16, nullptr);
         glFinish();
-    }
+    };
+    warmUp(show);
+    for (auto _ : state)
+        show();
     addFrameRate(state);
 }
 
@@ -147,7 +162,7 @@ void frameOptions(benchmark::internal::Benchmark* b)
     b->Args({largestWidth, largestHeight})
         ->Args({width, height})
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0)
+        ->MinTime(2.0)
         ->Repetitions(3)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
