@@ -1,3 +1,4 @@
+#define GL_GLEXT_PROTOTYPES
 #include "CubeMap.h"
 
 #include "DataPaths.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -90,6 +92,9 @@ void CubeMap::release()
             glDeleteTextures(1, texture);
         *texture = 0;
     }
+    if (copyFramebuffer_ != 0 && glIsFramebuffer(copyFramebuffer_))
+        glDeleteFramebuffers(1, &copyFramebuffer_);
+    copyFramebuffer_ = 0;
     copySize_ = {};
     copyValid_ = false;
 }
@@ -193,77 +198,74 @@ void CubeMap::draw(const float orientation[16])
 
 bool CubeMap::copyable()
 {
+    // Framebuffer blits came with GL 3.0.
+    static const bool blits = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version && std::atoi(version) >= 3;
+    }();
     GLint renderMode = 0, sampleBuffers = 0, polygonModes[2] = {0, 0};
+    GLboolean colourMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     glGetIntegerv(GL_POLYGON_MODE, polygonModes);
-    return renderMode == GL_RENDER && sampleBuffers == 0 && polygonModes[0] == GL_FILL &&
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+    return blits && renderMode == GL_RENDER && sampleBuffers == 0 && polygonModes[0] == GL_FILL &&
            polygonModes[1] == GL_FILL && !glIsEnabled(GL_BLEND) && !glIsEnabled(GL_FOG) &&
-           !glIsEnabled(GL_SCISSOR_TEST);
+           !glIsEnabled(GL_SCISSOR_TEST) && colourMask[0] && colourMask[1] && colourMask[2] && colourMask[3];
 }
 
 void CubeMap::keepCopy(const View& view)
 {
-    const GLint width = view.viewport[2], height = view.viewport[3];
+    const GLint x = view.viewport[0], y = view.viewport[1], width = view.viewport[2], height = view.viewport[3];
+    copyValid_ = false;
     if (width <= 0 || height <= 0)
         return;
-    glPushAttrib(GL_TEXTURE_BIT);
-    if (copyTexture_ == 0)
-        glGenTextures(1, &copyTexture_);
-    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+    GLint drawFramebuffer = 0, readFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     if (copySize_ != std::array<GLint, 2>{width, height}) {
+        glPushAttrib(GL_TEXTURE_BIT);
+        if (copyTexture_ == 0)
+            glGenTextures(1, &copyTexture_);
+        glBindTexture(GL_TEXTURE_2D, copyTexture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        copySize_ = {width, height};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glPopAttrib();
+        if (copyFramebuffer_ == 0)
+            glGenFramebuffers(1, &copyFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
+        copySize_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE
+                        ? std::array<GLint, 2>{width, height}
+                        : std::array<GLint, 2>{};
     }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, view.viewport[0], view.viewport[1], width, height);
-    glPopAttrib();
-    // A viewport larger than the drawable, or a texture too large, leaves an error and no picture.
-    copyValid_ = glGetError() == GL_NO_ERROR;
-    copyView_ = view;
+    if (copySize_[0] != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawFramebuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer_);
+        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // A viewport reaching past the drawable leaves an error and no picture.
+        copyValid_ = glGetError() == GL_NO_ERROR;
+        copyView_ = view;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
 }
 
 void CubeMap::drawCopy()
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_CUBE_MAP);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, copyTexture_);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glDepthMask(GL_FALSE);
-    for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
-        glMatrixMode(matrix);
-        glPushMatrix();
-        glLoadIdentity();
-    }
-    // At the middle of the depth range, about where the sky cube stands: it
-    // hides and shows what the cube would.
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-1, -1, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(1, -1, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(1, 1, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-1, 1, 0);
-    glEnd();
-    for (GLenum matrix : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
-        glMatrixMode(matrix);
-        glPopMatrix();
-    }
-    glPopAttrib();
-    glDepthMask(GL_TRUE);
+    // A copy of whole pixel rows that the renderer makes as a memory copy,
+    // where a textured quad of the screen's size would cost nearly as much as
+    // the sky itself. Like the cube, it leaves depths as they are; unlike it,
+    // it also covers what was drawn before it nearer than the sky cube (no
+    // level draws anything before its sky).
+    const GLint x = copyView_.viewport[0], y = copyView_.viewport[1];
+    const GLint width = copyView_.viewport[2], height = copyView_.viewport[3];
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
+    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }
 

@@ -27,8 +27,8 @@ public:
     CubeMap& operator=(const CubeMap&) = delete;
     // Deletes each of its names that GL reports as a texture.
     ~CubeMap();
-    // The same, with the context that made them current, and forgets the
-    // names (a later load makes new ones).
+    // The same (and the sky's kept picture), with the context that made them
+    // current, and forgets the names (a later load makes new ones).
     void release();
 
     // Loads the six faces named after baseName (faceFileName) as 8-bit RGB,
@@ -45,8 +45,9 @@ public:
     // and on after it, and the texture environment left at GL_REPLACE. Without
     // GL_ARB_texture_cube_map it writes the warning at every call. With the
     // same orientation, projection, viewport and faces as the draw before,
-    // filled polygons, no blending, fog, scissor or multisampling, it copies
-    // the pixels that draw left instead (the same picture).
+    // filled polygons, all colours written, no blending, fog, scissor or
+    // multisampling, and GL 3.0 or later, it copies the pixels that draw left
+    // instead (the same picture).
     void draw(const float orientation[16]);
 
     // The file name of face (0..5): the face suffix ("_negx" ... "_posz")
@@ -75,6 +76,7 @@ private:
 
     // The sky's last picture, the view it shows, and whether it shows the faces loaded now.
     GLuint copyTexture_ = 0;
+    GLuint copyFramebuffer_ = 0;
     std::array<GLint, 2> copySize_{};
     View copyView_;
     bool copyValid_ = false;
