@@ -103,10 +103,12 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
     RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity); // loads the textures
     glFinish();
     // What the drawing side keeps (the driver's copies included), per object
-    // of the level group.
+    // of the level group; the level's few textures, loaded by the same frame,
+    // are lost in it only where there are thousands of objects.
     const double objects = double(doc.loader()->levelGroup->children.size());
     const std::size_t heapAfter = heapInUse();
-    state.counters["drawKBPerObject"] = double(heapAfter - std::min(heapAfter, heapBefore)) / 1024.0 / objects;
+    if (objects >= 1000)
+        state.counters["drawKBPerObject"] = double(heapAfter - std::min(heapAfter, heapBefore)) / 1024.0 / objects;
     for (auto _ : state) {
         doc.SetAnimationTime(doc.AnimationTime() + 0.016f);
         RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
