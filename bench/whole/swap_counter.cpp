@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -30,20 +31,22 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
     static SwapFunction real = reinterpret_cast<SwapFunction>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
     static const char* file = std::getenv("SWAP_COUNT_FILE");
     static long swaps = 0;
-    static double written = 0;
+    static double lastWrite = 0;
     real(display, drawable);
     ++swaps;
     const double t = now();
-    if (!file || t - written < 0.1)
+    if (!file || t - lastWrite < 0.1)
         return;
-    written = t;
+    lastWrite = t;
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%ld %.6f\n", swaps, t);
-    const int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Written aside and renamed over the file, so that a reader never finds it empty.
+    static const std::string aside = std::string(file) + ".new";
+    const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return;
-    if (write(fd, line, std::size_t(length)) != length) {
-        // A count that cannot be kept is simply missing from the figures.
-    }
+    const bool written = write(fd, line, std::size_t(length)) == length;
     close(fd);
+    if (written)
+        rename(aside.c_str(), file);
 }
