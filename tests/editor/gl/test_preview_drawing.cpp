@@ -115,4 +115,25 @@ TEST_F(PreviewDrawingTest, ShippedLevelsLookAsTheirNodesDrawThem)
     EXPECT_GE(levels, 1);
 }
 
+// Items far off are a few pixels wide: drawn coarse and without their signs,
+// which would cover a pixel or two inside the sphere. The coarse outline
+// moves about seven pixels of each sphere and the missing sign one or two; a
+// sphere lost or misplaced would change twenty or more.
+TEST_F(PreviewDrawingTest, ItemsAFewPixelsWideKeepTheirSpheres)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    doc.SetFloorSize(100, 100);
+    constexpr int side = 10;
+    for (int i = 0; i < side * side; ++i)
+        doc.InsertItem(-45.0f + float(i % side) * 10.0f, -45.0f + float(i / side) * 10.0f);
+    doc.Select(nullptr);
+    PreviewTextures textures(doc);
+    textures.Initialise();
+    Comparison c = compareDrawings(doc, textures, 0.7f);
+    EXPECT_GT(c.lit, kWidth * kHeight / 4);
+    EXPECT_LE(c.differ, side * side * 10);
+    textures.Release();
+}
+
 } // namespace
