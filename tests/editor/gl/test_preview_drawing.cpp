@@ -45,9 +45,6 @@ Comparison compareDrawings(CLevelMapDoc& doc, PreviewTextures& textures, float t
     RenderPreview(doc, textures, drawing, aspect, 1, turn);
     std::vector<unsigned char> batched = pixels();
 
-    GLboolean mask = 0;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-    if (std::getenv("DBG")) fprintf(stderr, "mask %d\n", mask);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupPreviewGLState();
     LoadPreviewCamera(doc, aspect, 1, turn);
