@@ -1,5 +1,7 @@
-// The game's frame on Mesa's software renderer at 800 x 600, the load of the
-// default level with its textures, and the level list at 40,000 levels.
+// The game's frame on Mesa's software renderer at 1920 x 1080 and 800 x 600
+// on every shipped level, beside a bare clear of the same size in the same
+// run; the load of the default level with its textures, and the level list
+// at 40,000 levels.
 #include "BitmapFont.h"
 #include "GameArt.h"
 #include "GameFrame.h"
@@ -11,6 +13,7 @@
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +23,14 @@
 
 namespace {
 
+// One surface of the largest size; the smaller frames use a corner of it.
+constexpr int largestWidth = 1920;
+constexpr int largestHeight = 1080;
 constexpr int width = 800;
 constexpr int height = 600;
 
 struct Game {
-    GlContext gl{width, height};
+    GlContext gl{largestWidth, largestHeight};
     BitmapFont font;
 
     Game()
@@ -42,9 +48,20 @@ Game& game()
     return g;
 }
 
-// The shared context and a quiet game level loaded from the default level;
-// false (the benchmark skipped) when either cannot be had.
-bool loadDefaultLevel(benchmark::State& state, GameLevel& level)
+// The frame's area alone: the viewport, and the clear limited to it.
+void clearArea(int w, int h)
+{
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The shared context and a quiet game level loaded from path; false (the
+// benchmark skipped) when either cannot be had.
+bool loadLevel(benchmark::State& state, GameLevel& level, const std::string& path = GameLevel::firstLevelPath)
 {
     if (!game().gl.valid()) {
         state.SkipWithError("no GL context");
@@ -52,39 +69,130 @@ bool loadDefaultLevel(benchmark::State& state, GameLevel& level)
     }
     level.warnings = nullptr;
     level.skippedText = nullptr;
-    if (!level.loadLevel(GameLevel::firstLevelPath)) {
-        state.SkipWithError("cannot load the default level");
+    if (!level.loadLevel(path)) {
+        state.SkipWithError("cannot load the level");
         return false;
     }
     return true;
 }
 
-void BM_Frame(benchmark::State& state)
+// The renderer compiles a shader for each new combination of state it
+// meets, which takes far longer than a frame: not part of the figure.
+template <typename Frame>
+void warmUp(Frame frame)
+{
+    for (int i = 0; i < 10; ++i)
+        frame();
+}
+
+void addFrameRate(benchmark::State& state)
+{
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The reference: what a frame costs the renderer with nothing in it.
+void BM_BareClear(benchmark::State& state)
+{
+    if (!game().gl.valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        clearArea(int(state.range(0)), int(state.range(1)));
+        glFinish();
+    }
+    addFrameRate(state);
+}
+
+// A game being played on the level at path, in a frame of w x h; with
+// turning, the camera moves a little every frame, so that nothing of the
+// sky can be kept from the frame before.
+void playFrames(benchmark::State& state, const std::string& path, int w, int h, bool turning)
 {
     GameLevel level(true);
-    if (!loadDefaultLevel(state, level))
+    if (!loadLevel(state, level, path))
         return;
     Game& g = game();
     level.newGame();
     level.paused = false;
     std::FILE* status = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawGameFrame(level, nullptr, g.font, FrameView{width, height, false}, 16, status);
+    int frame = 0;
+    auto play = [&] {
+        if (turning)
+            level.cameraAngleY = (++frame % 2) ? 0.01f : 0.0f;
+        clearArea(w, h);
+        drawGameFrame(level, nullptr, g.font, FrameView{w, h, false}, 16, status);
         glFinish();
         if (level.paused) // a fatal contact: play on, the frame's work stays the same
             level.paused = false;
-    }
+    };
+    warmUp(play);
+    for (auto _ : state)
+        play();
     std::fclose(status);
+    addFrameRate(state);
 }
-// Wall time is the figure: the rasteriser runs in its own threads, which CPU time misses.
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->UseRealTime();
+
+// The menu shown over the default level, which keeps animating behind it.
+void BM_MenuFrame(benchmark::State& state)
+{
+    GameLevel level(true);
+    if (!loadLevel(state, level))
+        return;
+    const int w = int(state.range(0)), h = int(state.range(1));
+    StillMenuHost host(w, h, false);
+    GameMenu menu(host);
+    menu.showMainMenu();
+    menu.visible = true;
+    auto show = [&] {
+        clearArea(w, h);
+        drawGameFrame(level, &menu, game().font, FrameView{w, h, false}, 16, nullptr);
+        glFinish();
+    };
+    warmUp(show);
+    for (auto _ : state)
+        show();
+    addFrameRate(state);
+}
+
+// Wall time is the figure: the rasteriser runs in its own threads, which CPU
+// time misses; the CPU time of all threads stands beside it.
+void frameOptions(benchmark::internal::Benchmark* b)
+{
+    b->Args({largestWidth, largestHeight})
+        ->Args({width, height})
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->Repetitions(3)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+BENCHMARK(BM_BareClear)->Apply(frameOptions);
+BENCHMARK(BM_MenuFrame)->Apply(frameOptions);
+
+int registerShippedLevels()
+{
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(COILRUN_BIN_DIR "/../Levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    for (const auto& level : levels)
+        for (bool turning : {false, true}) {
+            std::string name = (turning ? "BM_FrameTurning/" : "BM_Frame/") + level.stem().string();
+            std::string path = "../Levels/" + level.filename().string();
+            benchmark::RegisterBenchmark(name.c_str(), [path, turning](benchmark::State& state) {
+                playFrames(state, path, int(state.range(0)), int(state.range(1)), turning);
+            })->Apply(frameOptions);
+        }
+    return 0;
+}
+const int shippedLevels = registerShippedLevels();
 
 void BM_LoadDefaultLevel(benchmark::State& state)
 {
     GameLevel level(true);
-    if (!loadDefaultLevel(state, level))
+    if (!loadLevel(state, level))
         return;
     for (auto _ : state) {
         if (!level.loadLevel(GameLevel::firstLevelPath)) {
@@ -106,7 +214,7 @@ constexpr int listLength = 40000;
 void BM_FrameWithLevelList(benchmark::State& state)
 {
     GameLevel level(true);
-    if (!loadDefaultLevel(state, level))
+    if (!loadLevel(state, level))
         return;
     StillMenuHost host(width, height, false);
     GameMenu menu(host);
@@ -119,8 +227,7 @@ void BM_FrameWithLevelList(benchmark::State& state)
     menu.visible = true;
     menu.onSpecialKey(GLUT_KEY_UP); // the selection at the far end of the list
     for (auto _ : state) {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearArea(width, height);
         drawGameFrame(level, &menu, game().font, FrameView{width, height, false}, 16, nullptr);
         glFinish();
     }

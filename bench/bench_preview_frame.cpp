@@ -1,6 +1,7 @@
 // The editor's 3D preview frame on Mesa's software renderer, at the pane's
 // size in a 1280 x 800 main window (three fifths of the width and height):
-// every shipped level, and a generated level of 5,000 walls and items.
+// every shipped level, and generated levels of 5,000 to 50,000 walls and items
+// (the second argument counts wall and item pairs).
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
 #include "HeapTrimming.h"
@@ -16,7 +17,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -39,19 +43,22 @@ GlContext& context()
     return gl;
 }
 
-// A 100 x 100 floor with 2,500 textured walls and 2,500 items on a grid
-// (kinds: 0 both, 1 walls only, 2 items only).
-void buildBigLevel(CLevelMapDoc& doc, int kinds)
+// A square floor with pairs of a textured wall and an item on a grid, two
+// units apart (kinds: 0 both, 1 walls only, 2 items only): 2,500 pairs make
+// the 100 x 100 level of 5,000 objects.
+void buildBigLevel(CLevelMapDoc& doc, int kinds, int pairs = 2500)
 {
+    const int side = int(std::ceil(std::sqrt(double(pairs))));
+    const int floorSize = side * 2;
     doc.NewLevel();
-    doc.SetFloorSize(100, 100);
+    doc.SetFloorSize(floorSize, floorSize);
     const char* images[] = {"../data/Textures/Brick/brick.jpg", "../data/Textures/Wood/planks.jpg",
                             "../data/Textures/Stone/cobblestone.jpg"};
     std::string error;
     doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/Ground/grass.jpg", error);
-    for (int i = 0; i < 2500; ++i) {
-        float x = -49.0f + float(i % 50) * 2.0f;
-        float z = -49.0f + float(i / 50) * 2.0f;
+    for (int i = 0; i < pairs; ++i) {
+        float x = float(1 - side) + float(i % side) * 2.0f;
+        float z = float(1 - side) + float(i / side) * 2.0f;
         if (kinds != 2) {
             Wall* wall = doc.BeginWall(x, z);
             doc.SetWallGeometry(wall, x, z, 1.2f, 0.4f);
@@ -77,6 +84,13 @@ void planFrame(CLevelMapDoc& doc, PlanDrawing& plan)
     glPopAttrib();
 }
 
+// Bytes the process has allocated and not freed, mapped blocks included.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false)
 {
     PlanDrawing plan;
@@ -85,8 +99,16 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
     textures.Initialise();
     const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
     doc.SetAnimating(true);
+    const std::size_t heapBefore = heapInUse();
     RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity); // loads the textures
     glFinish();
+    // What the drawing side keeps (the driver's copies included), per object
+    // of the level group; the level's few textures, loaded by the same frame,
+    // are lost in it only where there are thousands of objects.
+    const double objects = double(doc.loader()->levelGroup->children.size());
+    const std::size_t heapAfter = heapInUse();
+    if (objects >= 1000)
+        state.counters["drawKBPerObject"] = double(heapAfter - std::min(heapAfter, heapBefore)) / 1024.0 / objects;
     for (auto _ : state) {
         doc.SetAnimationTime(doc.AnimationTime() + 0.016f);
         RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
@@ -120,7 +142,7 @@ void BM_PreviewFrameBigLevel(benchmark::State& state)
         return;
     }
     CLevelMapDoc doc;
-    buildBigLevel(doc, int(state.range(0)));
+    buildBigLevel(doc, int(state.range(0)), int(state.range(1)));
     runFrames(state, doc);
 }
 
@@ -139,7 +161,7 @@ void BM_PreviewAndPlanFrameBigLevel(benchmark::State& state)
 BENCHMARK(BM_PreviewAndPlanFrameBigLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
 // Wall time is the figure, with the CPU time of all threads beside it: on a
 // shared machine the wall time grows with the other processes' load.
-BENCHMARK(BM_PreviewFrameBigLevel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PreviewFrameBigLevel)->Args({0, 2500})->Args({1, 2500})->Args({2, 2500})->Args({0, 10000})->Args({0, 25000})->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
 
 int registerShippedLevels()
 {

@@ -5,8 +5,9 @@
 //
 //   bench_read [benchmark flags]        the benchmarks (interleave repetitions
 //                                       with --benchmark_enable_random_interleaving)
-//   bench_read --write-levels DIR       writes both levels to DIR, for peak
-//                                       memory measurements of whole programs
+//   bench_read --write-levels DIR       writes both levels to DIR, and a flat one
+//                                       of 13.5 MB, for measurements of whole
+//                                       programs (bench/level_tool_output)
 //   bench_read --load-pugixml FILE      loads FILE with pugixml and exits
 //   bench_read --load-coilrun FILE      reads and builds FILE with ours and exits
 #include "CICubeMapNode.h"
@@ -86,16 +87,16 @@ std::unique_ptr<LevelGroupNode> levelGroupWithFloor()
     return level;
 }
 
-// About 10 MB: 100 groups, each placed by a translation and a rotation and
+// About 10 MB at 100 groups, each placed by a translation and a rotation and
 // holding 270 walls, 150 items and a nested group with 10 more walls.
-std::unique_ptr<CSGGroup> makeLevel()
+std::unique_ptr<CSGGroup> makeLevel(int groups = 100)
 {
     Placer placer(12345);
     auto root = std::make_unique<CSGGroup>();
     root->AddChild(std::make_unique<GameSettingsNode>());
     root->AddChild(std::make_unique<TexturesNode>());
     auto level = levelGroupWithFloor();
-    for (int g = 0; g < 100; ++g) {
+    for (int g = 0; g < groups; ++g) {
         auto group = std::make_unique<CSGGroup>();
         placer.addTranslation(*group);
         auto rotation = std::make_unique<CSGRotation>();
@@ -306,7 +307,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--write-levels") == 0) {
         std::string dir = argv[2];
         bool ok = writeFile(dir + "/flat-level.xml", level(0).ours) && writeFile(dir + "/deep-level.xml", level(1).ours) &&
-                  writeFile(dir + "/deep-level-xml-names.xml", level(1).others);
+                  writeFile(dir + "/deep-level-xml-names.xml", level(1).others) &&
+                  writeFile(dir + "/large-flat-level.xml", written(*makeLevel(139))); // 13.5 MB
         return ok ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--load-pugixml") == 0) {

@@ -1,3 +1,4 @@
+#define GL_GLEXT_PROTOTYPES
 #include "CubeMap.h"
 
 #include "DataPaths.h"
@@ -10,7 +11,9 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -78,11 +81,22 @@ void glMatrixFrom(const float orientation[16], bool invert, float out[16])
 
 CubeMap::~CubeMap()
 {
-    if (glIsTexture(cubeTexture))
-        glDeleteTextures(1, &cubeTexture);
-    for (GLuint& texture : faceTextures)
-        if (glIsTexture(texture))
-            glDeleteTextures(1, &texture);
+    release();
+}
+
+void CubeMap::release()
+{
+    for (GLuint* texture : {&cubeTexture, &faceTextures[0], &faceTextures[1], &faceTextures[2], &faceTextures[3],
+                            &faceTextures[4], &faceTextures[5], &copyTexture_}) {
+        if (glIsTexture(*texture))
+            glDeleteTextures(1, texture);
+        *texture = 0;
+    }
+    if (copyFramebuffer_ != 0 && glIsFramebuffer(copyFramebuffer_))
+        glDeleteFramebuffers(1, &copyFramebuffer_);
+    copyFramebuffer_ = 0;
+    copySize_ = {};
+    copyValid_ = false;
 }
 
 std::string CubeMap::faceFileName(const std::string& baseName, int face)
@@ -124,6 +138,7 @@ std::string CubeMap::faceSizeProblem(const std::string& baseName, const FaceSize
 bool CubeMap::load(const std::string& baseName)
 {
     initImageLibrary();
+    copyValid_ = false;
     if (cubeMapSupported()) {
         glPushAttrib(GL_ENABLE_BIT);
         glEnable(GL_TEXTURE_CUBE_MAP);
@@ -161,86 +176,183 @@ bool CubeMap::load(const std::string& baseName)
 
 void CubeMap::draw(const float orientation[16])
 {
-    float m[16];
-    if (cubeMapSupported()) {
-        glMatrixFrom(orientation, true, m);
-
-        glMatrixMode(GL_MODELVIEW);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glPushMatrix();
-        glLoadIdentity();
-
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_1D);
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_TEXTURE_CUBE_MAP);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
-        glDepthMask(GL_FALSE);
-
-        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
-        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
-        glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-        glEnable(GL_TEXTURE_GEN_R);
-
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-
-        glMatrixMode(GL_TEXTURE);
-        glPushMatrix();
-        glLoadIdentity();
-        glMultMatrixf(m);
-
-        glBegin(GL_QUADS);
-        for (const auto& face : kFaces)
-            for (int corner : face) {
-                glNormal3fv(kCorners[corner]);
-                glVertex3fv(kCorners[corner]);
-            }
-        glEnd();
-
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-        glDisable(GL_TEXTURE_GEN_R);
-        glDisable(GL_TEXTURE_CUBE_MAP);
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glPopAttrib();
-    } else {
-        glMatrixFrom(orientation, false, m);
-
-        glMatrixMode(GL_MODELVIEW);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glPushMatrix();
-        glLoadIdentity();
-
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_1D);
-        glEnable(GL_TEXTURE_2D);
-        glDepthMask(GL_FALSE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-
-        glPushMatrix();
-        glLoadIdentity();
-        glMultMatrixf(m);
-        glScalef(-1, -1, 1);
-        for (int face = 0; face < 6; ++face) {
-            glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
-            glBegin(GL_QUADS);
-            for (int k = 0; k < 4; ++k) {
-                glTexCoord2fv(kFaceTexCoords[k]);
-                glVertex3fv(kCorners[kFaces[face][k]]);
-            }
-            glEnd();
-        }
-        glPopMatrix();
-
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glPopAttrib();
+    if (!cubeMapSupported()) {
+        drawFaces(orientation);
+        return;
     }
+    if (!copyable()) {
+        drawCube(orientation);
+        return;
+    }
+    View view;
+    std::copy(orientation, orientation + 16, view.orientation.begin());
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
+    glGetIntegerv(GL_VIEWPORT, view.viewport.data());
+    if (copyValid_ && view == copyView_) {
+        drawCopy();
+        return;
+    }
+    drawCube(orientation);
+    keepCopy(view);
+}
+
+bool CubeMap::copyable()
+{
+    // Framebuffer blits came with GL 3.0.
+    static const bool blits = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version && std::atoi(version) >= 3;
+    }();
+    GLint renderMode = 0, sampleBuffers = 0, polygonModes[2] = {0, 0};
+    GLboolean colourMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+    return blits && renderMode == GL_RENDER && sampleBuffers == 0 && polygonModes[0] == GL_FILL &&
+           polygonModes[1] == GL_FILL && !glIsEnabled(GL_BLEND) && !glIsEnabled(GL_FOG) &&
+           !glIsEnabled(GL_SCISSOR_TEST) && colourMask[0] && colourMask[1] && colourMask[2] && colourMask[3];
+}
+
+void CubeMap::keepCopy(const View& view)
+{
+    const GLint x = view.viewport[0], y = view.viewport[1], width = view.viewport[2], height = view.viewport[3];
+    copyValid_ = false;
+    if (width <= 0 || height <= 0)
+        return;
+    GLint drawFramebuffer = 0, readFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    if (copySize_ != std::array<GLint, 2>{width, height}) {
+        glPushAttrib(GL_TEXTURE_BIT);
+        if (copyTexture_ == 0)
+            glGenTextures(1, &copyTexture_);
+        glBindTexture(GL_TEXTURE_2D, copyTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glPopAttrib();
+        if (copyFramebuffer_ == 0)
+            glGenFramebuffers(1, &copyFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
+        copySize_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE
+                        ? std::array<GLint, 2>{width, height}
+                        : std::array<GLint, 2>{};
+    }
+    if (copySize_[0] != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawFramebuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer_);
+        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // A viewport reaching past the drawable leaves an error and no picture.
+        copyValid_ = glGetError() == GL_NO_ERROR;
+        copyView_ = view;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+}
+
+void CubeMap::drawCopy()
+{
+    // A copy of whole pixel rows that the renderer makes as a memory copy,
+    // where a textured quad of the screen's size would cost nearly as much as
+    // the sky itself. Like the cube, it leaves depths as they are; unlike it,
+    // it also covers what was drawn before it nearer than the sky cube (no
+    // level draws anything before its sky).
+    const GLint x = copyView_.viewport[0], y = copyView_.viewport[1];
+    const GLint width = copyView_.viewport[2], height = copyView_.viewport[3];
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
+    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+}
+
+void CubeMap::drawCube(const float orientation[16])
+{
+    float m[16];
+    glMatrixFrom(orientation, true, m);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
+    glDepthMask(GL_FALSE);
+
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_GEN_R);
+
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMultMatrixf(m);
+
+    glBegin(GL_QUADS);
+    for (const auto& face : kFaces)
+        for (int corner : face) {
+            glNormal3fv(kCorners[corner]);
+            glVertex3fv(kCorners[corner]);
+        }
+    glEnd();
+
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void CubeMap::drawFaces(const float orientation[16])
+{
+    float m[16];
+    glMatrixFrom(orientation, false, m);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_TEXTURE_2D);
+    glDepthMask(GL_FALSE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    glPushMatrix();
+    glLoadIdentity();
+    glMultMatrixf(m);
+    glScalef(-1, -1, 1);
+    for (int face = 0; face < 6; ++face) {
+        glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2fv(kFaceTexCoords[k]);
+            glVertex3fv(kCorners[kFaces[face][k]]);
+        }
+        glEnd();
+    }
+    glPopMatrix();
+
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
 }

@@ -148,8 +148,27 @@ bool PreviewDrawing::AddItem(const Item& item, float time)
     BeginBatch();
     sphereTexture_ = item.sphereMapTexture;
     const Vec3 centre = {item.x, item.y + item.size, item.z};
+    const float radius = item.size;
+    const bool small = radius * PixelsPerUnitAt(centre) < coarseSphereRadius;
 
-    // The sign, turned about the vertical axis.
+    // The sign, turned about the vertical axis; inside a sphere a few pixels
+    // wide it would cover a pixel or two, for more corners than the sphere has.
+    if (!small)
+        AddSign(item, centre, *colour, time);
+
+    // The sphere, coarser where it is small on screen.
+    const SphereMesh& mesh = Sphere(small);
+    const GLuint first = GLuint(spheres_.size());
+    for (const Vec3& n : mesh.normals)
+        spheres_.push_back(
+            {{centre[0] + radius * n[0], centre[1] + radius * n[1], centre[2] + radius * n[2]}, n, *colour, {}});
+    for (GLuint index : mesh.indices)
+        sphereIndices_.push_back(first + index);
+    return true;
+}
+
+void PreviewDrawing::AddSign(const Item& item, const Vec3& centre, const std::array<float, 4>& colour, float time)
+{
     const double turn = double(time * Item::spinDegreesPerSecond) * std::numbers::pi / 180.0;
     const float c = float(std::cos(turn)), s = float(std::sin(turn));
     const std::array<float, 16> spin = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, centre[0], centre[1], centre[2], 1};
@@ -159,21 +178,10 @@ bool PreviewDrawing::AddItem(const Item& item, float time)
         for (std::size_t i = 0; i < cube.size(); ++i) {
             const Vec3 scaled = {cube[i].position[0] * bar[0], cube[i].position[1] * bar[1],
                                  cube[i].position[2] * bar[2]};
-            corners[i] = {transformPoint(spin, scaled), transformDirection(spin, cube[i].normal), *colour, {}};
+            corners[i] = {transformPoint(spin, scaled), transformDirection(spin, cube[i].normal), colour, {}};
         }
         AddFaces(signs_, corners.data(), corners.size());
     }
-
-    // The sphere, coarser where it is small on screen.
-    const float radius = item.size;
-    const SphereMesh& mesh = Sphere(radius * PixelsPerUnitAt(centre) < coarseSphereRadius);
-    const GLuint first = GLuint(spheres_.size());
-    for (const Vec3& n : mesh.normals)
-        spheres_.push_back(
-            {{centre[0] + radius * n[0], centre[1] + radius * n[1], centre[2] + radius * n[2]}, n, *colour, {}});
-    for (GLuint index : mesh.indices)
-        sphereIndices_.push_back(first + index);
-    return true;
 }
 
 float PreviewDrawing::PixelsPerUnitAt(const Vec3& position) const

@@ -19,7 +19,7 @@ class Wall;
 // gathered instead: the walls by texture and the items' signs into opaque
 // batches, then the items' translucent spheres into one sphere-mapped batch,
 // in their order. A sphere of a radius under three pixels gets a coarser
-// tessellation. The batches are drawn before each other child, which draws
+// tessellation and no sign inside it. The batches are drawn before each other child, which draws
 // itself in its turn, and at the end.
 class PreviewDrawing {
 public:
@@ -29,7 +29,8 @@ public:
     // item shows through its sphere.
     void Draw(CSGGroup& group, float time);
 
-    // Spheres whose projected radius is below this many pixels are drawn coarser.
+    // Spheres whose projected radius is below this many pixels are drawn
+    // coarser, and their signs are left out.
     static constexpr float coarseSphereRadius = 3;
     static constexpr int coarseSlices = 6;
     static constexpr int coarseStacks = 3;
@@ -61,6 +62,8 @@ private:
     void AddWall(const Wall& wall);
     // False when the item has to draw itself.
     bool AddItem(const Item& item, float time);
+    // The item's sign at time, standing at centre.
+    void AddSign(const Item& item, const std::array<float, 3>& centre, const std::array<float, 4>& colour, float time);
     // How many pixels a length of one in the group's coordinates covers on
     // screen at position.
     float PixelsPerUnitAt(const std::array<float, 3>& position) const;

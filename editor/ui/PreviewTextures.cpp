@@ -148,8 +148,7 @@ void PreviewTextures::Release()
             item->sphereList = item->cubeList = item->sphereMapTexture = 0;
             item->listsPending = true;
         } else if (auto* sky = dynamic_cast<CICubeMapNode*>(&node)) {
-            releaseTextures(&sky->cubeMap.cubeTexture, 1);
-            releaseTextures(sky->cubeMap.faceTextures, 6);
+            sky->cubeMap.release();
             sky->loadPending = true;
         }
     });

@@ -15,11 +15,14 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,8 +93,17 @@ void reshape(int width, int height)
     }
 }
 
+// The menu shows no more frames than a screen does: drawn without pause it
+// would keep a whole core busy for a picture that barely moves.
+constexpr int menuFrameMs = 16;
+
 void idle()
 {
+    if (menu && menu->visible) {
+        const int wait = lastFrameTime + menuFrameMs - glutGet(GLUT_ELAPSED_TIME);
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, menuFrameMs)));
+    }
     glutPostRedisplay();
 }
 

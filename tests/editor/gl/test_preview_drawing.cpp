@@ -45,9 +45,6 @@ Comparison compareDrawings(CLevelMapDoc& doc, PreviewTextures& textures, float t
     RenderPreview(doc, textures, drawing, aspect, 1, turn);
     std::vector<unsigned char> batched = pixels();
 
-    GLboolean mask = 0;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-    if (std::getenv("DBG")) fprintf(stderr, "mask %d\n", mask);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupPreviewGLState();
     LoadPreviewCamera(doc, aspect, 1, turn);
@@ -113,6 +110,27 @@ TEST_F(PreviewDrawingTest, ShippedLevelsLookAsTheirNodesDrawThem)
         textures.Release();
     }
     EXPECT_GE(levels, 1);
+}
+
+// Items far off are a few pixels wide: drawn coarse and without their signs,
+// which would cover a pixel or two inside the sphere. The coarse outline
+// moves about seven pixels of each sphere and the missing sign one or two; a
+// sphere lost or misplaced would change twenty or more.
+TEST_F(PreviewDrawingTest, ItemsAFewPixelsWideKeepTheirSpheres)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    doc.SetFloorSize(100, 100);
+    constexpr int side = 10;
+    for (int i = 0; i < side * side; ++i)
+        doc.InsertItem(-45.0f + float(i % side) * 10.0f, -45.0f + float(i / side) * 10.0f);
+    doc.Select(nullptr);
+    PreviewTextures textures(doc);
+    textures.Initialise();
+    Comparison c = compareDrawings(doc, textures, 0.7f);
+    EXPECT_GT(c.lit, kWidth * kHeight / 4);
+    EXPECT_LE(c.differ, side * side * 10);
+    textures.Release();
 }
 
 } // namespace

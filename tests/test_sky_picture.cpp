@@ -1,0 +1,114 @@
+// The sky kept from frame to frame must leave the game's picture as drawing
+// it anew gives: every shipped level played for a while, with the camera
+// turned and the window resized on the way, then the same moment drawn again
+// after the kept sky is dropped.
+#include "BitmapFont.h"
+#include "CICubeMapNode.h"
+#include "GameArt.h"
+#include "GameFrame.h"
+#include "GameLevel.h"
+#include "GlContext.h"
+#include "LevelLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int surfaceWidth = 800;
+constexpr int surfaceHeight = 600;
+// Frames differing only where the sky's sampling changed would still pass;
+// here the kept sky is the very pixels drawn, and the frames match exactly.
+constexpr double minimumPsnr = 35.0;
+
+std::vector<unsigned char> readFrame(int w, int h)
+{
+    std::vector<unsigned char> pixels(std::size_t(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Peak signal-to-noise ratio of b against a in dB; infinite when they are equal.
+double psnr(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double d = double(a[i]) - double(b[i]);
+        sum += d * d;
+    }
+    if (sum == 0)
+        return INFINITY;
+    return 10 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
+}
+
+void drawFrame(GameLevel& level, const BitmapFont& font, int w, int h, int elapsedMs)
+{
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawGameFrame(level, nullptr, font, FrameView{w, h, false}, elapsedMs, nullptr);
+}
+
+std::vector<std::string> shippedLevels()
+{
+    std::vector<std::string> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(COILRUN_SOURCE_DIR) + "/Levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back("../Levels/" + entry.path().filename().string());
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+TEST(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
+{
+    GlContext gl(surfaceWidth, surfaceHeight);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    BitmapFont font;
+    loadGameArt(font);
+    const std::vector<std::string> levels = shippedLevels();
+    ASSERT_EQ(levels.size(), 6u);
+    for (const std::string& path : levels) {
+        SCOPED_TRACE(path);
+        int now = 0;
+        GameLevel level(true);
+        level.clock = [&now] { return now; };
+        level.warnings = nullptr;
+        level.skippedText = nullptr;
+        ASSERT_TRUE(level.loadLevel(path));
+        level.newGame();
+        level.paused = false;
+        // The fixed frame times of a scripted run; the camera turns, and the
+        // window shrinks for the last frames.
+        int w = surfaceWidth, h = surfaceHeight;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == 15)
+                level.onKey('a');
+            if (frame == 30) {
+                w = 640;
+                h = 480;
+            }
+            now += 16;
+            drawFrame(level, font, w, h, 16);
+            level.paused = false;
+        }
+        const std::vector<unsigned char> kept = readFrame(w, h);
+
+        ASSERT_NE(level.loader->cubeMap, nullptr);
+        level.loader->cubeMap->cubeMap.release();
+        level.loader->cubeMap->loadPending = true;
+        drawFrame(level, font, w, h, 0); // the same moment: no step, the same clock
+        const std::vector<unsigned char> anew = readFrame(w, h);
+        EXPECT_GE(psnr(anew, kept), minimumPsnr);
+    }
+}
+
+} // namespace
