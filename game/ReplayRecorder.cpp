@@ -1,0 +1,42 @@
+#include "ReplayRecorder.h"
+
+#include "GameLevel.h"
+#include "Item.h"
+#include "RandomGenerator.h"
+
+void ReplayRecorder::newGame(GameLevel& level)
+{
+    replay_ = Replay{};
+    frames_ = 0;
+    replay_.levelPath = level.levelPath;
+    replay_.levelHash = level.levelHash;
+    replay_.seed = RandomGenerator::process().state();
+    replay_.startClockMs = level.clock();
+    level.newGame();
+    for (const Item* item : level.items())
+        replay_.items.push_back({item->x, item->y, item->z, item->visible, item->shownAt, item->hiddenAt});
+    recording_ = level.started;
+}
+
+void ReplayRecorder::frame(int ms, bool advanced)
+{
+    if (!recording_)
+        return;
+    replay_.addFrame(ms, advanced);
+    ++frames_;
+}
+
+void ReplayRecorder::key(Replay::Key key)
+{
+    if (recording_)
+        replay_.keys.push_back({frames_, key});
+}
+
+Replay ReplayRecorder::finish(const GameLevel& level, Replay::Ending ending)
+{
+    recording_ = false;
+    replay_.score = level.score;
+    replay_.lives = level.lives;
+    replay_.ending = ending;
+    return std::move(replay_);
+}
