@@ -63,7 +63,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
 }
 
 // The remembered choices: a small regular file, anything else means the defaults.
-TEST(PlayerChoices, RemembersMuteAndFullScreenAndToleratesABadFile)
+TEST(PlayerChoices, RemembersMuteFullScreenAndGhostAndToleratesABadFile)
 {
     namespace fs = std::filesystem;
     fs::path top = fs::temp_directory_path() / ("coilrun-choices-" + std::to_string(getpid()));
@@ -73,10 +73,12 @@ TEST(PlayerChoices, RemembersMuteAndFullScreenAndToleratesABadFile)
     PlayerChoices none = PlayerChoices::read(file);
     EXPECT_FALSE(none.mute);
     EXPECT_TRUE(none.fullScreen);
-    ASSERT_TRUE((PlayerChoices{true, false}).write(file));
+    EXPECT_TRUE(none.ghost);
+    ASSERT_TRUE((PlayerChoices{true, false, false}).write(file));
     PlayerChoices back = PlayerChoices::read(file);
     EXPECT_TRUE(back.mute);
     EXPECT_FALSE(back.fullScreen);
+    EXPECT_FALSE(back.ghost);
 
     struct Case {
         std::string text;
