@@ -19,6 +19,11 @@ const char* const endingNames[] = {"over", "quit", "new-game", "level-change", "
 
 std::string floatText(float value)
 {
+    // The reader takes no number below the smallest normal float (it cannot
+    // tell one from a number too small to hold): none of the game's times or
+    // places comes near it.
+    if (std::fpclassify(value) == FP_SUBNORMAL)
+        value = 0;
     char text[32];
     // Nine significant digits bring a float back bit for bit.
     std::snprintf(text, sizeof text, "%.9g", double(value));

@@ -22,6 +22,12 @@ void ReplayRecorder::frame(int ms, bool advanced)
 {
     if (!recording_)
         return;
+    // A game longer than any replay may be (two days at 60 frames a second)
+    // is not recorded at all, rather than saved as a file no reader takes.
+    if (frames_ == Replay::maxFrames || ms < 0) {
+        recording_ = false;
+        return;
+    }
     replay_.addFrame(ms, advanced);
     ++frames_;
 }

@@ -17,7 +17,8 @@ public:
     void newGame(GameLevel& level);
     bool recording() const { return recording_; }
     // A frame of ms that ran the rules (advanced) or only moved the clock (the
-    // menu stood over the game). Ignored when not recording.
+    // menu stood over the game). Ignored when not recording; a frame past
+    // Replay::maxFrames, or of negative time, ends the recording unsaved.
     void frame(int ms, bool advanced);
     // A key the rules were given between two frames. Ignored when not recording.
     void key(Replay::Key key);
