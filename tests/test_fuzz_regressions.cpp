@@ -1,10 +1,12 @@
 // Inputs that once broke the reader or the scene build under the fuzzer, run
 // again through the same path as fuzz/fuzz_read.cpp in the ordinary build; and
 // the game target's inputs, played again as fuzz/fuzz_game.cpp plays them;
-// and the editor target's, edited again as fuzz/fuzz_editor.cpp edits them.
+// and the editor target's, edited again as fuzz/fuzz_editor.cpp edits them;
+// and the recovery target's folders, laid out and read again.
 #include "EditorRun.h"
 #include "GameRun.h"
 #include "LevelLoader.h"
+#include "RecoveryRun.h"
 #include "TestFiles.h"
 #include "XmlDocument.h"
 
@@ -74,6 +76,19 @@ TEST(EditorFuzzRegressions, EveryKeptInputSurvivesPasteUndoSaveAndReopen)
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(editFuzzInput(readFile(file.string()), scratch.path()), "");
     }
+}
+
+TEST(RecoveryFuzzRegressions, EveryKeptFolderReadsWithoutChangeOrBadOffer)
+{
+    std::vector<std::filesystem::path> files = regressionFiles("recovery-fuzz-regressions");
+    ASSERT_FALSE(files.empty());
+    TempFile scratch;
+    const std::string folder = scratch.path() + ".folder";
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(recoveryFuzzInput(readFile(file.string()), folder), "");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
