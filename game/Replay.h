@@ -6,8 +6,8 @@
 #include <vector>
 
 // One recorded game, everything needed to play it again through the rules:
-// the level (path and content hash), the random generator's state and the
-// clock when the game began, every item as the game found it, the frames (the
+// the level (path and content hash), the clock, the random generator's state
+// and every item as the game began, the frames (the
 // milliseconds each advanced the clock, and whether the rules ran or the menu
 // stood over the game) and each key that changes the game with the frame it
 // came after; then how the game ended. Stored as a small text file:
@@ -15,7 +15,7 @@
 //   coilrun-replay 1
 //   level ../Levels/ground.xml          the path as the game loaded it
 //   level-hash 0123456789abcdef         FNV-1a (64 bits) of the level file's bytes
-//   seed 12345                          the generator's state before the game's new-game draws
+//   seed 12345                          the generator's state as the game began (items placed)
 //   clock 48210                         the game clock (ms) when the game began
 //   item X Y Z VISIBLE SHOWN HIDDEN     one per item of the level, in tree order
 //   frames 17 16 16*3 m16 m17*12 ...    frames: MS ran the rules, mMS only moved the

@@ -29,8 +29,8 @@ bool ReplayPlayer::start(GameLevel& level, std::string& error)
     level.clock = [this] { return clockMs_; };
     // The frame before the game drew the level at this time.
     level.countDownNoGrowth(clockMs_);
-    RandomGenerator::process().setState(replay_.seed);
     level.newGame();
+    RandomGenerator::process().setState(replay_.seed);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Replay::ItemState& state = replay_.items[i];
         Item& item = *items[i];

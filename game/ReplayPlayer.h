@@ -19,8 +19,8 @@ public:
     // already: refuses (false, error naming the level) a level whose bytes
     // differ from the recorded ones or whose items do not match the record.
     // Otherwise the level's clock reads this player's clock from now on (the
-    // player must outlive that use), the generator takes the recorded state and
-    // the new game starts with the recorded items.
+    // player must outlive that use) and the new game starts with the recorded
+    // items and generator state.
     bool start(GameLevel& level, std::string& error);
     // Plays the next frame (the keys that came before it first); false when
     // all were played, the keys after the last one included.

@@ -10,9 +10,11 @@ void ReplayRecorder::newGame(GameLevel& level)
     frames_ = 0;
     replay_.levelPath = level.levelPath;
     replay_.levelHash = level.levelHash;
-    replay_.seed = RandomGenerator::process().state();
     replay_.startClockMs = level.clock();
     level.newGame();
+    // Taken after the new game's draws: how many it makes depends on where the
+    // items lay before, which the record does not hold.
+    replay_.seed = RandomGenerator::process().state();
     for (const Item* item : level.items())
         replay_.items.push_back({item->x, item->y, item->z, item->visible, item->shownAt, item->hiddenAt});
     recording_ = level.started;

@@ -11,8 +11,8 @@ class GameLevel;
 class ReplayRecorder {
 public:
     // Starts a new game on level (GameLevel::newGame) and begins its record:
-    // the level, the generator's state before the game's draws, the clock and
-    // the items as the new game left them. A record in progress is dropped:
+    // the level, the clock, and the generator's state and the items as the new
+    // game left them. A record in progress is dropped:
     // finish it first.
     void newGame(GameLevel& level);
     bool recording() const { return recording_; }

@@ -68,7 +68,7 @@ bool ReplayStore::saveNow(const Replay& replay)
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
     char name[96];
-    std::snprintf(name, sizeof name, "game-%013lld-%d-%d.replay", now, int(getpid()), sequence_++);
+    std::snprintf(name, sizeof name, "game-%013lld-%d-%06d.replay", now, int(getpid()), sequence_++);
     const std::filesystem::path file = directory_ / name;
     if (!replay.write(file.string())) {
         std::fprintf(stderr, "Warning: the game could not be recorded in %s\n", file.c_str());

@@ -8,10 +8,12 @@
 #include "Replay.h"
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
+#include "ReplaySession.h"
 #include "ReplayStore.h"
 #include "Snake.h"
 #include "TestFiles.h"
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -387,6 +389,92 @@ TEST(ReplayStoreTest, KeepsTheLastTwentyGamesAndTheBestOfEachLevel)
     EXPECT_TRUE(store.saveNow(game));
     ASSERT_TRUE(Replay::read(store.bestFile("arena.xml").string(), best, error)) << error;
     EXPECT_EQ(best.levelHash, 8u);
+    std::filesystem::remove_all(dir);
+}
+
+// How the games recorded around one level ended, oldest first.
+std::vector<std::string> endings(const std::filesystem::path& dir)
+{
+    std::vector<std::filesystem::path> games;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("game-"))
+            games.push_back(entry.path());
+    std::sort(games.begin(), games.end());
+    std::vector<std::string> out;
+    for (const auto& game : games) {
+        Replay replay;
+        std::string error;
+        EXPECT_TRUE(Replay::read(game.string(), replay, error)) << error;
+        out.push_back(std::string(Replay::endingName(replay.ending)) + " " + std::to_string(replay.score));
+    }
+    return out;
+}
+
+TEST(ReplaySessionTest, EveryGameIsSavedHoweverItEndsAndTheBestCanBeWatched)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("replay-session-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    ReplayStore store(dir);
+    const std::string dash = std::string(COILRUN_TEST_DATA) + "/replay/dash.xml";
+    ScriptedGame game(dash);
+    ReplaySession session(game.level, store);
+    session.notices = nullptr;
+    auto frame = [&](int ms) {
+        session.frame(ms, false);
+        game.frame(ms);
+    };
+    auto space = [&] {
+        game.level.onKey(' ');
+        session.key(Replay::Key::Space);
+    };
+
+    session.newGame(); // replaced by a new game
+    frame(16);
+    session.newGame(); // lost: six runs into the wall, eating what lies before it
+    for (int i = 0; i < 200 && game.level.lives >= 0; ++i) {
+        space();
+        for (int f = 0; f < 30; ++f)
+            frame(20);
+    }
+    ASSERT_LT(game.level.lives, 0);
+    const int lostScore = game.level.score;
+    ASSERT_GT(lostScore, 0);
+    frame(16); // the frame after the loss saves the game
+    session.endGame(Replay::Ending::Quit); // nothing left to save
+    session.newGame(); // left for another level
+    space();
+    frame(20);
+    ASSERT_TRUE(game.level.loadLevel(arena));
+    session.endGame(Replay::Ending::LevelChange);
+    session.newGame(); // quit
+    session.endGame(Replay::Ending::Quit);
+    store.wait();
+    EXPECT_EQ(endings(dir), (std::vector<std::string>{"new-game 0", "over " + std::to_string(lostScore),
+                                                      "level-change 0", "quit 0"}));
+
+    // The lost game is the corridor's best; watching it ends where it was lost.
+    ASSERT_FALSE(store.bestFile("dash.xml").empty());
+    std::string error;
+    ASSERT_TRUE(session.watch(store.bestFile("dash.xml").string(), error)) << error;
+    EXPECT_EQ(game.level.levelName, "dash.xml");
+    EXPECT_EQ(session.banner(), "REPLAY x1");
+    session.watchKey(' ');
+    EXPECT_EQ(session.banner(), "REPLAY x1 PAUSED");
+    session.watchKey(' ');
+    session.watchSpecialKey(GLUT_KEY_UP);
+    EXPECT_EQ(session.banner(), "REPLAY x2");
+    for (int i = 0; i < 1000 && !session.watchEnded(); ++i)
+        session.frame(1000, false);
+    ASSERT_TRUE(session.watchEnded());
+    EXPECT_EQ(game.level.score, lostScore);
+    EXPECT_EQ(game.level.message, GameLevel::messageGameOver);
+    EXPECT_EQ(session.banner(), "REPLAY ENDED - SCORE " + std::to_string(lostScore) + " - ESC: MENU");
+    session.stopWatching();
+    EXPECT_FALSE(game.level.started);
+    EXPECT_EQ(game.level.clock(), game.clockMs) << "the game's own clock is back";
+    store.wait();
+    EXPECT_EQ(endings(dir).size(), 4u) << "watching records nothing";
     std::filesystem::remove_all(dir);
 }
 
