@@ -21,7 +21,11 @@ press() { xdotool key --delay 50 "$@"; }
 window() { # the game's window, focused; back from the pause that losing the focus on the way made
   local wid
   wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
-  [ -n "$wid" ] && xdotool windowfocus --sync "$wid" && sleep 1 && press Return
+  [ -n "$wid" ] || return 1
+  # The window may not be mapped yet (a slow start under the sanitizers).
+  for _ in $(seq 20); do xdotool windowfocus --sync "$wid" 2>/dev/null && break; sleep 0.5; done
+  sleep 1
+  press Return
 }
 stop() { # pid: q, then wait for it
   press q
