@@ -30,8 +30,6 @@ public:
 
     // Ends the game in progress (as a new game) and starts a new, recorded one.
     void newGame();
-    // Starts the level's best run as the ghost (when there is one and the ghost is on).
-    void startGhost();
     // Ends the game being recorded, if any, and saves it; a game lost already
     // ends as lost, however it is left.
     void endGame(Replay::Ending ending);
@@ -46,7 +44,8 @@ public:
     // Watching: loads the replay's level (the current one when it is the same
     // path) and starts the recorded game on it. False with the reason when
     // the file cannot be used, the level cannot be loaded or has changed since.
-    // A game being recorded ends first (as a level change).
+    // A game being recorded ends first (as a level change, or a new game on
+    // the same level).
     bool watch(const std::string& replayFile, std::string& error);
     bool watching() const { return player_ != nullptr; }
     // Reads the replay file and checks that its level is there as it was
@@ -60,7 +59,6 @@ public:
     bool watchEnded() const;
     // Stops watching: the level keeps the last state shown, no game is running.
     void stopWatching();
-    ReplayPlayer* player() { return player_.get(); }
     // The line that tells the watcher what plays: "REPLAY x1", paused, ended.
     std::string banner() const;
 
@@ -72,6 +70,9 @@ public:
     const Snake* ghost() const { return ghostEnabled_ ? ghost_.snake() : nullptr; }
 
 private:
+    // Starts the level's best run as the ghost (when there is one and the ghost is on).
+    void startGhost();
+
     GameLevel& level_;
     ReplayStore& store_;
     ReplayRecorder recorder_;
