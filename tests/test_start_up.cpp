@@ -22,6 +22,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         std::string flags; // m mute, q quiet, w windowed, p play, h help, v version
         std::vector<std::string> toolkit;
         std::string error;
+        std::string replay = {};
     };
     const std::string first = GameLevel::firstLevelPath;
     const Case cases[] = {
@@ -44,6 +45,9 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         {{"a.xml", "--play", "b.xml"}, "", "", {}, "more than one level given ('a.xml', 'b.xml')"},
         {{"a.xml", "b.xml"}, "", "", {}, "more than one level given ('a.xml', 'b.xml')"},
         {{""}, "", "", {}, "an empty level path"},
+        {{"--replay", "best.replay", "--mute"}, first, "m", {}, "", "best.replay"},
+        {{"--replay"}, "", "", {}, "--replay needs a replay file"},
+        {{"--replay", ""}, "", "", {}, "--replay needs a replay file"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -54,6 +58,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         if (!c.error.empty())
             continue;
         EXPECT_EQ(options.level, c.level) << shown;
+        EXPECT_EQ(options.replay, c.replay) << shown;
         std::string flags = std::string(options.mute ? "m" : "") + (options.quiet ? "q" : "") +
                             (options.windowed ? "w" : "") + (options.play ? "p" : "") + (options.help ? "h" : "") +
                             (options.version ? "v" : "");
