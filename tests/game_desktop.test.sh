@@ -21,6 +21,28 @@ atLeast() { awk -v v="$1" -v min="$2" 'BEGIN { exit !(v >= min) }'; }
 press() { xdotool key --delay 60 "$@"; }
 # The game flushes each frame's status line, which starts with its line feed.
 lastStatus() { grep '^Length: ' "$work/out.txt" | tail -1; }
+# Whether the status line stays (or, with "moves", changes) over two seconds,
+# tried for up to half a minute: a loaded machine or a sanitizer build answers
+# late, but a game that never pauses (or never moves) still fails.
+settles() { # [moves]
+  local a b
+  for _ in $(seq 15); do
+    a=$(lastStatus); sleep 2; b=$(lastStatus)
+    if [ "${1:-}" = moves ]; then [ "$a" != "$b" ] && return 0; else [ "$a" = "$b" ] && return 0; fi
+  done
+  return 1
+}
+# Grabs the window until the fraction of box passing test reaches min, for up to half a minute.
+awaitShot() { # file box fx-test min
+  local v
+  for _ in $(seq 30); do
+    import -window "$wid" "$1"
+    v=$(fraction "$1" "$2" "$3")
+    atLeast "$v" "$4" && break
+    sleep 1
+  done
+  echo "$v"
+}
 
 openbox > /dev/null 2>&1 &
 wm=$!
@@ -48,21 +70,16 @@ press Return
 sleep 0.5
 press space
 sleep 1
-moving1=$(lastStatus); sleep 2; moving2=$(lastStatus)
-[ "$moving1" != "$moving2" ] || fail "the snake does not move before the window is minimised"
+settles moves || fail "the snake does not move before the window is minimised"
 xdotool windowminimize --sync "$wid"
 sleep 2
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowmap --sync "$wid"
 sleep 1
-still1=$(lastStatus); sleep 2; still2=$(lastStatus)
-[ "$still1" = "$still2" ] || fail "the game ran on after the window was minimised: $still1 / $still2"
-import -window "$wid" "$work/paused.png"
-v=$(fraction "$work/paused.png" 200x80+340+30 'r>0.9&&g>0.4&&b<0.8?1:0')
+settles || fail "the game ran on after the window was minimised: $(lastStatus)"
+v=$(awaitShot "$work/paused.png" 200x80+340+30 'r>0.9&&g>0.4&&b<0.8?1:0' 0.02)
 atLeast "$v" 0.02 || fail "no menu over the paused game (menu text fraction $v)"
 press Escape
-sleep 2
-again=$(lastStatus)
-[ "$again" != "$still2" ] || fail "Escape did not resume the game"
+settles moves || fail "Escape did not resume the game"
 
 # Another window taking the focus pauses the game as well.
 "$bin/coilrun" --windowed --mute --quiet > /dev/null 2>&1 &
@@ -71,8 +88,7 @@ owid=$(timeout 30 xdotool search --sync --pid $other --name '^Coilrun$' | head -
 if [ -n "$owid" ]; then
   xdotool windowactivate --sync "$owid" 2>/dev/null
   sleep 1
-  left1=$(lastStatus); sleep 2; left2=$(lastStatus)
-  [ "$left1" = "$left2" ] || fail "the game ran on after another window took the focus"
+  settles || fail "the game ran on after another window took the focus"
   press q # to the other game, which has the focus
 else
   fail "the second game opened no window"
@@ -89,10 +105,8 @@ sleep 0.5
 press Down Return
 sleep 0.5
 press Return # "Broken", the first entry
-sleep 1
-import -window "$wid" "$work/broken.png"
+v=$(awaitShot "$work/broken.png" 500x30+0+105 'r>0.9&&g>0.5&&g<0.85&&b<0.45?1:0' 0.01)
 kill -0 $game 2>/dev/null || fail "choosing a broken level ended the game"
-v=$(fraction "$work/broken.png" 500x30+0+105 'r>0.9&&g>0.5&&g<0.85&&b<0.45?1:0')
 atLeast "$v" 0.01 || fail "no reason shown for the broken level (notice fraction $v)"
 v=$(fraction "$work/broken.png" 200x20+340+10 'r>0.9&&g>0.9&&b>0.9?1:0')
 atLeast "$v" 0.02 || fail "the level list's title is gone (fraction $v)"
@@ -101,11 +115,13 @@ press Down Down Return # Main Menu
 sleep 0.5
 # Sound and full screen as last chosen are kept for the next start.
 press m F4
-sleep 1
-[ "$(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null)" = "$(printf 'mute=0\nfullscreen=1\nghost=1')" ] ||
+for _ in $(seq 20); do grep -q fullscreen=1 "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null && break; sleep 0.5; done
+[ "$(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null)" = "$(printf 'mute=0
+fullscreen=1
+ghost=1')" ] ||
   fail "the choices were not remembered: $(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>&1)"
 press q
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "q did not end the game"; kill $game; }
 wait $game
 status=$?

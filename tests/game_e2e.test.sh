@@ -26,6 +26,19 @@ isYellow='r>0.7&&g>0.7&&b<0.3?1:0'
 atLeast() { awk -v v="$1" -v min="$2" 'BEGIN { exit !(v >= min) }'; }
 shot() { import -window root "$work/$1.png"; }
 press() { xdotool key --delay 50 "$@"; }
+# Screenshots until the fraction of box passing test is at least min ("below":
+# under it), for up to half a minute: a loaded machine or a sanitizer build
+# draws late. Prints the last fraction.
+awaitShot() { # name box fx-test min [below]
+  local v
+  for _ in $(seq 30); do
+    shot "$1"
+    v=$(fraction "$work/$1.png" "$2" "$3")
+    if [ "${5:-}" = below ]; then atLeast "$v" "$4" || break; else atLeast "$v" "$4" && break; fi
+    sleep 1
+  done
+  echo "$v"
+}
 
 # Under the sanitizers the leak check is left to the unit tests: at exit Mesa's
 # driver is already unloaded, so its lifetime allocations cannot be told apart.
@@ -34,11 +47,9 @@ game=$!
 wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 [ -n "$wid" ] || { fail "no window titled Coilrun"; kill $game; echo "$failures failed"; exit 1; }
 xdotool windowfocus --sync "$wid"
-sleep 2
 
 # The main menu, four red entries below the title at the top centre.
-shot menu
-v=$(fraction "$work/menu.png" 260x80+452+36 "$isRed")
+v=$(awaitShot menu 260x80+452+36 "$isRed" 0.02)
 atLeast "$v" 0.02 || fail "main menu entries not drawn in red (red fraction $v)"
 v=$(fraction "$work/menu.png" 260x60+452+150 "$isRed")
 atLeast "$v" 0.001 && fail "main menu shows more than four entries"
@@ -46,16 +57,12 @@ atLeast "$v" 0.001 && fail "main menu shows more than four entries"
 # New Game: the yellow start message at (80, 100) from the lower-left corner,
 # grown with the text: 20 pixels high on 768 lines, at (100, 125).
 press Return
-sleep 2
-shot start
-v=$(fraction "$work/start.png" 380x20+100+623 "$isYellow")
+v=$(awaitShot start 380x20+100+623 "$isYellow" 0.02)
 atLeast "$v" 0.02 || fail "no yellow 'Press [SPACE] to start!' after New Game (yellow fraction $v)"
 
 # Space starts the snake; Left turns it.
 press space
-sleep 1
-shot playing
-v=$(fraction "$work/playing.png" 380x20+100+623 "$isYellow")
+v=$(awaitShot playing 380x20+100+623 "$isYellow" 0.005 below)
 atLeast "$v" 0.005 && fail "the start message is still shown after Space"
 press Left
 sleep 1
@@ -64,14 +71,12 @@ sleep 1
 press Escape
 sleep 1
 press Down Return
-sleep 2
-shot levels
-v=$(fraction "$work/levels.png" 260x60+452+150 "$isRed")
+v=$(awaitShot levels 260x60+452+150 "$isRed" 0.01)
 atLeast "$v" 0.01 || fail "the level list shows no entries beyond the fourth row (red fraction $v)"
 
 # q ends the game at once with status 0.
 press q
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 if kill -0 $game 2>/dev/null; then
   fail "q did not end the game"
   kill $game
@@ -107,10 +112,10 @@ if [ -n "$wid" ]; then
   press Return
   sleep 1
   press space
-  sleep 1
+  for _ in $(seq 60); do grep -q '^Length: ' "$work/out2.txt" && break; sleep 0.5; done
   press q
 fi
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "the game with a level argument did not end on q"; kill $game; }
 wait $game
 grep -q '^Length: .* PosX: 3.00 ' "$work/out2.txt" || fail "the level argument was not the level played: $(grep -m1 '^Length' "$work/out2.txt")"
@@ -122,15 +127,13 @@ game=$!
 wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 if [ -n "$wid" ]; then
   xdotool windowfocus --sync "$wid"
-  sleep 2
-  shot play
-  v=$(fraction "$work/play.png" 380x20+100+623 "$isYellow")
+  v=$(awaitShot play 380x20+100+623 "$isYellow" 0.02)
   atLeast "$v" 0.02 || fail "--play did not start in a game (yellow fraction $v)"
   press space
   sleep 1
   press q
 fi
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "the game with --play did not end on q"; kill $game; }
 wait $game
 grep -q '^Length: ' "$work/out4.txt" && fail "--quiet still wrote status lines"

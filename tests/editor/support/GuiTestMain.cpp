@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -18,5 +22,13 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", state.path().toUtf8());
     SetEditorSurfaceFormat();
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int failed = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs here, while Mesa's driver is still loaded: the
+    // application's end unloads it, and what it keeps for the process's life
+    // would then be reported under addresses that name no library, beyond
+    // any suppression.
+    __lsan_do_leak_check();
+#endif
+    return failed;
 }
