@@ -5,6 +5,7 @@
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "Hud.h"
+#include "Snake.h"
 #include "LevelFloor.h"
 #include "LevelLoader.h"
 #include "TextPanel.h"
@@ -13,6 +14,23 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+namespace {
+
+constexpr float ghostAlpha = 0.35f;
+
+// One line of text on its panel, a line and a half below the top edge.
+void drawSign(const BitmapFont& font, const FrameView& view, int x, const std::string& text)
+{
+    const int size = font.shownSize();
+    const int y = view.height - size * 3 / 2;
+    drawTextPanel(textBox(x, y, int(text.size()), size), view.width, view.height);
+    ColourAttribScope saved;
+    glColor3f(1, 1, 1);
+    glPrint(font, view.width, view.height, x, y, "%s", text.c_str());
+}
+
+} // namespace
 
 void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
                    std::FILE* status)
@@ -27,25 +45,23 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
     glColor3f(1, 1, 1);
     glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
     bool menuShown = menu && menu->visible;
-    if (!menuShown)
+    if (!menuShown && view.advance)
         level.advanceFrame(elapsedMs);
 
     const LevelFloor* floor = level.loader ? level.loader->levelFloor : nullptr;
     setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, level.cameraAngleX, level.cameraAngleY);
     level.render();
+    if (view.ghost)
+        view.ghost->draw(ghostAlpha);
     drawHud(level, font, view.width, view.height, status);
 
     if (view.wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (menu && menu->visible)
         menu->draw(font);
-    if (view.muted) {
-        const char* sign = "SOUND OFF";
-        const int size = font.shownSize();
-        const int x = view.width - size * 10, y = view.height - size * 3 / 2;
-        drawTextPanel(textBox(x, y, 9, size), view.width, view.height);
-        ColourAttribScope saved;
-        glColor3f(1, 1, 1);
-        glPrint(font, view.width, view.height, x, y, "%s", sign);
-    }
+    const int size = font.shownSize();
+    if (view.muted)
+        drawSign(font, view, view.width - size * 10, "SOUND OFF");
+    if (!view.banner.empty())
+        drawSign(font, view, size / 2, view.banner);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class BitmapFont;
 class GameLevel;
 class GameMenu;
+class Snake;
 
 // The window the frame is drawn into.
 struct FrameView {
@@ -13,12 +15,19 @@ struct FrameView {
     bool wireframe;
     // The sound is off: a sign says so in the top-right corner.
     bool muted = false;
+    // The rules advance by the frame's time; not while a recorded game plays
+    // back, whose player moves them.
+    bool advance = true;
+    // A line in the top-left corner (what plays back); empty for none.
+    std::string banner{};
+    // A snake drawn translucent over the level (the best run's ghost); null for none.
+    const Snake* ghost = nullptr;
 };
 
 // One frame of the game, as the display callback draws it, without clearing
 // or swapping: the fixed render state, the projection, one game step of
 // elapsedMs unless the menu is shown, the level with the camera and the
-// heads-up display (status line to status), the menu on top when shown, and
-// the sign of muted sound. The split into steps is GameLevel::advanceFrame's.
+// heads-up display (status line to status), the menu on top when shown, the
+// sign of muted sound and the banner; the ghost is drawn with the level. The split into steps is GameLevel::advanceFrame's.
 void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
                    std::FILE* status);

@@ -9,6 +9,7 @@
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
+#include "LevelHash.h"
 #include "LevelGroupNode.h"
 #include "LevelLimits.h"
 #include "ValueRanges.h"
@@ -86,6 +87,18 @@ Snake* GameLevel::snake() const
     return snakeNode ? &snakeNode->snake : nullptr;
 }
 
+std::vector<Item*> GameLevel::items() const
+{
+    std::vector<Item*> found;
+    if (loader && loader->levelGroup)
+        walkScene(*loader->levelGroup, [&found](CSGNode& node) {
+            if (auto* item = dynamic_cast<Item*>(&node))
+                found.push_back(item);
+            return WalkNext::Continue;
+        });
+    return found;
+}
+
 float GameLevel::now() const
 {
     return float(clock()) * 0.001f;
@@ -160,6 +173,10 @@ bool GameLevel::loadLevel(const std::string& path)
 
     warnAboutLights();
     levelName = std::filesystem::path(path).filename().string();
+    levelPath = path;
+    std::string hashError;
+    if (!levelFileHash(resolved, levelHash, hashError))
+        levelHash = 0;
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;

@@ -5,10 +5,12 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BestScores;
 class CSGGroup;
@@ -68,6 +70,10 @@ public:
 
     // The loaded level's file name, the key of its best score.
     std::string levelName;
+    // The path the level was loaded from, as given, and the hash of its bytes
+    // (0 when they could not be read again after loading): what a recorded game names.
+    std::string levelPath;
+    std::uint64_t levelHash = 0;
     // Where a finished game's score is recorded (null: nowhere).
     BestScores* bestScores = nullptr;
     // After a game over: the level's best, this game included (-1: none kept),
@@ -136,6 +142,8 @@ public:
     // Gives floors and walls their textures and special items their first hidden state.
     void prepareLevelNodes(CSGGroup& group);
 
+    // The level's items (normal and special, and those of no known kind), in tree order.
+    std::vector<Item*> items() const;
     // The snake of the level, or null.
     Snake* snake() const;
     // Clock reading in seconds, the items' time.

@@ -73,6 +73,7 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
     notes.clear();
     notice.clear();
     levels.clear();
+    levelEntries.clear();
     currentEntry = 0;
     firstShownEntry = 0;
 }
@@ -283,16 +284,26 @@ void GameMenu::showLevelList()
         std::printf("No *.xml files in 'Levels' directory!\n");
     std::vector<std::string> list;
     std::vector<std::string> bests;
-    for (const LevelFile& file : files) {
+    std::vector<LevelEntry> kinds;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const LevelFile& file = files[i];
         list.push_back(levelTitle(file.name));
         int best = host_.bestScore(file.name);
         bests.push_back(best >= 0 ? "best " + std::to_string(best) : std::string());
+        kinds.push_back({int(i), false});
+        if (host_.hasBestRun(file.name)) {
+            list.push_back("  Watch Best Run");
+            bests.emplace_back();
+            kinds.push_back({int(i), true});
+        }
     }
     list.push_back("Main Menu");
     bests.emplace_back();
+    kinds.push_back({-1, false});
     setMenu("LOAD LEVEL", list);
     notes = bests;
     levels = files;
+    levelEntries = kinds;
 }
 
 void GameMenu::activate()
@@ -303,11 +314,26 @@ void GameMenu::activate()
     // The level list's entries are titles made from file names: they are told
     // apart from "Main Menu" by their place, never by their text.
     if (title == "LOAD LEVEL") {
-        if (currentEntry >= static_cast<int>(levels.size())) {
+        // Without a "Watch Best Run" entry, the entries follow levels one by one.
+        const LevelEntry kind = currentEntry < static_cast<int>(levelEntries.size()) ? levelEntries[currentEntry]
+                                                                                     : LevelEntry{currentEntry, false};
+        if (kind.level < 0 || kind.level >= static_cast<int>(levels.size())) {
             showMainMenu();
             return;
         }
-        const LevelFile file = levels[currentEntry];
+        const LevelFile file = levels[kind.level];
+        if (kind.watch) {
+            std::string reason = host_.watchBestRun(file.name);
+            if (reason.empty()) {
+                showMainMenu();
+                visible = false;
+                host_.setCursor(GLUT_CURSOR_NONE);
+                return;
+            }
+            notice = "Cannot watch " + file.name + ": " + reason;
+            showCurrentEntry();
+            return;
+        }
         std::string reason = host_.loadLevel(file.path);
         if (reason.empty()) {
             showMainMenu();

@@ -30,6 +30,11 @@ public:
     virtual int bestScore(const std::string&) const { return -1; }
     // The menu's moves and choices make a sound.
     virtual void playSound(GameSound) {}
+    // The level file of that name has a best game recorded to watch.
+    virtual bool hasBestRun(const std::string&) const { return false; }
+    // Starts watching the level's best game; returns why it could not (empty
+    // on success), in which case the game stays as it was.
+    virtual std::string watchBestRun(const std::string&) { return "no best run"; }
 };
 
 using MenuBox = ScreenBox;
@@ -72,6 +77,14 @@ public:
     std::vector<std::string> levelsDirectories{"../Levels/"};
     // The files of the level list, in the order of its entries.
     std::vector<LevelFile> levels;
+    // For each entry of the level list: the index in levels it belongs to
+    // (-1 for "Main Menu") and whether it is that level's "Watch Best Run";
+    // when empty, entry i is levels[i].
+    struct LevelEntry {
+        int level;
+        bool watch;
+    };
+    std::vector<LevelEntry> levelEntries;
 
     explicit GameMenu(MenuHost& host) : host_(host) {}
 

@@ -52,6 +52,12 @@ GameOptions parseGameOptions(const std::vector<std::string>& args, const std::st
             options.play = true;
             if (!setLevel(args[++i]))
                 return options;
+        } else if (!optionsEnded && arg == "--replay") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                options.error = "--replay needs a replay file";
+                return options;
+            }
+            options.replay = args[++i];
         } else if (!optionsEnded && isToolkitFlag(arg)) {
             options.toolkitArgs.push_back(arg);
         } else if (!optionsEnded && isToolkitOptionWithValue(arg)) {

@@ -11,6 +11,8 @@ struct GameOptions {
     std::string level;
     // Start in a game on that level rather than in the main menu.
     bool play = false;
+    // A recorded game to watch at start (its level replaces level); empty for none.
+    std::string replay;
     // Sound starts muted (otherwise the remembered choice holds).
     bool mute = false;
     // No status line on standard output.
@@ -26,6 +28,6 @@ struct GameOptions {
     std::string error;
 };
 
-// Reads [OPTIONS] [LEVEL] or --play LEVEL: at most one level path (a "--" ends
+// Reads [OPTIONS] [LEVEL], --play LEVEL or --replay FILE: at most one level path (a "--" ends
 // the options, for a level whose name starts with "-"); no level means firstLevel.
 GameOptions parseGameOptions(const std::vector<std::string>& args, const std::string& firstLevel);

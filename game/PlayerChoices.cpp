@@ -35,6 +35,8 @@ PlayerChoices PlayerChoices::read(const std::filesystem::path& file)
             choices.mute = line.back() == '1';
         else if (line == "fullscreen=0" || line == "fullscreen=1")
             choices.fullScreen = line.back() == '1';
+        else if (line == "ghost=0" || line == "ghost=1")
+            choices.ghost = line.back() == '1';
     }
     return choices;
 }
@@ -50,7 +52,8 @@ bool PlayerChoices::write(const std::filesystem::path& file) const
     std::FILE* out = std::fopen(temporary.c_str(), "w");
     if (!out)
         return false;
-    bool written = std::fprintf(out, "mute=%d\nfullscreen=%d\n", mute ? 1 : 0, fullScreen ? 1 : 0) > 0;
+    bool written =
+        std::fprintf(out, "mute=%d\nfullscreen=%d\nghost=%d\n", mute ? 1 : 0, fullScreen ? 1 : 0, ghost ? 1 : 0) > 0;
     written = std::fclose(out) == 0 && written;
     if (written)
         std::filesystem::rename(temporary, file, ec);

@@ -2,13 +2,15 @@
 
 #include <filesystem>
 
-// The choices the game remembers between runs: sound muted, full screen. One
-// small text file of "mute=0|1" and "fullscreen=0|1" lines. The file is
+// The choices the game remembers between runs: sound muted, full screen, the
+// best run's ghost shown. One small text file of "mute=0|1", "fullscreen=0|1"
+// and "ghost=0|1" lines. The file is
 // hostile input: only a regular file of at most maxFileSize bytes is read, and
 // any other line or value is ignored (the default holds).
 struct PlayerChoices {
     bool mute = false;
     bool fullScreen = true;
+    bool ghost = true;
 
     static constexpr std::size_t maxFileSize = 4096;
 

@@ -2,8 +2,8 @@
 
 int RandomGenerator::next()
 {
-    state = state * 214013u + 2531011u;
-    return int((state >> 16) & 0x7fffu);
+    state_ = state_ * 214013u + 2531011u;
+    return int((state_ >> 16) & 0x7fffu);
 }
 
 RandomGenerator& RandomGenerator::process()

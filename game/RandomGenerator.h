@@ -13,6 +13,10 @@ public:
     // The one generator of the process: state 1 at start, never reseeded.
     static RandomGenerator& process();
 
+    // The generator's whole state: a recorded game starts from the state it began with.
+    std::uint32_t state() const { return state_; }
+    void setState(std::uint32_t state) { state_ = state; }
+
 private:
-    std::uint32_t state = 1;
+    std::uint32_t state_ = 1;
 };

@@ -257,10 +257,19 @@ bool Snake::hitsItself() const
     return false;
 }
 
-void Snake::draw() const
+void Snake::draw(float alpha) const
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glColor3f(1, 1, 1);
+    glColor4f(1, 1, 1, alpha);
+    if (alpha < 1) {
+        // The head and tail set their own colour: the material must not follow it.
+        const GLfloat material[4] = {1, 1, 1, alpha};
+        glDisable(GL_COLOR_MATERIAL);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
     glMatrixMode(GL_MODELVIEW);
 
     auto bindSkin = [](GLuint texture) {

@@ -59,8 +59,10 @@ public:
     void turnRight();
     // Back to a straight start state; turningAngle and the meshes of head and tail stay.
     void reset(const Vec3& startPosition, float headingDeg, float totalLength, float speed);
-    // Draws head, body and tail with the skin textures. Needs a current GL context.
-    void draw() const;
+    // Draws head, body and tail with the skin textures, blended at alpha below
+    // 1 (a ghost: it writes no depth, so it hides nothing behind it). Needs a
+    // current GL context.
+    void draw(float alpha = 1) const;
 
     float headLength() const;
     float tailLength() const;

@@ -116,7 +116,7 @@ sleep 0.5
 # Sound and full screen as last chosen are kept for the next start.
 press m F4
 for _ in $(seq 20); do grep -q fullscreen=1 "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null && break; sleep 0.5; done
-[ "$(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null)" = "$(printf 'mute=0\nfullscreen=1')" ] ||
+[ "$(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>/dev/null)" = "$(printf 'mute=0\nfullscreen=1\nghost=1')" ] ||
   fail "the choices were not remembered: $(cat "$XDG_CONFIG_HOME/coilrun/game.conf" 2>&1)"
 press q
 for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done

@@ -89,5 +89,34 @@ printf '<CSGGroup>\n<GameSettingsNode />\n<TexturesNode />\n<LevelGroupNode>\n</
 "$tool" simulate open.xml "$work/no-such-script" > /dev/null 2>&1; status=$?
 [ $status -eq 2 ] || fail "missing script: exit status $status"
 
+# Games the game recorded play through the rules to their recorded score and
+# lives; a record that claims another score, or a level changed since, fails.
+cd "$data/replay"
+for replay in *.replay; do
+  level=$(basename "$(sed -n 's/^level //p' "$replay")")
+  "$tool" simulate "$level" --replay "$replay" > "$work/replay.out" 2> "$work/replay.err" ||
+    fail "$replay: does not reproduce its game: $(cat "$work/replay.err")"
+  score=$(sed -n 's/^result score=\([0-9]*\) lives=\([-0-9]*\) .*/score=\1 lives=\2/p' "$replay")
+  grep -q "^time=[0-9]* started=[01] paused=[01] $score " "$work/replay.out" ||
+    fail "$replay: the state printed is not the recorded end ($score): $(head -1 "$work/replay.out")"
+done
+first=$(ls *.replay | head -1)
+level=$(basename "$(sed -n 's/^level //p' "$first")")
+sed 's/^result score=[0-9]*/result score=99990/' "$first" > "$work/claims.replay"
+"$tool" simulate "$level" --replay "$work/claims.replay" > /dev/null 2> "$work/err"; status=$?
+[ $status -eq 1 ] || fail "a replay claiming another score: exit status $status"
+grep -q "does not reproduce its recorded game: recorded score 99990" "$work/err" ||
+  fail "a replay claiming another score: stderr was '$(cat "$work/err")'"
+{ cat "$level"; echo; } > "$work/$level"
+"$tool" simulate "$work/$level" --replay "$first" > /dev/null 2> "$work/err"; status=$?
+[ $status -eq 1 ] || fail "a changed level: exit status $status"
+[ "$(cat "$work/err")" = "coilrun-level: cannot play the replay '$first': the level '$level' has changed since this game was recorded" ] ||
+  fail "a changed level: stderr was '$(cat "$work/err")'"
+head -c 100 "$first" > "$work/cut.replay"
+"$tool" simulate "$level" --replay "$work/cut.replay" > /dev/null 2> "$work/err"; status=$?
+[ $status -eq 2 ] || fail "a cut replay: exit status $status"
+grep -q "^coilrun-level: cannot use the replay '$work/cut.replay': line [0-9]*: " "$work/err" ||
+  fail "a cut replay: stderr was '$(cat "$work/err")'"
+
 echo "$failures failures"
 [ $failures -eq 0 ]

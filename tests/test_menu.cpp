@@ -51,6 +51,15 @@ struct FakeHost : MenuHost {
     std::map<std::string, int> bests;
     void playSound(GameSound sound) override { sounds.push_back(sound); }
     std::vector<GameSound> sounds;
+    bool hasBestRun(const std::string& level) const override { return bestRuns.count(level) > 0; }
+    std::string watchBestRun(const std::string& level) override
+    {
+        watched.push_back(level);
+        return bestRuns.at(level);
+    }
+    // Levels with a best run, with the reason watching it fails (empty: it plays).
+    std::map<std::string, std::string> bestRuns;
+    std::vector<std::string> watched;
 };
 
 class MenuTest : public ::testing::Test {
@@ -167,6 +176,42 @@ TEST_F(MenuTest, LevelListLoadsTheChosenFile)
     EXPECT_EQ(menu.entries, (std::vector<std::string>{"Main Menu"}));
     menu.activate();
     EXPECT_EQ(menu.title, "MAIN MENU");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(MenuTest, ALevelWithABestRunOffersToWatchIt)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-watch-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"a.xml", "b.xml", "c.xml"})
+        writeFile((dir / name).string(), "");
+    menu.levelsDirectories = {dir.string() + "/"};
+    host.bestRuns = {{"a.xml", "the level 'a.xml' has changed since this game was recorded"}, {"c.xml", ""}};
+    menu.visible = true;
+
+    menu.currentEntry = 1; // Load Level
+    menu.activate();
+    EXPECT_EQ(menu.entries,
+              (std::vector<std::string>{"A", "  Watch Best Run", "B", "C", "  Watch Best Run", "Main Menu"}));
+    menu.currentEntry = 3; // C itself
+    menu.activate();
+    EXPECT_EQ(host.loaded, (std::vector<std::string>{dir.string() + "/c.xml"}));
+    EXPECT_TRUE(host.watched.empty());
+
+    menu.currentEntry = 1;
+    menu.activate();
+    menu.currentEntry = 1; // A's best run, refused: the reason under the list
+    menu.activate();
+    EXPECT_EQ(host.watched, (std::vector<std::string>{"a.xml"}));
+    EXPECT_EQ(menu.notice, "Cannot watch a.xml: the level 'a.xml' has changed since this game was recorded");
+    EXPECT_TRUE(menu.visible);
+    menu.currentEntry = 4; // C's best run plays, the menu goes
+    menu.activate();
+    EXPECT_EQ(host.watched, (std::vector<std::string>{"a.xml", "c.xml"}));
+    EXPECT_FALSE(menu.visible);
+    EXPECT_EQ(host.cursor, GLUT_CURSOR_NONE);
+    EXPECT_EQ(host.loaded.size(), 1u) << "watching is no level load of the menu's";
     std::filesystem::remove_all(dir);
 }
 

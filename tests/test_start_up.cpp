@@ -22,6 +22,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         std::string flags; // m mute, q quiet, w windowed, p play, h help, v version
         std::vector<std::string> toolkit;
         std::string error;
+        std::string replay = {};
     };
     const std::string first = GameLevel::firstLevelPath;
     const Case cases[] = {
@@ -44,6 +45,9 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         {{"a.xml", "--play", "b.xml"}, "", "", {}, "more than one level given ('a.xml', 'b.xml')"},
         {{"a.xml", "b.xml"}, "", "", {}, "more than one level given ('a.xml', 'b.xml')"},
         {{""}, "", "", {}, "an empty level path"},
+        {{"--replay", "best.replay", "--mute"}, first, "m", {}, "", "best.replay"},
+        {{"--replay"}, "", "", {}, "--replay needs a replay file"},
+        {{"--replay", ""}, "", "", {}, "--replay needs a replay file"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -54,6 +58,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         if (!c.error.empty())
             continue;
         EXPECT_EQ(options.level, c.level) << shown;
+        EXPECT_EQ(options.replay, c.replay) << shown;
         std::string flags = std::string(options.mute ? "m" : "") + (options.quiet ? "q" : "") +
                             (options.windowed ? "w" : "") + (options.play ? "p" : "") + (options.help ? "h" : "") +
                             (options.version ? "v" : "");
@@ -63,7 +68,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
 }
 
 // The remembered choices: a small regular file, anything else means the defaults.
-TEST(PlayerChoices, RemembersMuteAndFullScreenAndToleratesABadFile)
+TEST(PlayerChoices, RemembersMuteFullScreenAndGhostAndToleratesABadFile)
 {
     namespace fs = std::filesystem;
     fs::path top = fs::temp_directory_path() / ("coilrun-choices-" + std::to_string(getpid()));
@@ -73,10 +78,12 @@ TEST(PlayerChoices, RemembersMuteAndFullScreenAndToleratesABadFile)
     PlayerChoices none = PlayerChoices::read(file);
     EXPECT_FALSE(none.mute);
     EXPECT_TRUE(none.fullScreen);
-    ASSERT_TRUE((PlayerChoices{true, false}).write(file));
+    EXPECT_TRUE(none.ghost);
+    ASSERT_TRUE((PlayerChoices{true, false, false}).write(file));
     PlayerChoices back = PlayerChoices::read(file);
     EXPECT_TRUE(back.mute);
     EXPECT_FALSE(back.fullScreen);
+    EXPECT_FALSE(back.ghost);
 
     struct Case {
         std::string text;

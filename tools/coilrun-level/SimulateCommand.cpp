@@ -1,14 +1,11 @@
 // coilrun-level simulate LEVEL [SCRIPT]: the game's rules run headless on a
-// virtual clock driven by a script, for tests and replays.
+// virtual clock driven by a script, for tests; simulate LEVEL --replay FILE
+// plays a recorded game and checks that it ends as recorded.
 #include "Commands.h"
 
 #include "GameLevel.h"
-#include "Item.h"
-#include "LevelGroupNode.h"
-#include "LevelLoader.h"
-#include "SceneWalk.h"
-#include "Snake.h"
-#include "SnakeNode.h"
+#include "GameStateText.h"
+#include "ReplayPlayer.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,32 +15,9 @@
 
 namespace {
 
-void printItems(const CSGGroup& group)
-{
-    walkScene(group, [](const CSGNode& node) {
-        if (auto* item = dynamic_cast<const Item*>(&node))
-            std::printf("item type=%d x=%.3f z=%.3f visible=%d\n", item->ItemTypeID, double(item->x),
-                        double(item->z), item->visible ? 1 : 0);
-        return WalkNext::Continue;
-    });
-}
-
 void printState(const GameLevel& game, int clockMs)
 {
-    std::printf("time=%d started=%d paused=%d score=%d lives=%d nogrowth=%.3f message=\"%s\"\n", clockMs,
-                game.started ? 1 : 0, game.paused ? 1 : 0, game.score, game.lives, double(game.noGrowthTime),
-                game.message.c_str());
-    if (const Snake* s = game.snake()) {
-        const char* turning = s->turningLeft ? "left" : s->turningRight ? "right" : "none";
-        Vec3 tail = s->tailPosition();
-        std::printf("snake x=%.3f y=%.3f z=%.3f heading=%.3f length=%.3f velocity=%.3f segments=%d turning=%s "
-                    "tail_x=%.3f tail_z=%.3f tail_angle=%.3f\n",
-                    double(s->position.x), double(s->position.y), double(s->position.z), double(s->heading),
-                    double(s->length), double(s->velocity), int(s->segments.size()), turning, double(tail.x),
-                    double(tail.z), double(s->tailAngle()));
-    }
-    if (game.loader && game.loader->levelGroup)
-        printItems(*game.loader->levelGroup);
+    std::fputs(gameStateText(game, clockMs).c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -169,12 +143,51 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
     return finishOutput(0);
 }
 
+// Plays the recorded game on the level; 1 when it cannot be played on it or
+// does not end with the recorded score and lives.
+int simulateReplay(const std::string& levelPath, const std::string& replayPath)
+{
+    Replay replay;
+    std::string error;
+    if (!Replay::read(replayPath, replay, error)) {
+        std::fprintf(stderr, "coilrun-level: cannot use the replay '%s': %s\n", replayPath.c_str(), error.c_str());
+        return 2;
+    }
+    GameLevel game(false);
+    game.warnings = stderr;
+    game.skippedText = nullptr;
+    if (!game.loadLevel(levelPath)) {
+        game.reportLoadFailure(levelPath);
+        return finishOutput(1);
+    }
+    ReplayPlayer player(std::move(replay));
+    if (!player.start(game, error)) {
+        std::fprintf(stderr, "coilrun-level: cannot play the replay '%s': %s\n", replayPath.c_str(), error.c_str());
+        return 1;
+    }
+    player.playToEnd();
+    printState(game, player.clockMs());
+    if (!player.reproduced()) {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "coilrun-level: the replay '%s' does not reproduce its recorded game: recorded score %d and "
+                     "%d lives, played score %d and %d lives\n",
+                     replayPath.c_str(), player.replay().score, player.replay().lives, game.score, game.lives);
+        return finishOutput(1);
+    }
+    return finishOutput(0);
+}
+
 } // namespace
 
 int runSimulate(const std::vector<std::string>& args)
 {
-    if (args.empty() || args.size() > 2) {
-        std::fputs("usage: coilrun-level simulate LEVEL [SCRIPT]\n", stderr);
+    if (args.size() == 3 && args[1] == "--replay")
+        return simulateReplay(args[0], args[2]);
+    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] == "--replay")) {
+        std::fputs("usage: coilrun-level simulate LEVEL [SCRIPT]\n"
+                   "       coilrun-level simulate LEVEL --replay FILE\n",
+                   stderr);
         return 2;
     }
     std::FILE* script = stdin;

@@ -1,0 +1,131 @@
+#include "ReplayPlayer.h"
+
+#include "GameLevel.h"
+#include "Item.h"
+#include "RandomGenerator.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double speeds[] = {0.5, 1, 2, 4};
+constexpr int speedCount = int(sizeof speeds / sizeof speeds[0]);
+
+} // namespace
+
+bool ReplayPlayer::start(GameLevel& level, std::string& error)
+{
+    if (level.levelHash != replay_.levelHash) {
+        error = "the level '" + level.levelName + "' has changed since this game was recorded";
+        return false;
+    }
+    std::vector<Item*> items = level.items();
+    if (items.size() != replay_.items.size()) {
+        error = "the items of the level '" + level.levelName + "' do not match the recorded game";
+        return false;
+    }
+    level_ = &level;
+    clockMs_ = replay_.startClockMs;
+    level.clock = [this] { return clockMs_; };
+    // The frame before the game drew the level at this time.
+    level.countDownNoGrowth(clockMs_);
+    level.newGame();
+    RandomGenerator::process().setState(replay_.seed);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Replay::ItemState& state = replay_.items[i];
+        Item& item = *items[i];
+        item.x = state.x;
+        item.y = state.y;
+        item.z = state.z;
+        item.visible = state.visible;
+        item.shownAt = state.shownAt;
+        item.hiddenAt = state.hiddenAt;
+    }
+    run_ = 0;
+    inRun_ = 0;
+    frame_ = 0;
+    key_ = 0;
+    budgetMs_ = 0;
+    return true;
+}
+
+void ReplayPlayer::pressKeysDue()
+{
+    for (; key_ < replay_.keys.size() && replay_.keys[key_].frame <= frame_; ++key_) {
+        switch (replay_.keys[key_].key) {
+        case Replay::Key::Space: level_->onKey(' '); break;
+        case Replay::Key::Left: level_->onSpecialKey(GameLevel::KEY_LEFT); break;
+        case Replay::Key::Right: level_->onSpecialKey(GameLevel::KEY_RIGHT); break;
+        }
+    }
+}
+
+bool ReplayPlayer::playFrame()
+{
+    if (!level_)
+        return false;
+    pressKeysDue();
+    if (run_ == replay_.frames.size())
+        return false;
+    const Replay::FrameRun& run = replay_.frames[run_];
+    // The order of a frame of the game: the clock, the rules' steps, then the drawing's count-down.
+    clockMs_ += run.ms;
+    if (run.advanced)
+        level_->advanceFrame(run.ms);
+    level_->countDownNoGrowth(clockMs_);
+    ++frame_;
+    if (++inRun_ == run.count) {
+        ++run_;
+        inRun_ = 0;
+    }
+    if (run_ == replay_.frames.size())
+        pressKeysDue();
+    return true;
+}
+
+void ReplayPlayer::playToEnd()
+{
+    while (playFrame()) {
+    }
+}
+
+bool ReplayPlayer::finished() const
+{
+    return !level_ || run_ == replay_.frames.size();
+}
+
+const Replay::FrameRun* ReplayPlayer::nextFrame() const
+{
+    return finished() ? nullptr : &replay_.frames[run_];
+}
+
+bool ReplayPlayer::reproduced() const
+{
+    return level_ && level_->score == replay_.score && level_->lives == replay_.lives;
+}
+
+void ReplayPlayer::playFor(int wallMs)
+{
+    if (paused || finished())
+        return;
+    budgetMs_ += std::clamp(wallMs, 0, 1000) * speeds[speedIndex_];
+    while (!finished() && replay_.frames[run_].ms <= budgetMs_) {
+        budgetMs_ -= replay_.frames[run_].ms;
+        playFrame();
+    }
+}
+
+double ReplayPlayer::speed() const
+{
+    return speeds[speedIndex_];
+}
+
+void ReplayPlayer::faster()
+{
+    speedIndex_ = std::min(speedIndex_ + 1, speedCount - 1);
+}
+
+void ReplayPlayer::slower()
+{
+    speedIndex_ = std::max(speedIndex_ - 1, 0);
+}

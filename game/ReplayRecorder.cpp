@@ -1,0 +1,50 @@
+#include "ReplayRecorder.h"
+
+#include "GameLevel.h"
+#include "Item.h"
+#include "RandomGenerator.h"
+
+void ReplayRecorder::newGame(GameLevel& level)
+{
+    replay_ = Replay{};
+    frames_ = 0;
+    replay_.levelPath = level.levelPath;
+    replay_.levelHash = level.levelHash;
+    replay_.startClockMs = level.clock();
+    level.newGame();
+    // Taken after the new game's draws: how many it makes depends on where the
+    // items lay before, which the record does not hold.
+    replay_.seed = RandomGenerator::process().state();
+    for (const Item* item : level.items())
+        replay_.items.push_back({item->x, item->y, item->z, item->visible, item->shownAt, item->hiddenAt});
+    recording_ = level.started;
+}
+
+void ReplayRecorder::frame(int ms, bool advanced)
+{
+    if (!recording_)
+        return;
+    // A game longer than any replay may be (two days at 60 frames a second)
+    // is not recorded at all, rather than saved as a file no reader takes.
+    if (frames_ == Replay::maxFrames || ms < 0) {
+        recording_ = false;
+        return;
+    }
+    replay_.addFrame(ms, advanced);
+    ++frames_;
+}
+
+void ReplayRecorder::key(Replay::Key key)
+{
+    if (recording_)
+        replay_.keys.push_back({frames_, key});
+}
+
+Replay ReplayRecorder::finish(const GameLevel& level, Replay::Ending ending)
+{
+    recording_ = false;
+    replay_.score = level.score;
+    replay_.lives = level.lives;
+    replay_.ending = ending;
+    return std::move(replay_);
+}
