@@ -6,10 +6,10 @@
 #include "CMainFormView.h"
 #include "CMainFrame.h"
 #include "CSelectionFormView.h"
+#include "FormControls.h"
 #include "SignalQuit.h"
 
 #include <QScreen>
-#include <QScrollArea>
 
 #include <cstdio>
 #include <cstring>
@@ -84,17 +84,8 @@ int CEditorApp::InitInstance()
         QObject::connect(view, &CGLView::statusText, frame_.get(), &CMainFrame::SetStatusText);
     frame_->SetPane(0, 0, editView);
     frame_->SetPane(0, 1, previewView);
-    // The forms keep their natural size and scroll in a small pane, rather
-    // than squeezing groups (the floor size) out of sight.
-    auto scrolled = [](QWidget* form) {
-        auto* area = new QScrollArea;
-        area->setWidget(form);
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        return area;
-    };
-    frame_->SetPane(1, 0, scrolled(new CMainFormView(doc_, frame_->documentSignals())));
-    frame_->SetPane(1, 1, scrolled(new CSelectionFormView(doc_, frame_->documentSignals())));
+    frame_->SetPane(1, 0, ScrolledForm(new CMainFormView(doc_, frame_->documentSignals())));
+    frame_->SetPane(1, 1, ScrolledForm(new CSelectionFormView(doc_, frame_->documentSignals())));
     if (!frame_->RestoreLayout()) {
         QSize size(1024, 768);
         if (QScreen* screen = primaryScreen())

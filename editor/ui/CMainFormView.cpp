@@ -33,10 +33,15 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
     auto* sizeBox = new QGroupBox("Size", floorBox);
     width_ = FormField(sizeBox, "levelWidth");
     height_ = FormField(sizeBox, "levelHeight");
-    auto* sizeLayout = new QFormLayout(sizeBox);
-    sizeLayout->addRow("Level Width", width_);
-    sizeLayout->addRow("Level Height", height_);
+    // One row for both: the form is short, and the two read as a pair.
+    auto* sizeLayout = new QHBoxLayout(sizeBox);
+    Compact(sizeLayout);
+    sizeLayout->addWidget(new QLabel("Level Width", sizeBox));
+    sizeLayout->addWidget(width_, 1);
+    sizeLayout->addWidget(new QLabel("Level Height", sizeBox));
+    sizeLayout->addWidget(height_, 1);
     auto* floorLayout = new QGridLayout(floorBox);
+    Compact(floorLayout);
     floorLayout->addWidget(new QLabel("Floor texture:", floorBox), 0, 0);
     floorLayout->addWidget(floorTexture_, 0, 1);
     floorLayout->addWidget(floorTextureButton, 0, 2);
@@ -49,15 +54,17 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
     useCubeMap_->setObjectName("useCubeMap");
     cubeMapBase_ = FormField(cubeBox, "cubeMapBase", true);
     cubeMapButton_ = FormButton("...", "cubeMapButton", cubeBox);
-    auto* cubeLayout = new QGridLayout(cubeBox);
-    cubeLayout->addWidget(useCubeMap_, 0, 0, 1, 3);
-    cubeLayout->addWidget(new QLabel("Base Texture:", cubeBox), 1, 0);
-    cubeLayout->addWidget(cubeMapBase_, 1, 1);
-    cubeLayout->addWidget(cubeMapButton_, 1, 2);
+    auto* cubeLayout = new QHBoxLayout(cubeBox);
+    Compact(cubeLayout);
+    cubeLayout->addWidget(useCubeMap_);
+    cubeLayout->addWidget(new QLabel("Base Texture:", cubeBox));
+    cubeLayout->addWidget(cubeMapBase_, 1);
+    cubeLayout->addWidget(cubeMapButton_);
 
     // The game's own settings.
     auto* gameBox = new QGroupBox("Game settings", this);
     auto* gameLayout = new QFormLayout(gameBox);
+    Compact(gameLayout);
     auto addSetting = [&](const char* label, const char* name) {
         QLineEdit* edit = FormField(gameBox, name);
         gameLayout->addRow(label, edit);
@@ -81,6 +88,8 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
     right->addStretch();
     right->addWidget(apply, 0, Qt::AlignRight);
     auto* layout = new QHBoxLayout(this);
+    Compact(layout);
+    layout->setSpacing(6);
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
 

@@ -47,6 +47,7 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     textureButton_ = FormButton("...", "textureButton", textureBox);
     propertiesButton_ = FormButton("Texture properties...", "texturePropertiesButton", textureBox);
     auto* textureLayout = new QGridLayout(textureBox);
+    Compact(textureLayout);
     textureLayout->addWidget(new QLabel("Texture:", textureBox), 0, 0);
     textureLayout->addWidget(texture_, 0, 1);
     textureLayout->addWidget(textureButton_, 0, 2);
@@ -56,18 +57,22 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     width_ = FormField(sizeBox, "selectionWidth");
     height_ = FormField(sizeBox, "selectionHeight");
     auto* sizeLayout = new QFormLayout(sizeBox);
+    Compact(sizeLayout);
     sizeLayout->addRow("Selection Width", width_);
     sizeLayout->addRow("Selection Height", height_);
 
     auto* rotationBox = new QGroupBox(this);
     rotation_ = FormField(rotationBox, "rotationAngle");
     auto* rotationLayout = new QFormLayout(rotationBox);
+    Compact(rotationLayout);
+    rotationLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     rotationLayout->addRow("Rotation angle (deg)", rotation_);
 
     auto* positionBox = new QGroupBox(this);
     x_ = FormField(positionBox, "positionX");
     z_ = FormField(positionBox, "positionZ");
     auto* positionLayout = new QHBoxLayout(positionBox);
+    Compact(positionLayout);
     positionLayout->addWidget(new QLabel("X", positionBox));
     positionLayout->addWidget(x_, 1);
     positionLayout->addWidget(new QLabel("Z", positionBox));
@@ -78,10 +83,16 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     itemType_->setObjectName("itemType");
     for (int type = ITEM_LIFE_EXTRA; type <= ITEM_DECREASE_SPEED; ++type)
         itemType_->addItem(SpecialItemName(type), type);
+    // Every entry whole: the combo never gets narrower than its longest one.
+    itemType_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    itemType_->setMinimumWidth(itemType_->sizeHint().width());
     respawnTime_ = FormField(itemBox, "respawnTime");
     ttl_ = FormField(itemBox, "ttlBeforePicked");
     amount_ = FormField(itemBox, "amount");
     auto* itemLayout = new QFormLayout(itemBox);
+    Compact(itemLayout);
+    // In a narrow pane a field goes below its label rather than out of sight.
+    itemLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     itemLayout->addRow("Item type", itemType_);
     itemLayout->addRow("Respawn time", respawnTime_);
     itemLayout->addRow("TTL before picked", ttl_);
@@ -91,6 +102,8 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     apply_->setObjectName("applyButton");
     apply_->setDefault(true);
 
+    // Two columns under the type: the surface's values left, the item's and
+    // the place right, Apply beside the place to save a row.
     auto* header = new QHBoxLayout;
     header->addWidget(typeLabel);
     header->addWidget(typeName_, 1);
@@ -99,15 +112,19 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     left->addWidget(sizeBox);
     left->addWidget(rotationBox);
     left->addStretch();
+    auto* placeRow = new QHBoxLayout;
+    placeRow->addWidget(positionBox, 1);
+    placeRow->addWidget(apply_, 0, Qt::AlignBottom);
     auto* right = new QVBoxLayout;
     right->addWidget(itemBox);
-    right->addWidget(positionBox);
     right->addStretch();
-    right->addWidget(apply_, 0, Qt::AlignRight);
+    right->addLayout(placeRow);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
+    Compact(layout);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(header);
     layout->addLayout(columns, 1);
 

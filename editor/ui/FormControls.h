@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QString>
 
 #include "ShownText.h"
@@ -39,4 +41,23 @@ inline QPushButton* FormButton(const QString& label, const char* name, QWidget* 
     if (label == "...")
         button->setMaximumWidth(button->fontMetrics().horizontalAdvance(label) + 24);
     return button;
+}
+
+// A form as a pane holds it: at its natural size, scrolling only in a pane
+// smaller than the form, rather than squeezing groups out of sight.
+inline QScrollArea* ScrolledForm(QWidget* form)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(form);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+// A form's layout packed close: the bottom panes are a fifth of a small
+// screen high, and every field must show there without scrolling.
+inline void Compact(QLayout* layout)
+{
+    layout->setContentsMargins(4, 3, 4, 3);
+    layout->setSpacing(3);
 }

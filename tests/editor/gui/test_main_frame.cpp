@@ -5,17 +5,23 @@
 #include "CAboutBox.h"
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
+#include "CMainFormView.h"
 #include "CMainFrame.h"
+#include "CSelectionFormView.h"
+#include "FormControls.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "SnakeStartMarker.h"
+#include "Wall.h"
 #include "PaneSplit.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -25,6 +31,8 @@
 #include <QPointer>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -370,6 +378,58 @@ TEST_F(MainFrame, PanesTakeThreeFifthsOnEveryResize)
     for (QWidget* pane : {frame->editView, frame->previewView, frame->settingsForm, frame->selectionForm}) {
         EXPECT_GE(pane->width(), MinPaneSize) << pane->objectName().toStdString();
         EXPECT_GE(pane->height(), MinPaneSize) << pane->objectName().toStdString();
+    }
+}
+
+// At the editor's default size on a 1280 x 800 screen and at that screen's
+// full size, both forms show every control whole, without scrolling, for
+// each kind of selection.
+TEST_F(MainFrame, FormsFitTheirPanesAtTheDefaultSizes)
+{
+    auto* settingsForm = new CMainFormView(doc, frame->documentSignals());
+    auto* selectionForm = new CSelectionFormView(doc, frame->documentSignals());
+    frame->SetPane(1, 0, ScrolledForm(settingsForm));
+    frame->SetPane(1, 1, ScrolledForm(selectionForm));
+    Wall* wall = doc.BeginWall(2, 2);
+    doc.SetWallGeometry(wall, 2, 2, 3, 1);
+    doc.EndWall(wall);
+    Item* item = doc.InsertItem(-3, -3);
+    doc.SetItemType(item, ITEM_DECREASE_LENGTH);
+    const std::pair<LevelObject*, const char*> selections[] = {
+        {wall, "wall"}, {item, "item"}, {doc.startMarker(), "marker"}};
+
+    // Every visible control lies wholly inside its pane's viewport.
+    auto expectFits = [](QWidget* form, const std::string& where) {
+        auto* area = qobject_cast<QScrollArea*>(form->parentWidget()->parentWidget());
+        ASSERT_TRUE(area) << where;
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << where;
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << where;
+        const QRect visible = area->viewport()->rect();
+        const QList<QWidget*> controls = form->findChildren<QWidget*>();
+        for (QWidget* control : controls) {
+            if (!control->isVisible() || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                                           qobject_cast<QAbstractButton*>(control)))
+                continue;
+            QRect box(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(visible.contains(box)) << where << ": " << control->objectName().toStdString();
+        }
+        for (QComboBox* combo : form->findChildren<QComboBox*>())
+            EXPECT_GE(combo->width(), combo->sizeHint().width()) << where << ": " << combo->objectName().toStdString();
+    };
+
+    for (QSize size : {QSize(1024, 720), QSize(1280, 800)}) {
+        frame->resize(size);
+        EXPECT_EQ_SOON(frame->size(), size);
+        for (auto [object, kind] : selections) {
+            doc.Select(object);
+            QApplication::processEvents();
+            const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + kind;
+            expectFits(settingsForm, where + " settings");
+            expectFits(selectionForm, where + " selection");
+            QString shots = qEnvironmentVariable("COILRUN_SCREENSHOTS");
+            if (!shots.isEmpty())
+                frame->grab().save(QString("%1/forms-%2x%3-%4.png").arg(shots).arg(size.width()).arg(size.height()).arg(kind));
+        }
     }
 }
 
