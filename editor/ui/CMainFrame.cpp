@@ -47,6 +47,8 @@ constexpr int gridSizes[4] = {1, 2, 5, 10};
 // A splitter of two panes that, on every resize, gives the first pane its
 // three fifths of the length the frame reports and the second pane the rest.
 // Dragging the bar moves it until the next resize, as in any splitter.
+// Sizes the user kept from a last run are theirs: once restored, the
+// splitter shares a resize as any splitter does.
 class ThreeFifthsSplitter : public QSplitter {
 public:
     ThreeFifthsSplitter(Qt::Orientation orientation, std::function<int()> length, QWidget* parent = nullptr)
@@ -55,10 +57,21 @@ public:
         setChildrenCollapsible(false);
     }
 
+    // Puts kept sizes back; false (and the share kept) when they are unreadable.
+    bool RestoreSizes(const QByteArray& state)
+    {
+        if (!restoreState(state))
+            return false;
+        restored_ = true;
+        return true;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QSplitter::resizeEvent(event);
+        if (restored_)
+            return;
         int first = FirstPaneSize(length_());
         int available = (orientation() == Qt::Horizontal ? width() : height()) - handleWidth();
         setSizes({first, std::max(available - first, 0)});
@@ -66,6 +79,7 @@ protected:
 
 private:
     std::function<int()> length_;
+    bool restored_ = false;
 };
 
 QWidget* Placeholder(const QString& name)
@@ -755,7 +769,7 @@ bool CMainFrame::RestoreLayout()
     if (split.size() == 3)
         for (int k = 0; k < 3; ++k)
             if (QByteArray bytes = split[k].toByteArray(); bytes.size() < 4096)
-                splitters[k]->restoreState(bytes);
+                static_cast<ThreeFifthsSplitter*>(splitters[k])->RestoreSizes(bytes);
     return true;
 }
 

@@ -433,6 +433,36 @@ TEST_F(MainFrame, FormsFitTheirPanesAtTheDefaultSizes)
     }
 }
 
+// Bars the user moved come back in the next run, and a resize (the first
+// show is one) no longer puts the three fifths back over them.
+TEST_F(MainFrame, KeptSplitterPositionsSurviveTheFirstShowAndResizes)
+{
+    frame->resize(900, 640);
+    EXPECT_EQ_SOON(frame->size(), QSize(900, 640));
+    auto* topRow = qobject_cast<QSplitter*>(frame->editView->parentWidget());
+    ASSERT_TRUE(topRow);
+    QPoint bar = topRow->handle(1)->rect().center();
+    QTest::mousePress(topRow->handle(1), Qt::LeftButton, {}, bar);
+    QTest::mouseMove(topRow->handle(1), bar + QPoint(-120, 0));
+    QTest::mouseRelease(topRow->handle(1), Qt::LeftButton, {}, bar + QPoint(-120, 0));
+    EXPECT_EQ_SOON(frame->settingsForm->width(), frame->editView->width());
+    const int kept = frame->editView->width();
+    ASSERT_LT(kept, FirstPaneSize(frame->width()) - 60);
+    frame->SaveLayout();
+    frame.reset();
+
+    frame = std::make_unique<CMainFrame>(doc, settings);
+    ASSERT_TRUE(frame->RestoreLayout());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_EQ_SOON(frame->size(), QSize(900, 640));
+    EXPECT_EQ(frame->editView->width(), kept);
+    EXPECT_EQ(frame->settingsForm->width(), kept);
+    frame->resize(1000, 700);
+    EXPECT_EQ_SOON(frame->size(), QSize(1000, 700));
+    EXPECT_LT(frame->editView->width(), FirstPaneSize(frame->width()) - 60);
+}
+
 TEST_F(MainFrame, SetPaneReplacesAPlaceholder)
 {
     QPointer<QWidget> placeholder = frame->selectionForm;
