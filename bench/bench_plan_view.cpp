@@ -3,13 +3,16 @@
 // software renderer. Needs an X display (run under xvfb-run).
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
+#include "DocumentSignals.h"
 #include "EditorSurfaceFormat.h"
 #include "HeapTrimming.h"
 #include "LevelGroupNode.h"
+#include "ObjectsView.h"
 #include "Wall.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +129,37 @@ void BM_Pick(benchmark::State& state)
         benchmark::DoNotOptimize(b.view->Pick(p.x(), p.y(), PLAN_VIEW_TIME));
 }
 BENCHMARK(BM_Pick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame of a drag of everything: the document's move, then the plan
+// view's redraw of the moved level.
+void BM_DragFrameOfAllRedrawn(benchmark::State& state)
+{
+    Bench& b = bench();
+    b.doc.SelectAll();
+    float dx = 0.25f;
+    for (auto _ : state) {
+        b.doc.MoveSelection(dx, 0);
+        b.view->Frame();
+        dx = -dx;
+    }
+    b.doc.Select(nullptr);
+}
+BENCHMARK(BM_DragFrameOfAllRedrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Objects panel filling its rows from the level (5,000 objects), shown.
+void BM_ObjectsPanelFill(benchmark::State& state)
+{
+    Bench& b = bench();
+    DocumentSignals notifications(b.doc);
+    ObjectsView panel(b.doc, notifications);
+    panel.show();
+    for (auto _ : state) {
+        panel.Refresh();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(panel.list()->topLevelItemCount());
+}
+BENCHMARK(BM_ObjectsPanelFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
