@@ -1,6 +1,7 @@
 // The plan view with a large level: 2,500 walls and 2,500 items in a pane of
 // 768 x 480 (the plan view's share of a 1280 x 800 window), on Mesa's
 // software renderer. Needs an X display (run under xvfb-run).
+#include "BigLevel.h"
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
 #include "DocumentSignals.h"
@@ -8,7 +9,6 @@
 #include "HeapTrimming.h"
 #include "LevelGroupNode.h"
 #include "ObjectsView.h"
-#include "Wall.h"
 
 #include <QApplication>
 #include <QTest>
@@ -45,22 +45,7 @@ public:
 std::string WriteBigLevel()
 {
     CLevelMapDoc doc;
-    doc.NewLevel();
-    doc.SetFloorSize(64, 40);
-    unsigned seed = 12345;
-    auto next = [&seed](float range) {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) % 100000) / 100000.0f * range;
-    };
-    for (int i = 0; i < wallCount; ++i) {
-        float x = next(60) - 30, z = next(36) - 18;
-        Wall* wall = doc.BeginWall(x, z);
-        doc.SetWallGeometry(wall, x, z, 0.5f + next(3), 0.5f + next(3));
-        doc.EndWall(wall);
-        doc.SetWallAngle(wall, next(90));
-    }
-    for (int i = 0; i < itemCount; ++i)
-        doc.InsertItem(next(60) - 30, next(36) - 18);
+    MakeBigLevel(doc, wallCount, itemCount);
     std::string path = "/tmp/coilrun_bench_plan_view.xml";
     std::string error;
     if (!doc.SaveLevel(path, error))

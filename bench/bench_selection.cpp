@@ -2,34 +2,13 @@
 // 2,500 walls and 2,500 items: fitting the plan view, the rectangle over
 // everything, one frame of a drag of all of it, and undoing Select All +
 // Delete. Headless: the plan view's frame budget is 16 ms.
+#include "BigLevel.h"
 #include "CLevelMapDoc.h"
 #include "EditViewMath.h"
-#include "Wall.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void MakeBigLevel(CLevelMapDoc& doc)
-{
-    doc.NewLevel();
-    doc.SetFloorSize(64, 40);
-    unsigned seed = 12345;
-    auto next = [&seed](float range) {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) % 100000) / 100000.0f * range;
-    };
-    for (int i = 0; i < 2500; ++i) {
-        float x = next(60) - 30, z = next(36) - 18;
-        Wall* wall = doc.BeginWall(x, z);
-        doc.SetWallGeometry(wall, x, z, 0.5f + next(3), 0.5f + next(3));
-        doc.EndWall(wall);
-        doc.SetWallAngle(wall, next(90));
-    }
-    for (int i = 0; i < 2500; ++i)
-        doc.InsertItem(next(60) - 30, next(36) - 18);
-    doc.Select(nullptr);
-}
 
 void BM_FitLevel(benchmark::State& state)
 {
