@@ -78,6 +78,9 @@ std::string unsoundNodes(LevelLoader& loader)
     return bad;
 }
 
+// The games one run plays, the first included.
+constexpr int maxGames = 4;
+
 } // namespace
 
 std::string unsoundState(const GameLevel& game, bool nodes)
@@ -115,7 +118,8 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     game.newGame();
     game.onKey(' ');
 
-    int scriptedNewGames = 0;
+    int games = 1;
+    int scriptedStalls = 0;
     for (int step = 0; step < steps; ++step) {
         unsigned char code = script.empty() ? 16 : static_cast<unsigned char>(script[std::size_t(step) % script.size()]);
         int frameMs = 16;
@@ -125,16 +129,29 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
         case 2: game.onKey(' '); break;
         case 3:
             // A new game is a menu action: a few per run, not one per frame.
-            if (++scriptedNewGames <= 10)
+            if (games < maxGames) {
+                ++games;
                 game.newGame();
+            }
             break;
         default:
             // Mostly frames of a few milliseconds; the top values stall for up to an hour.
-            frameMs = code < 240 ? code : 1 << (code - 240 + 7);
+            // A stall runs the longest frame's worth of steps: a few per run show what
+            // one does, and more would only make every run slower.
+            if (code < 240)
+                frameMs = code;
+            else if (++scriptedStalls <= 4)
+                frameMs = 1 << (code - 240 + 7);
             break;
         }
-        if (!game.started)
+        if (!game.started) {
+            // Each new game places every item again: a few games show what a
+            // new one does, more would only make every run slower.
+            if (games == maxGames)
+                return unsoundState(game);
+            ++games;
             game.newGame();
+        }
         if (game.paused)
             game.onKey(' ');
         const bool moves = !game.paused && game.lives >= 0 && game.snake();

@@ -8,7 +8,8 @@ class GameLevel;
 // One fuzz input played through the game's rules as the game plays them. The
 // input is a level, then a zero byte, then a script: each script byte is a key
 // (left, right, space, a new game at most ten times) or a frame of some
-// milliseconds, from a few to an hour for a stalled window. The level is
+// milliseconds, from a few to an hour for a stalled window (at most four
+// stalls a run; later ones are ordinary frames). The level is
 // written to scratchPath and loaded headless like the game loads it; the game
 // then runs steps frames, the script repeating as needed, resuming after every
 // lost life and starting a new game after a game over. Returns what broke (empty when nothing did): a number of

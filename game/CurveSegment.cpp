@@ -20,18 +20,19 @@ void CurveSegment::setLength(float newLength)
     turnedAngle = turnAngle < 0 ? -turned : turned;
 }
 
-void CurveSegment::rebuild()
+void CurveSegment::remakeMesh() const
 {
-    buildCurveTube(mesh, radius, bendRadius, turnedAngle, length, textureFactor, sides);
+    buildCurveTube(shapeMesh, radius, bendRadius, turnedAngle, length, textureFactor, sides);
 }
 
 void CurveSegment::draw() const
 {
-    if (mesh.triangles.empty())
+    const Mesh& tube = mesh();
+    if (tube.triangles.empty())
         return;
     beginPlacement();
     glTranslatef(turnedAngle > 0 ? -bendRadius : bendRadius, 0, 0);
-    mesh.drawTube(sides);
+    tube.drawTube(sides);
     endPlacement();
 }
 

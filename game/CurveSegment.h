@@ -17,19 +17,19 @@ public:
     float turnedAngle;
 
     // Stores the fields; the bend radius equals the tube radius and the length follows
-    // from turnedAngle. The mesh is made by rebuild.
+    // from turnedAngle.
     CurveSegment(const Vec3& front, float angleDeg, float tubeRadius, float texFactor, float turnAngleDeg,
                  float turnedAngleDeg);
 
     void draw() const override;
-    // Does nothing: a curve's mesh is made whole by rebuild.
-    void build() override {}
     bool isCurve() const override { return true; }
-    // Makes the mesh anew from the turned angle (none for 0).
-    void rebuild() override;
     // Sets the length and the turned angle length / bendRadius, signed like turnAngle (+ for 0).
     void setLength(float newLength) override;
 
     // The contact circle: tube radius around the point half-way along the arc's chord.
     Circle contactCircle() const;
+
+protected:
+    // Makes the mesh anew from the turned angle (none for 0).
+    void remakeMesh() const override;
 };

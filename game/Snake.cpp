@@ -104,7 +104,7 @@ void Snake::update(int elapsedMs)
         c.length = r * theta;
         c.frontPosition = position;
         c.angle = heading;
-        c.rebuild();
+        c.shapeChanged();
     }
 
     bool covered = false;
@@ -132,7 +132,7 @@ void Snake::update(int elapsedMs)
                 SnakeSegment& front = *segments.front();
                 front.frontPosition = position;
                 front.setLength(straight);
-                front.rebuild();
+                front.shapeChanged();
             }
         }
     }
@@ -148,7 +148,7 @@ void Snake::update(int elapsedMs)
                 sum += piece.length;
             } else {
                 piece.setLength(length - sum);
-                piece.rebuild();
+                piece.shapeChanged();
                 keep = i + 1;
                 break;
             }

@@ -7,6 +7,15 @@ SnakeSegment::SnakeSegment(const Vec3& front, float angleDeg, float tubeRadius, 
 {
 }
 
+const Mesh& SnakeSegment::mesh() const
+{
+    if (meshStale) {
+        remakeMesh();
+        meshStale = false;
+    }
+    return shapeMesh;
+}
+
 void SnakeSegment::beginPlacement() const
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -6,23 +6,21 @@ StraightSegment::StraightSegment(float pieceLength, const Vec3& front, float ang
                                  float texFactor)
     : SnakeSegment(front, angleDeg, tubeRadius, texFactor, pieceLength)
 {
-    build();
 }
 
-void StraightSegment::build()
+void StraightSegment::remakeMesh() const
 {
-    buildStraightTube(mesh, radius, length, textureFactor, sides);
-}
-
-void StraightSegment::rebuild()
-{
-    stretchStraightTube(mesh, length, textureFactor, sides);
+    if (shapeMesh.vertices.empty())
+        buildStraightTube(shapeMesh, radius, length, textureFactor, sides);
+    else
+        stretchStraightTube(shapeMesh, length, textureFactor, sides);
 }
 
 void StraightSegment::draw() const
 {
+    const Mesh& tube = mesh();
     beginPlacement();
-    mesh.drawTube(sides);
+    tube.drawTube(sides);
     endPlacement();
 }
 
