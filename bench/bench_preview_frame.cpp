@@ -43,13 +43,17 @@ GlContext& context()
     return gl;
 }
 
-// A square floor with pairs of a textured wall and an item on a grid, two
-// units apart (kinds: 0 both, 1 walls only, 2 items only): 2,500 pairs make
-// the 100 x 100 level of 5,000 objects.
+// A square floor with pairs of a textured wall and an item on a grid (kinds:
+// 0 both, 1 walls only, 2 items only): 2,500 pairs two units apart make the
+// 100 x 100 level of 5,000 objects. Larger levels draw the grid closer, so
+// that the floor stays within the preview's far plane (300 units deep, which
+// a floor side of 169 reaches from the preview's eye) and the picture shows
+// every object.
 void buildBigLevel(CLevelMapDoc& doc, int kinds, int pairs = 2500)
 {
     const int side = int(std::ceil(std::sqrt(double(pairs))));
-    const int floorSize = side * 2;
+    const float spacing = std::min(2.0f, 160.0f / float(side));
+    const int floorSize = int(std::ceil(float(side) * spacing));
     doc.NewLevel();
     doc.SetFloorSize(floorSize, floorSize);
     const char* images[] = {"../data/Textures/Brick/brick.jpg", "../data/Textures/Wood/planks.jpg",
@@ -57,16 +61,16 @@ void buildBigLevel(CLevelMapDoc& doc, int kinds, int pairs = 2500)
     std::string error;
     doc.AssignTexture(doc.loader()->levelFloor, "../data/Textures/Ground/grass.jpg", error);
     for (int i = 0; i < pairs; ++i) {
-        float x = float(1 - side) + float(i % side) * 2.0f;
-        float z = float(1 - side) + float(i / side) * 2.0f;
+        float x = (float(i % side) - float(side - 1) / 2) * spacing;
+        float z = (float(i / side) - float(side - 1) / 2) * spacing;
         if (kinds != 2) {
             Wall* wall = doc.BeginWall(x, z);
-            doc.SetWallGeometry(wall, x, z, 1.2f, 0.4f);
+            doc.SetWallGeometry(wall, x, z, 0.6f * spacing, 0.2f * spacing);
             doc.EndWall(wall);
             doc.AssignTexture(wall, images[i % 3], error);
         }
         if (kinds != 1)
-            doc.InsertItem(x + 1.0f, z + 1.0f);
+            doc.InsertItem(x + spacing / 2, z + spacing / 2);
     }
     doc.Select(nullptr);
 }
@@ -95,7 +99,7 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
 {
     PlanDrawing plan;
     PreviewTextures textures(doc);
-    PreviewDrawing drawing;
+    PreviewDrawing drawing(doc);
     textures.Initialise();
     const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
     doc.SetAnimating(true);
@@ -109,6 +113,10 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
     const std::size_t heapAfter = heapInUse();
     if (objects >= 1000)
         state.counters["drawKBPerObject"] = double(heapAfter - std::min(heapAfter, heapBefore)) / 1024.0 / objects;
+    // Of which in GL buffer objects (Mesa's software renderer keeps them in
+    // the process's heap).
+    if (objects >= 1000)
+        state.counters["bufferBytesPerObject"] = double(drawing.BufferBytes()) / objects;
     for (auto _ : state) {
         doc.SetAnimationTime(doc.AnimationTime() + 0.016f);
         RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
@@ -117,6 +125,7 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    drawing.Release();
     textures.Release();
 }
 
@@ -158,6 +167,61 @@ void BM_PreviewAndPlanFrameBigLevel(benchmark::State& state)
     buildBigLevel(doc, 0);
     runFrames(state, doc, true);
 }
+// One object dragged in the plan view of the big level: each step moves one
+// wall through the document and draws both views, as a drag's mouse move does.
+void BM_DragOneObjectBigLevel(benchmark::State& state)
+{
+    if (!context().valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLevelMapDoc doc;
+    buildBigLevel(doc, 0);
+    PlanDrawing plan;
+    PreviewTextures textures(doc);
+    PreviewDrawing drawing(doc);
+    textures.Initialise();
+    const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
+    auto& children = doc.loader()->levelGroup->children;
+    Wall* wall = nullptr;
+    for (std::size_t i = children.size() / 2; i < children.size() && !wall; ++i)
+        wall = dynamic_cast<Wall*>(children[i].get());
+    doc.Select(wall);
+    RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
+    const float x = wall->x, z = wall->z;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        doc.MoveObject(wall, x + 0.25f * float(step % 8), z);
+        RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
+        planFrame(doc, plan);
+        glFinish();
+    }
+    // What the drag cost the buffers: objects sent again, and builds.
+    state.counters["objectsSent"] = double(drawing.ObjectsSent());
+    state.counters["builds"] = double(drawing.Builds());
+    drawing.Release();
+    textures.Release();
+}
+BENCHMARK(BM_DragOneObjectBigLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
+
+// The plan view alone, for the share of a frame it takes.
+void BM_PlanFrameBigLevel(benchmark::State& state)
+{
+    if (!context().valid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLevelMapDoc doc;
+    buildBigLevel(doc, 0);
+    PlanDrawing plan;
+    for (auto _ : state) {
+        planFrame(doc, plan);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PlanFrameBigLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+
 BENCHMARK(BM_PreviewAndPlanFrameBigLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
 // Wall time is the figure, with the CPU time of all threads beside it: on a
 // shared machine the wall time grows with the other processes' load.
@@ -181,6 +245,70 @@ int registerShippedLevels()
 }
 const int shippedLevels = registerShippedLevels();
 
+// Writes the preview of every shipped level at two moments of its animation
+// to dir as binary PPM files (level-time.ppm): the pictures to compare
+// before and after a change of the drawing.
+int writeShots(const std::string& dir)
+{
+    if (!context().valid()) {
+        std::fprintf(stderr, "no GL context\n");
+        return 1;
+    }
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator("../Levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    std::vector<unsigned char> rgb(std::size_t(width) * height * 3);
+    for (const auto& level : levels) {
+        CLevelMapDoc doc;
+        std::string error;
+        if (!doc.OpenLevel(level.string(), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        PreviewTextures textures(doc);
+        PreviewDrawing drawing(doc);
+        textures.Initialise();
+        for (float time : {0.0f, 1.3f}) {
+            doc.SetAnimationTime(time);
+            RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, Trackball::Matrix(Quaternion{}));
+            glFinish();
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+            char name[32];
+            std::snprintf(name, sizeof name, "-%.1f.ppm", double(time));
+            const std::string path = dir + "/" + level.stem().string() + name;
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            if (!file) {
+                std::perror(path.c_str());
+                return 1;
+            }
+            std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+            for (int y = height - 1; y >= 0; --y) // GL reads bottom row first
+                std::fwrite(&rgb[std::size_t(y) * width * 3], 1, std::size_t(width) * 3, file);
+            std::fclose(file);
+        }
+        drawing.Release();
+        textures.Release();
+    }
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--shots") {
+        if (chdir(COILRUN_BIN_DIR) != 0)
+            std::perror("chdir");
+        std::string dir = argv[2];
+        return writeShots(dir);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

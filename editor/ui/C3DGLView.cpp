@@ -7,7 +7,7 @@
 #include <QOpenGLContext>
 
 C3DGLView::C3DGLView(CLevelMapDoc& doc, QWidget* parent)
-    : CGLView(doc, 1.0f, parent), textures_(doc), contextMenu_(this)
+    : CGLView(doc, 1.0f, parent), textures_(doc), drawing_(doc), contextMenu_(this)
 {
     const QString hint = "Shift+drag turns the view, the wheel zooms, a right click toggles the animation";
     setToolTip(hint);
@@ -47,6 +47,7 @@ void C3DGLView::ReleaseGLObjects()
 {
     if (!context() || !MakeCurrent())
         return;
+    drawing_.Release();
     textures_.Release();
     doneCurrent();
 }

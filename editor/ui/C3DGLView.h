@@ -43,7 +43,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Deletes the document's GL objects with the context current (see PreviewTextures::Release).
+    // Deletes the document's GL objects and the preview's buffers with the
+    // context current (see PreviewTextures::Release).
     void ReleaseGLObjects();
 
     PreviewTextures textures_;

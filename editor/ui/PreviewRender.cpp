@@ -40,6 +40,7 @@ void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing&
                    const Matrix4Rows& rotation)
 {
     textures.Update();
+    drawing.FollowTextures(textures.Generation());
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LevelLoader* loader = doc.loader();

@@ -20,7 +20,7 @@ void LoadPreviewCamera(const CLevelMapDoc& doc, float aspect, float zoom, const 
 
 // One frame, without the buffer swap: the textures brought up to date, a
 // black clear, the state, the camera and the whole root at the document's
-// animation time, the level group through drawing (whose buffers are reused
-// from frame to frame). Without a level it only clears.
+// animation time, the level group through drawing (whose buffers are kept
+// from frame to frame and follow the textures). Without a level it only clears.
 void RenderPreview(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing& drawing, float aspect, float zoom,
                    const Matrix4Rows& rotation);

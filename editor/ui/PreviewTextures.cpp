@@ -102,6 +102,7 @@ void PreviewTextures::Update()
 void PreviewTextures::PrepareNodes(CSGGroup& group)
 {
     const TextureTable& table = doc_.textures();
+    bool changed = false;
     ForEachNode(group, [&](CSGNode& node) {
         if (auto* surface = dynamic_cast<TexturedSurface*>(&node)) {
             int row = surface->GetTextureID();
@@ -109,6 +110,7 @@ void PreviewTextures::PrepareNodes(CSGGroup& group)
             if (surface->GetTextureName() != texture || surface->IsTexturePending()) {
                 surface->SetTextureName(texture);
                 node.Prepare();
+                changed = true;
             }
         } else if (auto* item = dynamic_cast<Item*>(&node)) {
             if (!item->listsPending && item->sphereMapTexture == sphereMapTexture_ && sphereMapTexture_ != 0 &&
@@ -118,8 +120,11 @@ void PreviewTextures::PrepareNodes(CSGGroup& group)
                 loadSphereMap(sphereMapTexture_, rows_[0].texture, minFilter);
             item->sphereMapTexture = sphereMapTexture_;
             item->TakeSharedLists(itemSphereList_, itemCubeList_);
+            changed = true;
         }
     });
+    if (changed)
+        ++generation_;
 }
 
 void PreviewTextures::Release()
@@ -137,6 +142,7 @@ void PreviewTextures::Release()
     sky_ = nullptr;
     skyBase_.clear();
     stale_ = true;
+    ++generation_;
     LevelLoader* loader = doc_.loader();
     if (!loader)
         return;

@@ -58,6 +58,9 @@ public:
     GLuint SphereMapTexture() const { return sphereMapTexture_; }
     GLuint ItemSphereList() const { return itemSphereList_; }
     GLuint ItemCubeList() const { return itemCubeList_; }
+    // Changes each time nodes were given other GL objects (by Update or
+    // Release), so that what drew with the old ones can tell.
+    unsigned Generation() const { return generation_; }
 
 private:
     // What the texture of a row was made from.
@@ -89,4 +92,5 @@ private:
     const CICubeMapNode* sky_ = nullptr;
     std::string skyBase_;
     bool stale_ = true;
+    unsigned generation_ = 0;
 };

@@ -2,6 +2,7 @@
 // at the preview pane's size.
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
+#include "Item.h"
 #include "LevelGroupNode.h"
 #include "PreviewRender.h"
 #include "PreviewDrawing.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -41,9 +43,10 @@ Comparison compareDrawings(CLevelMapDoc& doc, PreviewTextures& textures, float t
     const float aspect = float(kWidth) / kHeight;
     const Matrix4Rows turn = Trackball::Matrix(Quaternion{});
     doc.SetAnimationTime(time);
-    PreviewDrawing drawing;
+    PreviewDrawing drawing(doc);
     RenderPreview(doc, textures, drawing, aspect, 1, turn);
     std::vector<unsigned char> batched = pixels();
+    drawing.Release();
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupPreviewGLState();
@@ -130,6 +133,82 @@ TEST_F(PreviewDrawingTest, ItemsAFewPixelsWideKeepTheirSpheres)
     Comparison c = compareDrawings(doc, textures, 0.7f);
     EXPECT_GT(c.lit, kWidth * kHeight / 4);
     EXPECT_LE(c.differ, side * side * 10);
+    textures.Release();
+}
+
+// The preview keeps its buffers between frames and sends again only what the
+// document says changed. After each edit, the kept drawing must show what a
+// drawing made afresh from the same document shows, pixel for pixel; edits of
+// one object must not build the buffers anew.
+TEST_F(PreviewDrawingTest, EditsShowAsInAFreshDrawing)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    // Far enough that the far items are a few pixels wide and the near ones
+    // get their signs: both kinds of sphere are drawn.
+    doc.SetFloorSize(100, 100);
+    const char* images[] = {"../data/Textures/Brick/brick.jpg", "../data/Textures/Wood/planks.jpg"};
+    std::string error;
+    std::vector<Wall*> walls;
+    std::vector<Item*> items;
+    for (int i = 0; i < 24; ++i) {
+        const float x = -40.0f + float(i % 6) * 16.0f, z = -40.0f + float(i / 6) * 24.0f;
+        Wall* wall = doc.BeginWall(x, z);
+        doc.SetWallGeometry(wall, x, z, 6, 2);
+        doc.EndWall(wall);
+        ASSERT_TRUE(doc.AssignTexture(wall, images[i % 2], error)) << error;
+        walls.push_back(wall);
+        items.push_back(doc.InsertItem(x + 4, z + 5));
+    }
+    doc.Select(nullptr);
+    PreviewTextures textures(doc);
+    textures.Initialise();
+    PreviewDrawing kept(doc);
+    const float aspect = float(kWidth) / kHeight;
+    const Matrix4Rows turn = Trackball::Matrix(Quaternion{});
+    doc.SetAnimationTime(0.4f);
+    RenderPreview(doc, textures, kept, aspect, 1, turn);
+
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        bool oneObject; // sent alone, without a new build
+    };
+    const Edit edits[] = {
+        {"move a wall", [&] { doc.MoveObject(walls[3], 2, 3); }, true},
+        {"move a far item near", [&] { doc.MoveObject(items[0], 0, 40); }, true},
+        {"select a wall", [&] { doc.Select(walls[5]); }, true},
+        {"select an item instead", [&] { doc.Select(items[20]); }, true},
+        {"turn a wall", [&] { doc.SetWallAngle(walls[7], 30); }, true},
+        {"resize a wall", [&] { doc.SetWallSize(walls[8], 3, 9); }, true},
+        {"retexture a wall", [&] { doc.AssignTexture(walls[9], "../data/Textures/Stone/marble.jpg", error); }, true},
+        {"place a texture", [&] { doc.SetTexturePlacement(walls[10], TexturePlacement::ScaleX, 2.5f); }, true},
+        {"drag two objects", [&] {
+             doc.SelectObjects({walls[12], static_cast<LevelObject*>(items[13])});
+             doc.MoveSelection(-3, 2);
+         }, false},
+        {"undo the drag", [&] { doc.Undo(); }, false},
+        {"delete them", [&] { doc.DeleteSelection(); }, false},
+        {"insert an item", [&] { doc.InsertItem(-10, 10); }, false},
+        {"undo the insert", [&] { doc.Undo(); }, false},
+    };
+    for (const Edit& edit : edits) {
+        const std::size_t builds = kept.Builds(), sent = kept.ObjectsSent();
+        edit.apply();
+        doc.SetAnimationTime(doc.AnimationTime() + 0.3f);
+        RenderPreview(doc, textures, kept, aspect, 1, turn);
+        const std::vector<unsigned char> afterEdit = pixels();
+        if (edit.oneObject) {
+            EXPECT_EQ(kept.Builds(), builds) << edit.what;
+            EXPECT_LE(kept.ObjectsSent() - sent, 2u) << edit.what;
+        }
+        PreviewDrawing fresh(doc);
+        RenderPreview(doc, textures, fresh, aspect, 1, turn);
+        const std::vector<unsigned char> afresh = pixels();
+        fresh.Release();
+        EXPECT_TRUE(afterEdit == afresh) << edit.what;
+    }
+    kept.Release();
     textures.Release();
 }
 

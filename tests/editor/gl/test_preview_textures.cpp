@@ -81,7 +81,11 @@ protected:
         textures.Initialise();
     }
 
-    void TearDown() override { textures.Release(); }
+    void TearDown() override
+    {
+        drawing.Release();
+        textures.Release();
+    }
 
     void draw()
     {
@@ -106,7 +110,7 @@ protected:
     TempDataTree tree;
     CLevelMapDoc doc;
     PreviewTextures textures{doc};
-    PreviewDrawing drawing;
+    PreviewDrawing drawing{doc};
 };
 
 TEST_F(PreviewTexturesTest, NewLevelLoadsRowZeroAndTheFloorIsTextured)
