@@ -1,7 +1,10 @@
 // The editor's 3D preview frame on Mesa's software renderer, at the pane's
 // size in a 1280 x 800 main window (three fifths of the width and height):
 // every shipped level, and generated levels of 5,000 to 50,000 walls and items
-// (the second argument counts wall and item pairs).
+// (the second argument counts wall and item pairs), a drag of one object with
+// both views drawn, and the plan view alone. With "--shots DIR" it writes the
+// preview of every shipped level instead, to compare pictures before and
+// after a change of the drawing.
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
 #include "HeapTrimming.h"
@@ -95,28 +98,35 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// Lets the driver go of what it holds for the last frame drawn: the
+// renderer's binned triangles and the buffers of the last draw are freed
+// only when another frame is drawn.
+void settleDriver()
+{
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    glFinish();
+}
+
 void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false)
 {
     PlanDrawing plan;
     PreviewTextures textures(doc);
     PreviewDrawing drawing(doc);
     textures.Initialise();
+    textures.Update(); // the level's textures are the table's, not the drawing's
     const Matrix4Rows identity = Trackball::Matrix(Quaternion{});
     doc.SetAnimating(true);
+    settleDriver();
     const std::size_t heapBefore = heapInUse();
-    RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity); // loads the textures
+    RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
     glFinish();
-    // What the drawing side keeps (the driver's copies included), per object
-    // of the level group; the level's few textures, loaded by the same frame,
-    // are lost in it only where there are thousands of objects.
+    // What drawing a frame takes, per object of the level group: what the
+    // drawing keeps between frames and what the renderer holds for the frame
+    // until the next one.
     const double objects = double(doc.loader()->levelGroup->children.size());
     const std::size_t heapAfter = heapInUse();
-    if (objects >= 1000)
-        state.counters["drawKBPerObject"] = double(heapAfter - std::min(heapAfter, heapBefore)) / 1024.0 / objects;
-    // Of which in GL buffer objects (Mesa's software renderer keeps them in
-    // the process's heap).
-    if (objects >= 1000)
-        state.counters["bufferBytesPerObject"] = double(drawing.BufferBytes()) / objects;
     for (auto _ : state) {
         doc.SetAnimationTime(doc.AnimationTime() + 0.016f);
         RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, identity);
@@ -125,7 +135,19 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // Of which the drawing's own between frames: its GL buffer objects (Mesa's
+    // software renderer keeps them in the process's heap) and its bookkeeping.
+    settleDriver();
+    const std::size_t heapKept = heapInUse();
+    const std::size_t bufferBytes = drawing.BufferBytes();
     drawing.Release();
+    settleDriver();
+    const std::size_t heapReleased = heapInUse();
+    if (objects >= 1000) {
+        state.counters["frameKBPerObject"] = double(heapAfter - std::min(heapAfter, heapBefore)) / 1024.0 / objects;
+        state.counters["keptKBPerObject"] = double(heapKept - std::min(heapKept, heapReleased)) / 1024.0 / objects;
+        state.counters["bufferKBPerObject"] = double(bufferBytes) / 1024.0 / objects;
+    }
     textures.Release();
 }
 

@@ -54,8 +54,13 @@ PreviewDrawing::~PreviewDrawing()
 PreviewDrawing::SphereMesh PreviewDrawing::MakeSphereMesh(int slices, int stacks)
 {
     SphereMesh mesh;
+    // The lower pole comes out of the sine of pi a hair apart for each slice:
+    // one corner serves them all.
+    auto same = [](const Vec3& a, const Vec3& b) {
+        return std::abs(a[0] - b[0]) < 1e-6f && std::abs(a[1] - b[1]) < 1e-6f && std::abs(a[2] - b[2]) < 1e-6f;
+    };
     for (const Vec3& n : Item::SphereNormals(slices, stacks)) {
-        auto found = std::find(mesh.normals.begin(), mesh.normals.end(), n);
+        auto found = std::find_if(mesh.normals.begin(), mesh.normals.end(), [&](const Vec3& m) { return same(m, n); });
         mesh.indices.push_back(GLuint(found - mesh.normals.begin()));
         if (found == mesh.normals.end())
             mesh.normals.push_back(n);
