@@ -186,7 +186,7 @@ void BM_PreviewAndPlanFrameBigLevel(benchmark::State& state)
         return;
     }
     CLevelMapDoc doc;
-    buildBigLevel(doc, 0);
+    buildBigLevel(doc, 0, int(state.range(0)));
     runFrames(state, doc, true);
 }
 // One object dragged in the plan view of the big level: each step moves one
@@ -235,16 +235,16 @@ void BM_PlanFrameBigLevel(benchmark::State& state)
         return;
     }
     CLevelMapDoc doc;
-    buildBigLevel(doc, 0);
+    buildBigLevel(doc, 0, int(state.range(0)));
     PlanDrawing plan;
     for (auto _ : state) {
         planFrame(doc, plan);
         glFinish();
     }
 }
-BENCHMARK(BM_PlanFrameBigLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlanFrameBigLevel)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
-BENCHMARK(BM_PreviewAndPlanFrameBigLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PreviewAndPlanFrameBigLevel)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
 // Wall time is the figure, with the CPU time of all threads beside it: on a
 // shared machine the wall time grows with the other processes' load.
 BENCHMARK(BM_PreviewFrameBigLevel)->Args({0, 2500})->Args({1, 2500})->Args({2, 2500})->Args({0, 10000})->Args({0, 25000})->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime()->UseRealTime();
