@@ -267,9 +267,31 @@ int registerShippedLevels()
 }
 const int shippedLevels = registerShippedLevels();
 
+// Writes the preview of doc at time to path as a binary PPM file.
+bool writeShot(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing& drawing, float time,
+               const std::string& path)
+{
+    doc.SetAnimationTime(time);
+    RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, Trackball::Matrix(Quaternion{}));
+    glFinish();
+    std::vector<unsigned char> rgb(std::size_t(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (int y = height - 1; y >= 0; --y) // GL reads bottom row first
+        std::fwrite(&rgb[std::size_t(y) * width * 3], 1, std::size_t(width) * 3, file);
+    return std::fclose(file) == 0;
+}
+
 // Writes the preview of every shipped level at two moments of its animation
-// to dir as binary PPM files (level-time.ppm): the pictures to compare
-// before and after a change of the drawing.
+// (level-time.ppm), and of the generated levels of 5,000 and 50,000 objects
+// (generated-pairs.ppm), to dir: the pictures to compare before and after a
+// change of the drawing.
 int writeShots(const std::string& dir)
 {
     if (!context().valid()) {
@@ -281,7 +303,20 @@ int writeShots(const std::string& dir)
         if (entry.path().extension() == ".xml")
             levels.push_back(entry.path());
     std::sort(levels.begin(), levels.end());
-    std::vector<unsigned char> rgb(std::size_t(width) * height * 3);
+    auto shoot = [&](CLevelMapDoc& doc, const std::string& name, std::initializer_list<float> times) {
+        PreviewTextures textures(doc);
+        PreviewDrawing drawing(doc);
+        textures.Initialise();
+        bool ok = true;
+        for (float time : times) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, "-%.1f.ppm", double(time));
+            ok = ok && writeShot(doc, textures, drawing, time, dir + "/" + name + suffix);
+        }
+        drawing.Release();
+        textures.Release();
+        return ok;
+    };
     for (const auto& level : levels) {
         CLevelMapDoc doc;
         std::string error;
@@ -289,30 +324,14 @@ int writeShots(const std::string& dir)
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        PreviewTextures textures(doc);
-        PreviewDrawing drawing(doc);
-        textures.Initialise();
-        for (float time : {0.0f, 1.3f}) {
-            doc.SetAnimationTime(time);
-            RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, Trackball::Matrix(Quaternion{}));
-            glFinish();
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-            char name[32];
-            std::snprintf(name, sizeof name, "-%.1f.ppm", double(time));
-            const std::string path = dir + "/" + level.stem().string() + name;
-            std::FILE* file = std::fopen(path.c_str(), "wb");
-            if (!file) {
-                std::perror(path.c_str());
-                return 1;
-            }
-            std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-            for (int y = height - 1; y >= 0; --y) // GL reads bottom row first
-                std::fwrite(&rgb[std::size_t(y) * width * 3], 1, std::size_t(width) * 3, file);
-            std::fclose(file);
-        }
-        drawing.Release();
-        textures.Release();
+        if (!shoot(doc, level.stem().string(), {0.0f, 1.3f}))
+            return 1;
+    }
+    for (int pairs : {2500, 25000}) {
+        CLevelMapDoc doc;
+        buildBigLevel(doc, 0, pairs);
+        if (!shoot(doc, "generated-" + std::to_string(pairs), {0.5f}))
+            return 1;
     }
     return 0;
 }
