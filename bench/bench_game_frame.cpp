@@ -12,10 +12,6 @@
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
-#include <functional>
-#include <typeinfo>
-#include "CSGGroup.h"
-#include "LevelLoader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,14 +115,6 @@ void playFrames(benchmark::State& state, const std::string& path, int w, int h, 
     Game& g = game();
     level.newGame();
     level.paused = false;
-    if (const char* drop = std::getenv("DROP")) {
-        std::function<void(CSGGroup&)> prune = [&](CSGGroup& g) {
-            auto& c = g.children;
-            c.erase(std::remove_if(c.begin(), c.end(), [&](auto& n) { return std::string(drop).find(std::string(typeid(*n).name())) != std::string::npos; }), c.end());
-            for (auto& n : c) if (auto* sub = dynamic_cast<CSGGroup*>(n.get())) prune(*sub);
-        };
-        prune(level.loader->root);
-    }
     std::FILE* status = std::fopen("/dev/null", "w");
     int frame = 0;
     auto play = [&] {
