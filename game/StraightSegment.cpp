@@ -6,14 +6,14 @@ StraightSegment::StraightSegment(float pieceLength, const Vec3& front, float ang
                                  float texFactor)
     : SnakeSegment(front, angleDeg, tubeRadius, texFactor, pieceLength)
 {
+    // Built at the length it starts with, then only stretched: the normals of
+    // a piece stay those of its first build, as the snake has always been lit.
+    buildStraightTube(shapeMesh, radius, length, textureFactor, sides);
 }
 
 void StraightSegment::remakeMesh() const
 {
-    if (shapeMesh.vertices.empty())
-        buildStraightTube(shapeMesh, radius, length, textureFactor, sides);
-    else
-        stretchStraightTube(shapeMesh, length, textureFactor, sides);
+    stretchStraightTube(shapeMesh, length, textureFactor, sides);
 }
 
 void StraightSegment::draw() const

@@ -17,6 +17,6 @@ public:
     CrossShape contactShape() const;
 
 protected:
-    // Builds the tube the first time, then moves only its far ring to the current length.
+    // Moves only the far ring of the tube built at construction to the current length.
     void remakeMesh() const override;
 };

@@ -41,6 +41,16 @@ std::unique_ptr<CSGNode> LevelLoader::CreateNode(std::string_view name)
     return SceneLoader::CreateNode(name);
 }
 
+void LevelLoader::Clear()
+{
+    SceneLoader::Clear();
+    gameSettings = nullptr;
+    textures = nullptr;
+    cubeMap = nullptr;
+    levelGroup = nullptr;
+    levelFloor = nullptr;
+}
+
 bool LevelLoader::Build(const XmlElement& top, std::string* error)
 {
     std::string tooLarge = LevelSizes::Check(top);
@@ -50,6 +60,13 @@ bool LevelLoader::Build(const XmlElement& top, std::string* error)
         return false;
     }
     root.Read(top, *this);
+    if (textureListCut) {
+        Clear();
+        if (error)
+            *error = "the level's texture lists ask for more than " + std::to_string(textureEntryAllowance) +
+                     " entries in all";
+        return false;
+    }
     return true;
 }
 

@@ -14,7 +14,7 @@ class XmlDocument;
 
 // A SceneLoader that also knows the level nodes and remembers the most
 // recently created node of each special kind. The pointers are views into the
-// tree, never owners, and are invalid after Clear.
+// tree, never owners, and are null after Clear.
 class LevelLoader : public SceneLoader {
 public:
     GameSettingsNode* gameSettings = nullptr;
@@ -23,19 +23,22 @@ public:
     LevelGroupNode* levelGroup = nullptr;
     LevelFloor* levelFloor = nullptr;
 
+    // The scene's Clear, and the special nodes forgotten.
+    void Clear() override;
+
     // Level element names first, then the scene graph's own.
     std::unique_ptr<CSGNode> CreateNode(std::string_view name) override;
 
     // Reads the parsed document's top element into root (whatever its name).
     // No node keeps a view into the element tree. A tree larger than a level
-    // may be (LevelSizes) builds nothing: returns false with the message that
-    // names its size in error (when given).
+    // may be (LevelSizes), or whose texture lists ask for more entries in all
+    // than the allowance, builds nothing: returns false with the message that
+    // says so in error (when given).
     bool Build(const XmlElement& top, std::string* error = nullptr);
     // Reads the file with doc (its maxElements set to the level limit) and
     // builds the scene from it. Returns false (and builds nothing) when the
-    // read fails, doc keeping the reader's error, or when the level is too
-    // large, doc's errorMessage then naming its size and the limit (errorLine
-    // 0). doc holds the element tree afterwards and may be destroyed at once.
+    // read fails, doc keeping the reader's error, or when Build refuses the
+    // level, doc's errorMessage then saying why (errorLine 0). doc holds the element tree afterwards and may be destroyed at once.
     bool Load(const std::string& path, XmlDocument& doc);
 
     // The level object under window point (x, y) (pixels of the current

@@ -24,8 +24,10 @@ void TexturesNode::Read(const XmlElement& element, SceneLoader& loader)
     // Only the last list of a level is used: one allowance serves them all.
     if (count > maxEntries)
         count = maxEntries;
-    if (count > loader.textureEntriesLeft)
+    if (count > loader.textureEntriesLeft) {
         count = loader.textureEntriesLeft;
+        loader.textureListCut = true;
+    }
     if (count <= 0)
         return;
     loader.textureEntriesLeft -= count;

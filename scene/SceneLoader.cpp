@@ -31,6 +31,7 @@ void SceneLoader::Clear()
     root.DeleteChildren();
     lightCount = 0;
     textureEntriesLeft = textureEntryAllowance;
+    textureListCut = false;
 }
 
 void SceneLoader::ReportUnknownElement(std::string_view name, int line)

@@ -25,6 +25,10 @@ public:
     // 65536 in thousands of elements: the whole load shares one allowance.
     static constexpr int textureEntryAllowance = 65536;
     int textureEntriesLeft = textureEntryAllowance;
+    // A list was cut short by the allowance. The list a level uses is its
+    // last, so earlier lists may have spent what it needed: such a level
+    // cannot be read as written.
+    bool textureListCut = false;
     CSGGroup root;
     // Elements skipped while reading, in document order.
     std::vector<UnknownElement> unknownElements;

@@ -324,21 +324,28 @@ TEST(TexturesNode, NumbersEntriesFromOne)
 TEST(TexturesNode, ManyListsShareOneAllowance)
 {
     // 108 KB of text that once asked for 6 GB: every list as long as the cap.
-    std::string text = "<CSGGroup>\n";
-    for (int i = 0; i < 3000; ++i)
-        text += "<TexturesNode NumTextures=\"65536\"/>\n";
-    text += "<TexturesNode NumTextures=\"2\" 1=\"a.png\"/>\n</CSGGroup>\n";
-    XmlDocument doc;
-    doc.skippedOutput = nullptr;
-    ASSERT_TRUE(doc.parse(text));
-    LevelLoader loader;
-    loader.Build(*doc.root);
-    std::size_t entries = 0;
-    for (const auto& child : loader.root.children)
-        if (auto* list = dynamic_cast<TexturesNode*>(child.get()))
-            entries += list->textures.size();
-    EXPECT_LE(entries, std::size_t(SceneLoader::textureEntryAllowance));
-    EXPECT_EQ(loader.textures->textures.size(), 0u) << "the allowance is spent before the last list";
+    // The last list, the one the level uses, would get nothing: the level is
+    // refused rather than read with its textures lost.
+    for (int lists : {1, 3000}) {
+        std::string text = "<CSGGroup>\n";
+        for (int i = 0; i < lists; ++i)
+            text += "<TexturesNode NumTextures=\"" + std::to_string(i == 0 ? 65534 : 65536) + "\"/>\n";
+        text += "<TexturesNode NumTextures=\"2\" 1=\"a.png\"/>\n</CSGGroup>\n";
+        XmlDocument doc;
+        doc.skippedOutput = nullptr;
+        ASSERT_TRUE(doc.parse(text));
+        LevelLoader loader;
+        std::string error;
+        if (lists == 1) { // 65534 + 2: just within the allowance
+            ASSERT_TRUE(loader.Build(*doc.root, &error)) << error;
+            EXPECT_EQ(loader.textures->textures, (std::vector<std::string>{"a.png", ""}));
+            continue;
+        }
+        EXPECT_FALSE(loader.Build(*doc.root, &error));
+        EXPECT_EQ(error, "the level's texture lists ask for more than 65536 entries in all");
+        EXPECT_TRUE(loader.root.children.empty());
+        EXPECT_EQ(loader.textureEntriesLeft, SceneLoader::textureEntryAllowance);
+    }
 }
 
 TEST(TexturedSurface, RotationIsReducedByWholeTurns)

@@ -11,6 +11,7 @@
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "GameOptions.h"
+#include "HeapTrimming.h"
 #include "PlayerChoices.h"
 #include "ReplaySession.h"
 #include "ReplayStore.h"
@@ -371,6 +372,7 @@ void printHelp()
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeapMemory();
     options = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc), GameLevel::firstLevelPath);
     if (!options.error.empty()) {
         std::fprintf(stderr, "coilrun: %s (see coilrun --help)\n", options.error.c_str());
