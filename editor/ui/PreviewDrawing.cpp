@@ -173,7 +173,7 @@ std::uint64_t PreviewDrawing::Fingerprint(const void* data, std::size_t bytes, s
     return hash;
 }
 
-std::uint64_t PreviewDrawing::FingerprintOf(CSGNode& node, Kind kind) const
+std::uint64_t PreviewDrawing::FingerprintOf(CSGNode& node, Kind kind)
 {
     if (kind == Kind::Wall) {
         const auto& wall = static_cast<const Wall&>(node);
@@ -186,9 +186,9 @@ std::uint64_t PreviewDrawing::FingerprintOf(CSGNode& node, Kind kind) const
         return 1;
     if (!Batchable(item))
         return 2;
-    std::vector<SphereVertex> corners(Sphere(true).normals.size());
-    MakeCoarseSphere(item, corners.data());
-    return Fingerprint(corners.data(), corners.size() * sizeof(SphereVertex), item.sphereMapTexture + 3);
+    sphere_.resize(Sphere(true).normals.size());
+    MakeCoarseSphere(item, sphere_.data());
+    return Fingerprint(sphere_.data(), sphere_.size() * sizeof(SphereVertex), item.sphereMapTexture + 3);
 }
 
 void PreviewDrawing::DeleteBuffers()
@@ -370,12 +370,12 @@ bool PreviewDrawing::Resend(CSGNode& node, Place& place)
     if (item.sphereMapTexture != segment.sphereTexture)
         return false;
     const std::size_t corners = Sphere(true).normals.size();
-    std::vector<SphereVertex> vertices(corners);
-    MakeCoarseSphere(item, vertices.data());
-    place.fingerprint = Fingerprint(vertices.data(), corners * sizeof(SphereVertex), item.sphereMapTexture + 3);
+    sphere_.resize(corners);
+    MakeCoarseSphere(item, sphere_.data());
+    place.fingerprint = Fingerprint(sphere_.data(), corners * sizeof(SphereVertex), item.sphereMapTexture + 3);
     glBindBuffer(GL_ARRAY_BUFFER, segment.sphereBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(place.slot * corners * sizeof(SphereVertex)),
-                    GLsizeiptr(corners * sizeof(SphereVertex)), vertices.data());
+                    GLsizeiptr(corners * sizeof(SphereVertex)), sphere_.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
 }

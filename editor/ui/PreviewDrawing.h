@@ -160,7 +160,7 @@ private:
     static void MakeWall(const Wall& wall, WallCorners& out);
     static void MakeCoarseSphere(const Item& item, SphereVertex* out);
     static std::uint64_t Fingerprint(const void* data, std::size_t bytes, std::uint64_t seed);
-    std::uint64_t FingerprintOf(CSGNode& node, Kind kind) const;
+    std::uint64_t FingerprintOf(CSGNode& node, Kind kind);
     // Whether the item is drawn by the batches, hidden, or draws itself.
     static bool Batchable(const Item& item);
 
@@ -193,6 +193,8 @@ private:
     std::vector<Vertex> signs_;
     std::vector<Vertex> spheres_;
     std::vector<GLuint> sphereIndices_;
+    // One coarse sphere's corners, while it is sent or compared.
+    std::vector<SphereVertex> sphere_;
     // The frame's modelview matrix where the objects stand, projection and
     // viewport height.
     std::array<float, 16> matrix_{};
