@@ -536,6 +536,41 @@ TEST_F(MainFrame, ViewsRepaintOnChangesAndThePreviewWhileItAnimates)
     EXPECT_EQ(plan->paints, 0) << "the plan view does not animate";
 }
 
+// The mouse moves of a drag that arrive before the next frame move the
+// object each time but draw each view once: no change forces a frame of its own.
+TEST_F(MainFrame, ADragsMovesBetweenTwoFramesDrawEachViewOnce)
+{
+    auto* plan = new Counting<CEditGLView>(doc, frame->editSettings());
+    auto* preview = new Counting<C3DGLView>(doc);
+    frame->SetPane(0, 0, plan);
+    frame->SetPane(0, 1, preview);
+    Item* item = doc.InsertItem(2, 2); // selected: a press on it drags
+    EXPECT_EQ_SOON(plan->paints > 0 && preview->paints > 0, true);
+    QTest::qWait(100);
+    // The widget point showing world (x, z), as the plan view's camera maps it.
+    auto at = [&](double x, double z) {
+        const PlanCamera c = plan->Camera();
+        const double px = (c.zoom * (x - c.copX) / c.aspect + 1) / 2 * c.width;
+        const double py = c.height - 1 - (c.zoom * (-z - c.copY) + 1) / 2 * c.height;
+        return QPoint(int(std::lround(px)), int(std::lround(py)));
+    };
+    plan->paints = preview->paints = 0;
+    QTest::mousePress(plan, Qt::LeftButton, {}, at(2, 2));
+    ASSERT_TRUE(plan->IsDragging());
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint p = at(2 + step, 2);
+        QMouseEvent event(QEvent::MouseMove, p, plan->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(plan, &event);
+    }
+    EXPECT_NEAR(item->x, 12, 0.5) << "every move moved it";
+    QTest::qWait(200);
+    EXPECT_GE(plan->paints, 1);
+    EXPECT_GE(preview->paints, 1);
+    EXPECT_LE(plan->paints, 2);
+    EXPECT_LE(preview->paints, 2);
+    QTest::mouseRelease(plan, Qt::LeftButton, {}, at(12, 2));
+}
+
 TEST_F(MainFrame, NewAsksBeforeReplacingAModifiedLevel)
 {
     frame->newAction->trigger(); // not modified: no question
