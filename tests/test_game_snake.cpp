@@ -1,6 +1,7 @@
 #include "CurveSegment.h"
 #include "Snake.h"
 #include "StraightSegment.h"
+#include "TubePieces.h"
 
 #include <gtest/gtest.h>
 
@@ -272,3 +273,47 @@ TEST(Snake, FreshSnakeCannotHitItself)
 }
 
 } // namespace
+
+// The pieces' tubes are remade only when asked for, after many steps: each
+// must then be the tube of the piece's shape as it is, wherever in a run of
+// turns, trims and growth it is asked.
+TEST(Snake, EveryPieceGivesTheTubeOfItsCurrentShape)
+{
+    Snake s({0, 0, 0}, 0, 90, 10, 3);
+    auto check = [&s](int moment) {
+        for (const auto& piece : s.segments) {
+            const Mesh& tube = piece->mesh();
+            if (piece->isCurve()) {
+                const auto& curve = static_cast<const CurveSegment&>(*piece);
+                Mesh fresh;
+                buildCurveTube(fresh, curve.radius, curve.bendRadius, curve.turnedAngle, curve.length,
+                               curve.textureFactor, curve.sides);
+                ASSERT_EQ(tube.vertices.size(), fresh.vertices.size()) << moment;
+                for (std::size_t k = 0; k < fresh.vertices.size(); ++k) {
+                    for (int axis = 0; axis < 3; ++axis)
+                        EXPECT_EQ(tube.vertices[k].position[axis], fresh.vertices[k].position[axis]) << moment;
+                    EXPECT_EQ(tube.vertices[k].u, fresh.vertices[k].u) << moment;
+                }
+            } else {
+                ASSERT_EQ(tube.vertices.size(), std::size_t(2 * piece->sides)) << moment;
+                EXPECT_FLOAT_EQ(tube.vertices.back().position[2], piece->length) << moment;
+                EXPECT_FLOAT_EQ(tube.vertices.back().u, piece->textureFactor * piece->length) << moment;
+            }
+        }
+    };
+    // Asked at some moments only, so that many steps change a piece between two asks.
+    const int turns[] = {700, 1500, 1700, 2600};
+    for (int t = 0, next = 0; t < 6000; t += 20) {
+        if (next < 4 && t == turns[next]) {
+            if (next % 2)
+                s.turnRight();
+            else
+                s.turnLeft();
+            ++next;
+        }
+        s.update(20);
+        if (t % 340 == 0)
+            check(t);
+    }
+    check(6000);
+}
