@@ -46,6 +46,15 @@ GlContext& context()
     return gl;
 }
 
+// The shared context, or the benchmark skipped when there is none.
+bool contextReady(benchmark::State& state)
+{
+    if (context().valid())
+        return true;
+    state.SkipWithError("no GL context");
+    return false;
+}
+
 // A square floor with pairs of a textured wall and an item on a grid (kinds:
 // 0 both, 1 walls only, 2 items only): 2,500 pairs two units apart make the
 // 100 x 100 level of 5,000 objects. Larger levels draw the grid closer, so
@@ -153,10 +162,8 @@ void runFrames(benchmark::State& state, CLevelMapDoc& doc, bool withPlan = false
 
 void BM_PreviewFrame(benchmark::State& state, const std::string& level)
 {
-    if (!context().valid()) {
-        state.SkipWithError("no GL context");
+    if (!contextReady(state))
         return;
-    }
     CLevelMapDoc doc;
     std::string error;
     if (!doc.OpenLevel(level, error)) {
@@ -168,10 +175,8 @@ void BM_PreviewFrame(benchmark::State& state, const std::string& level)
 
 void BM_PreviewFrameBigLevel(benchmark::State& state)
 {
-    if (!context().valid()) {
-        state.SkipWithError("no GL context");
+    if (!contextReady(state))
         return;
-    }
     CLevelMapDoc doc;
     buildBigLevel(doc, int(state.range(0)), int(state.range(1)));
     runFrames(state, doc);
@@ -181,10 +186,8 @@ void BM_PreviewFrameBigLevel(benchmark::State& state)
 // dragged in the plan view with the animation on.
 void BM_PreviewAndPlanFrameBigLevel(benchmark::State& state)
 {
-    if (!context().valid()) {
-        state.SkipWithError("no GL context");
+    if (!contextReady(state))
         return;
-    }
     CLevelMapDoc doc;
     buildBigLevel(doc, 0, int(state.range(0)));
     runFrames(state, doc, true);
@@ -193,10 +196,8 @@ void BM_PreviewAndPlanFrameBigLevel(benchmark::State& state)
 // wall through the document and draws both views, as a drag's mouse move does.
 void BM_DragOneObjectBigLevel(benchmark::State& state)
 {
-    if (!context().valid()) {
-        state.SkipWithError("no GL context");
+    if (!contextReady(state))
         return;
-    }
     CLevelMapDoc doc;
     buildBigLevel(doc, 0);
     PlanDrawing plan;
@@ -230,10 +231,8 @@ BENCHMARK(BM_DragOneObjectBigLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)
 // The plan view alone, for the share of a frame it takes.
 void BM_PlanFrameBigLevel(benchmark::State& state)
 {
-    if (!context().valid()) {
-        state.SkipWithError("no GL context");
+    if (!contextReady(state))
         return;
-    }
     CLevelMapDoc doc;
     buildBigLevel(doc, 0, int(state.range(0)));
     PlanDrawing plan;
