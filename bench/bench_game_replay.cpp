@@ -3,6 +3,7 @@
 // (on the store's thread, at the game's end). The frame share is the cost of
 // one recorded frame against a frame of a 60 Hz display.
 #include "GameLevel.h"
+#include "LevelFileHead.h"
 #include "Replay.h"
 #include "ReplayRecorder.h"
 
@@ -20,11 +21,8 @@ std::string writeLevel()
 {
     std::string path = (std::filesystem::temp_directory_path() / "bench_game_replay.xml").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
-    std::fprintf(file, "<CSGGroup>\n<GameSettingsNode NormalItemsNumber=\"5\" SnakeInitialPosX=\"0\" "
-                       "SnakeInitialPosY=\"0\" SnakeInitialPosZ=\"0\" SnakeInitialOrientationAngle=\"0\" "
-                       "SnakeTurningAngle=\"20\" SnakeInitialLength=\"11\" SnakeInitialVelocity=\"2\" />\n"
-                       "<TexturesNode NumTextures=\"0\" />\n<LevelGroupNode>\n"
-                       "<LevelFloor Width=\"40\" Heigth=\"30\" />\n</LevelGroupNode>\n</CSGGroup>\n");
+    writeLevelFileHead(file, 5, 40, 30);
+    std::fputs("</LevelGroupNode>\n</CSGGroup>\n", file);
     std::fclose(file);
     return path;
 }

@@ -1,6 +1,7 @@
 // One game step (snake update, wrap, contact pass) on generated levels with
 // many walls and a zigzagging snake of about 60 body pieces.
 #include "GameLevel.h"
+#include "LevelFileHead.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
 #include "Snake.h"
@@ -18,11 +19,7 @@ std::string writeLevel(int walls)
 {
     std::string path = (std::filesystem::temp_directory_path() / ("bench_game_step_" + std::to_string(walls) + ".xml")).string();
     std::FILE* file = std::fopen(path.c_str(), "w");
-    std::fprintf(file, "<CSGGroup>\n<GameSettingsNode NormalItemsNumber=\"3\" SnakeInitialPosX=\"0\" "
-                       "SnakeInitialPosY=\"0\" SnakeInitialPosZ=\"0\" SnakeInitialOrientationAngle=\"0\" "
-                       "SnakeTurningAngle=\"20\" SnakeInitialLength=\"11\" SnakeInitialVelocity=\"2\" />\n"
-                       "<TexturesNode NumTextures=\"0\" />\n<LevelGroupNode>\n"
-                       "<LevelFloor Width=\"200\" Heigth=\"100\" />\n");
+    writeLevelFileHead(file, 3, 200, 100);
     const int columns = 40;
     const int rows = (walls + 2 * columns - 1) / (2 * columns);
     for (int i = 0; i < walls; ++i) {
