@@ -169,6 +169,11 @@ bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
     textures_.ResetForOpenedLevel(fileList);
     int outside = 0;
     ForEachNode(loader->root, [&](CSGNode& node) {
+        // Only the level's own list is ever read for textures, but every list
+        // spends the one allowance a load has for entries: left full, an unused
+        // one would make the level unreadable once its own list grows.
+        if (auto* list = dynamic_cast<TexturesNode*>(&node); list && list != loader->textures)
+            list->textures.clear();
         TexturedSurface* surface = surfaceOf(node);
         if (!surface)
             return;
