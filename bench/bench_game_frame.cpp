@@ -1,7 +1,8 @@
 // The game's frame on Mesa's software renderer at 1920 x 1080 and 800 x 600
 // on every shipped level, beside a bare clear of the same size in the same
 // run; the load of the default level with its textures, and the level list
-// at 40,000 levels.
+// at 40,000 levels. With "--shots DIR" it writes a frame of every shipped level
+// to DIR instead (writeShots).
 #include "BitmapFont.h"
 #include "GameArt.h"
 #include "GameFrame.h"
@@ -260,6 +261,64 @@ void BM_OpenLongLevelList(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLongLevelList)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+// Writes a frame of every shipped level while playing, at 1920 x 1080 and
+// 800 x 600 (level-WxH.ppm), to dir: the pictures to compare before and after
+// a change of the drawing. The clock and the frame times are fixed, as in a
+// simulated run; the snake turns left after half a second and the camera turns
+// after one, so that the sky is drawn anew once and kept for the rest.
+int writeShots(const std::string& dir)
+{
+    if (!game().gl.valid()) {
+        std::fprintf(stderr, "no GL context\n");
+        return 1;
+    }
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator("../Levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    for (const auto& path : levels)
+        for (auto [w, h] : {std::pair{largestWidth, largestHeight}, std::pair{width, height}}) {
+            int now = 0;
+            GameLevel level(true);
+            level.clock = [&now] { return now; };
+            level.warnings = nullptr;
+            level.skippedText = nullptr;
+            if (!level.loadLevel("../Levels/" + path.filename().string())) {
+                std::fprintf(stderr, "%s: cannot load\n", path.c_str());
+                return 1;
+            }
+            level.newGame();
+            level.paused = false;
+            for (int frame = 0; frame < 90; ++frame) {
+                if (frame == 30)
+                    level.onSpecialKey(GameLevel::KEY_LEFT);
+                if (frame == 60)
+                    level.onKey('a');
+                now += 16;
+                clearArea(w, h);
+                drawGameFrame(level, nullptr, game().font, FrameView{w, h, false}, 16, nullptr);
+                level.paused = false;
+            }
+            glFinish();
+            const std::string name = dir + "/" + path.stem().string() + "-" + std::to_string(w) + "x" +
+                                     std::to_string(h) + ".ppm";
+            if (!writeFramePpm(name, w, h))
+                return 1;
+        }
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--shots")
+        return writeShots(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

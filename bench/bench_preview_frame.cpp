@@ -273,18 +273,7 @@ bool writeShot(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing& dra
     doc.SetAnimationTime(time);
     RenderPreview(doc, textures, drawing, float(width) / height, 1.0f, Trackball::Matrix(Quaternion{}));
     glFinish();
-    std::vector<unsigned char> rgb(std::size_t(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::perror(path.c_str());
-        return false;
-    }
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    for (int y = height - 1; y >= 0; --y) // GL reads bottom row first
-        std::fwrite(&rgb[std::size_t(y) * width * 3], 1, std::size_t(width) * 3, file);
-    return std::fclose(file) == 0;
+    return writeFramePpm(path, width, height);
 }
 
 // Writes the preview of every shipped level at two moments of its animation

@@ -95,7 +95,7 @@ void CubeMap::release()
     if (copyFramebuffer_ != 0 && glIsFramebuffer(copyFramebuffer_))
         glDeleteFramebuffers(1, &copyFramebuffer_);
     copyFramebuffer_ = 0;
-    copySize_ = {};
+    copyLayout_ = {};
     copyValid_ = false;
 }
 
@@ -223,27 +223,35 @@ void CubeMap::keepCopy(const View& view)
     GLint drawFramebuffer = 0, readFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    if (copySize_ != std::array<GLint, 2>{width, height}) {
+    // Mesa keeps a window's rows top first and a texture's bottom first, and
+    // copies memory only between the same layouts: the copy of a window's sky
+    // is kept upside down, in the byte order Mesa's windows have, so that both
+    // copies are plain memory copies there (elsewhere they are ordinary blits).
+    const bool flipped = drawFramebuffer == 0;
+    const std::array<GLint, 3> layout{width, height, flipped};
+    if (copyLayout_ != layout) {
         glPushAttrib(GL_TEXTURE_BIT);
         if (copyTexture_ == 0)
             glGenTextures(1, &copyTexture_);
         glBindTexture(GL_TEXTURE_2D, copyTexture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        // An unsized format takes the layout of the data given, BGRA here.
+        glTexImage2D(GL_TEXTURE_2D, 0, flipped ? GL_RGBA : GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glPopAttrib();
         if (copyFramebuffer_ == 0)
             glGenFramebuffers(1, &copyFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
-        copySize_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE
-                        ? std::array<GLint, 2>{width, height}
-                        : std::array<GLint, 2>{};
+        copyLayout_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? layout
+                                                                                          : std::array<GLint, 3>{};
     }
-    if (copySize_[0] != 0) {
+    if (copyLayout_[0] != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawFramebuffer));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer_);
-        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(x, y, x + width, y + height, 0, flipped ? height : 0, width, flipped ? 0 : height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         // A viewport reaching past the drawable leaves an error and no picture.
         copyValid_ = glGetError() == GL_NO_ERROR;
         copyView_ = view;
@@ -261,10 +269,12 @@ void CubeMap::drawCopy()
     // level draws anything before its sky).
     const GLint x = copyView_.viewport[0], y = copyView_.viewport[1];
     const GLint width = copyView_.viewport[2], height = copyView_.viewport[3];
+    const bool flipped = copyLayout_[2] != 0;
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
-    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, flipped ? height : 0, width, flipped ? 0 : height, x, y, x + width, y + height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }

@@ -77,7 +77,8 @@ private:
     // The sky's last picture, the view it shows, and whether it shows the faces loaded now.
     GLuint copyTexture_ = 0;
     GLuint copyFramebuffer_ = 0;
-    std::array<GLint, 2> copySize_{};
+    // Width, height, and whether it is kept upside down (see keepCopy).
+    std::array<GLint, 3> copyLayout_{};
     View copyView_;
     bool copyValid_ = false;
 };

@@ -4,6 +4,8 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -154,4 +156,24 @@ void GlTest::clear()
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "colour (" << actual[0] << ", " << actual[1] << ", " << actual[2]
                                          << ") is not near (" << r << ", " << g << ", " << b << ")";
+}
+
+bool writeFramePpm(const std::string& path, int w, int h)
+{
+    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", w, h);
+    for (int y = h - 1; y >= 0; --y) // GL reads the bottom row first
+        std::fwrite(&rgb[std::size_t(y) * std::size_t(w) * 3], 1, std::size_t(w) * 3, file);
+    if (std::fclose(file) != 0) {
+        std::perror(path.c_str());
+        return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <EGL/egl.h>
 
 #include <array>
+#include <string>
 
 // An off-screen OpenGL compatibility context of a fixed size (RGBA 8, depth 24)
 // on Mesa's surfaceless EGL platform: needs no X display.
@@ -69,3 +70,9 @@ protected:
 // about two steps of 8-bit quantisation.
 ::testing::AssertionResult colourNear(const std::array<float, 4>& actual, float r, float g, float b,
                                       float tolerance = 0.01f);
+
+// Writes the w x h pixels at the lower left of the current framebuffer to path
+// as a binary PPM (top row first), for pictures compared before and after a
+// change of the drawing. False, with the reason on standard error, when the
+// file cannot be written.
+bool writeFramePpm(const std::string& path, int w, int h);
