@@ -2,6 +2,7 @@
 // it anew gives: every shipped level played for a while, with the camera
 // turned and the window resized on the way, then the same moment drawn again
 // after the kept sky is dropped.
+#define GL_GLEXT_PROTOTYPES
 #include "BitmapFont.h"
 #include "CICubeMapNode.h"
 #include "GameArt.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +71,47 @@ std::vector<std::string> shippedLevels()
     return levels;
 }
 
-TEST(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
+// A framebuffer object of the surface's size, bound while it lives.
+class OffscreenTarget {
+public:
+    OffscreenTarget()
+    {
+        glGenRenderbuffers(2, buffers_);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, surfaceWidth, surfaceHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, surfaceWidth, surfaceHeight);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+    }
+    ~OffscreenTarget()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteRenderbuffers(2, buffers_);
+    }
+    bool complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+
+private:
+    GLuint buffers_[2] = {0, 0};
+    GLuint framebuffer_ = 0;
+};
+
+// The game draws into its window; the editor's preview into a framebuffer
+// object, which keeps its rows the other way up.
+class SkyPicture : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
 {
     GlContext gl(surfaceWidth, surfaceHeight);
     ASSERT_TRUE(gl.valid()) << gl.error();
+    std::optional<OffscreenTarget> offscreen;
+    if (GetParam()) {
+        offscreen.emplace();
+        ASSERT_TRUE(offscreen->complete());
+    }
     BitmapFont font;
     loadGameArt(font);
     const std::vector<std::string> levels = shippedLevels();
@@ -110,5 +150,10 @@ TEST(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
         EXPECT_GE(psnr(anew, kept), minimumPsnr);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, SkyPicture, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FramebufferObject" : "Window";
+                         });
 
 } // namespace
