@@ -50,13 +50,13 @@ Game& game()
 }
 
 // The frame's area alone: the viewport, and the clear limited to it.
-void clearArea(int w, int h)
+void clearArea(int w, int h, GLbitfield mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)
 {
     glViewport(0, 0, w, h);
     glScissor(0, 0, w, h);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(mask);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -121,8 +121,9 @@ void playFrames(benchmark::State& state, const std::string& path, int w, int h, 
     auto play = [&] {
         if (turning)
             level.cameraAngleY = (++frame % 2) ? 0.01f : 0.0f;
-        clearArea(w, h);
-        drawGameFrame(level, nullptr, g.font, FrameView{w, h, false}, 16, status);
+        const FrameView view{w, h, false};
+        clearArea(w, h, frameClearMask(level, view));
+        drawGameFrame(level, nullptr, g.font, view, 16, status);
         glFinish();
         if (level.paused) // a fatal contact: play on, the frame's work stays the same
             level.paused = false;
@@ -146,8 +147,9 @@ void BM_MenuFrame(benchmark::State& state)
     menu.showMainMenu();
     menu.visible = true;
     auto show = [&] {
-        clearArea(w, h);
-        drawGameFrame(level, &menu, game().font, FrameView{w, h, false}, 16, nullptr);
+        const FrameView view{w, h, false};
+        clearArea(w, h, frameClearMask(level, view));
+        drawGameFrame(level, &menu, game().font, view, 16, nullptr);
         glFinish();
     };
     warmUp(show);
@@ -228,8 +230,9 @@ void BM_FrameWithLevelList(benchmark::State& state)
     menu.visible = true;
     menu.onSpecialKey(GLUT_KEY_UP); // the selection at the far end of the list
     for (auto _ : state) {
-        clearArea(width, height);
-        drawGameFrame(level, &menu, game().font, FrameView{width, height, false}, 16, nullptr);
+        const FrameView view{width, height, false};
+        clearArea(width, height, frameClearMask(level, view));
+        drawGameFrame(level, &menu, game().font, view, 16, nullptr);
         glFinish();
     }
 }
@@ -296,8 +299,9 @@ int writeShots(const std::string& dir)
                 if (frame == 60)
                     level.onKey('a');
                 now += 16;
-                clearArea(w, h);
-                drawGameFrame(level, nullptr, game().font, FrameView{w, h, false}, 16, nullptr);
+                const FrameView view{w, h, false};
+                clearArea(w, h, frameClearMask(level, view));
+                drawGameFrame(level, nullptr, game().font, view, 16, nullptr);
                 level.paused = false;
             }
             glFinish();

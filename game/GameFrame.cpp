@@ -1,6 +1,7 @@
 #include "GameFrame.h"
 
 #include "BaseGLState.h"
+#include "CICubeMapNode.h"
 #include "Camera.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
@@ -64,4 +65,12 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
         drawSign(font, view, view.width - size * 10, "SOUND OFF");
     if (!view.banner.empty())
         drawSign(font, view, size / 2, view.banner);
+}
+
+GLbitfield frameClearMask(const GameLevel& level, const FrameView& view)
+{
+    const LevelLoader* loader = level.loader.get();
+    const bool skyFirst = level.hasGraphics() && loader && loader->cubeMap && !loader->root.children.empty() &&
+                          loader->root.children.front().get() == loader->cubeMap;
+    return skyFirst && !view.wireframe ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 }

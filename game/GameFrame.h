@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <string>
 
@@ -31,3 +33,9 @@ struct FrameView {
 // sign of muted sound and the banner; the ghost is drawn with the level. The split into steps is GameLevel::advanceFrame's.
 void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
                    std::FILE* status);
+
+// The buffers to clear before drawGameFrame: depth always, colour unless the
+// level's sky, the first thing its tree draws, fills every pixel anyway (not
+// in outlines). A software renderer spends a tenth of a full-screen frame on
+// the colour clear.
+GLbitfield frameClearMask(const GameLevel& level, const FrameView& view);

@@ -151,6 +151,59 @@ TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
     }
 }
 
+// The game clears only depth under a sky that fills the frame: what the buffer
+// held before must not show through anywhere.
+TEST(SkyFill, AFrameOverTheFrameBeforeShowsNothingOfIt)
+{
+    GlContext gl(surfaceWidth, surfaceHeight);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    BitmapFont font;
+    loadGameArt(font);
+    const FrameView view{surfaceWidth, surfaceHeight, false};
+    for (const std::string& path : shippedLevels()) {
+        SCOPED_TRACE(path);
+        int now = 0;
+        GameLevel level(true);
+        level.clock = [&now] { return now; };
+        level.warnings = nullptr;
+        level.skippedText = nullptr;
+        ASSERT_TRUE(level.loadLevel(path));
+        ASSERT_EQ(frameClearMask(level, view), GLbitfield(GL_DEPTH_BUFFER_BIT));
+        level.newGame();
+        level.paused = false;
+        for (int frame = 0; frame < 20; ++frame) {
+            now += 16;
+            drawFrame(level, font, surfaceWidth, surfaceHeight, 16);
+        }
+        const std::vector<unsigned char> cleared = readFrame(surfaceWidth, surfaceHeight);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(frameClearMask(level, view));
+        drawGameFrame(level, nullptr, font, view, 0, nullptr); // the same moment again
+        EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), cleared);
+    }
+}
+
+TEST(SkyFill, ColourIsClearedInOutlinesAndWithoutASkyFirst)
+{
+    GlContext gl(surfaceWidth, surfaceHeight);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    const GLbitfield both = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    GameLevel level(true);
+    level.warnings = nullptr;
+    level.skippedText = nullptr;
+    EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both); // no level
+    ASSERT_TRUE(level.loadLevel(shippedLevels().front()));
+    EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, true}), both);
+    ASSERT_TRUE(level.loadLevel(std::string(COILRUN_TEST_DATA) + "/simulate/open.xml"));
+    EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both);
+    // A sky that is not the first thing drawn covers what came before it.
+    ASSERT_TRUE(level.loadLevel(shippedLevels().front()));
+    auto& children = level.loader->root.children;
+    std::rotate(children.begin(), children.begin() + 1, children.end());
+    EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, SkyPicture, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "FramebufferObject" : "Window";

@@ -151,8 +151,6 @@ void display()
 {
     if (desktopWindow.left())
         menu->pause();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The game's clock reads the frame's time: every step of a frame sees the
     // same time, in the game and when it is played back.
     const int now = glutGet(GLUT_ELAPSED_TIME);
@@ -164,6 +162,8 @@ void display()
     view.advance = !replays->watching();
     view.banner = replays->banner();
     view.ghost = replays->ghost();
+    glClearColor(0, 0, 0, 0);
+    glClear(frameClearMask(*gameLevel, view));
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
     glutSwapBuffers();
 }
