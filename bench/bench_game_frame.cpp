@@ -9,6 +9,7 @@
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "GlContext.h"
+#include "TestFiles.h"
 #include "StillMenuHost.h"
 
 #include <GL/freeglut.h>
@@ -175,11 +176,7 @@ BENCHMARK(BM_MenuFrame)->Apply(frameOptions);
 
 int registerShippedLevels()
 {
-    std::vector<std::filesystem::path> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(COILRUN_BIN_DIR "/../Levels"))
-        if (entry.path().extension() == ".xml")
-            levels.push_back(entry.path());
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::filesystem::path> levels = shippedLevels();
     for (const auto& level : levels)
         for (bool turning : {false, true}) {
             std::string name = (turning ? "BM_FrameTurning/" : "BM_Frame/") + level.stem().string();
@@ -190,7 +187,7 @@ int registerShippedLevels()
         }
     return 0;
 }
-const int shippedLevels = registerShippedLevels();
+const int shippedLevelsRegistered = registerShippedLevels();
 
 void BM_LoadDefaultLevel(benchmark::State& state)
 {
@@ -275,11 +272,7 @@ int writeShots(const std::string& dir)
         std::fprintf(stderr, "no GL context\n");
         return 1;
     }
-    std::vector<std::filesystem::path> levels;
-    for (const auto& entry : std::filesystem::directory_iterator("../Levels"))
-        if (entry.path().extension() == ".xml")
-            levels.push_back(entry.path());
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::filesystem::path> levels = shippedLevels();
     for (const auto& path : levels)
         for (auto [w, h] : {std::pair{largestWidth, largestHeight}, std::pair{width, height}}) {
             int now = 0;

@@ -7,6 +7,7 @@
 // after a change of the drawing.
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
+#include "TestFiles.h"
 #include "HeapTrimming.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -250,11 +251,7 @@ BENCHMARK(BM_PreviewFrameBigLevel)->Args({0, 2500})->Args({1, 2500})->Args({2, 2
 
 int registerShippedLevels()
 {
-    std::vector<std::filesystem::path> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(COILRUN_BIN_DIR "/../Levels"))
-        if (entry.path().extension() == ".xml")
-            levels.push_back(entry.path());
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::filesystem::path> levels = shippedLevels();
     for (const auto& level : levels)
         benchmark::RegisterBenchmark(("BM_PreviewFrame/" + level.stem().string()).c_str(), BM_PreviewFrame,
                                      "../Levels/" + level.filename().string())
@@ -264,7 +261,7 @@ int registerShippedLevels()
             ->UseRealTime();
     return 0;
 }
-const int shippedLevels = registerShippedLevels();
+const int shippedLevelsRegistered = registerShippedLevels();
 
 // Writes the preview of doc at time to path as a binary PPM file.
 bool writeShot(CLevelMapDoc& doc, PreviewTextures& textures, PreviewDrawing& drawing, float time,
@@ -286,11 +283,7 @@ int writeShots(const std::string& dir)
         std::fprintf(stderr, "no GL context\n");
         return 1;
     }
-    std::vector<std::filesystem::path> levels;
-    for (const auto& entry : std::filesystem::directory_iterator("../Levels"))
-        if (entry.path().extension() == ".xml")
-            levels.push_back(entry.path());
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::filesystem::path> levels = shippedLevels();
     auto shoot = [&](CLevelMapDoc& doc, const std::string& name, std::initializer_list<float> times) {
         PreviewTextures textures(doc);
         PreviewDrawing drawing(doc);

@@ -10,6 +10,7 @@
 #include "GameLevel.h"
 #include "GlContext.h"
 #include "LevelLoader.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,19 @@ double psnr(const std::vector<unsigned char>& a, const std::vector<unsigned char
     return 10 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
 }
 
+// Loads the level at path, quiet and on the clock now, and starts a game in it.
+bool startGame(GameLevel& level, const std::string& path, int& now)
+{
+    level.clock = [&now] { return now; };
+    level.warnings = nullptr;
+    level.skippedText = nullptr;
+    if (!level.loadLevel(path))
+        return false;
+    level.newGame();
+    level.paused = false;
+    return true;
+}
+
 void drawFrame(GameLevel& level, const BitmapFont& font, int w, int h, int elapsedMs)
 {
     glViewport(0, 0, w, h);
@@ -61,14 +75,12 @@ void drawFrame(GameLevel& level, const BitmapFont& font, int w, int h, int elaps
     drawGameFrame(level, nullptr, font, FrameView{w, h, false}, elapsedMs, nullptr);
 }
 
-std::vector<std::string> shippedLevels()
+std::vector<std::string> shippedLevelPaths()
 {
-    std::vector<std::string> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(COILRUN_SOURCE_DIR) + "/Levels"))
-        if (entry.path().extension() == ".xml")
-            levels.push_back("../Levels/" + entry.path().filename().string());
-    std::sort(levels.begin(), levels.end());
-    return levels;
+    std::vector<std::string> paths;
+    for (const auto& level : shippedLevels())
+        paths.push_back("../Levels/" + level.filename().string());
+    return paths;
 }
 
 // A framebuffer object of the surface's size, bound while it lives.
@@ -114,18 +126,13 @@ TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
     }
     BitmapFont font;
     loadGameArt(font);
-    const std::vector<std::string> levels = shippedLevels();
+    const std::vector<std::string> levels = shippedLevelPaths();
     ASSERT_EQ(levels.size(), 6u);
     for (const std::string& path : levels) {
         SCOPED_TRACE(path);
         int now = 0;
         GameLevel level(true);
-        level.clock = [&now] { return now; };
-        level.warnings = nullptr;
-        level.skippedText = nullptr;
-        ASSERT_TRUE(level.loadLevel(path));
-        level.newGame();
-        level.paused = false;
+        ASSERT_TRUE(startGame(level, path, now));
         // The fixed frame times of a scripted run; the camera turns, and the
         // window shrinks for the last frames.
         int w = surfaceWidth, h = surfaceHeight;
@@ -160,17 +167,12 @@ TEST(SkyFill, AFrameOverTheFrameBeforeShowsNothingOfIt)
     BitmapFont font;
     loadGameArt(font);
     const FrameView view{surfaceWidth, surfaceHeight, false};
-    for (const std::string& path : shippedLevels()) {
+    for (const std::string& path : shippedLevelPaths()) {
         SCOPED_TRACE(path);
         int now = 0;
         GameLevel level(true);
-        level.clock = [&now] { return now; };
-        level.warnings = nullptr;
-        level.skippedText = nullptr;
-        ASSERT_TRUE(level.loadLevel(path));
+        ASSERT_TRUE(startGame(level, path, now));
         ASSERT_EQ(frameClearMask(level, view), GLbitfield(GL_DEPTH_BUFFER_BIT));
-        level.newGame();
-        level.paused = false;
         for (int frame = 0; frame < 20; ++frame) {
             now += 16;
             drawFrame(level, font, surfaceWidth, surfaceHeight, 16);
@@ -193,12 +195,12 @@ TEST(SkyFill, ColourIsClearedInOutlinesAndWithoutASkyFirst)
     level.warnings = nullptr;
     level.skippedText = nullptr;
     EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both); // no level
-    ASSERT_TRUE(level.loadLevel(shippedLevels().front()));
+    ASSERT_TRUE(level.loadLevel(shippedLevelPaths().front()));
     EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, true}), both);
     ASSERT_TRUE(level.loadLevel(std::string(COILRUN_TEST_DATA) + "/simulate/open.xml"));
     EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both);
     // A sky that is not the first thing drawn covers what came before it.
-    ASSERT_TRUE(level.loadLevel(shippedLevels().front()));
+    ASSERT_TRUE(level.loadLevel(shippedLevelPaths().front()));
     auto& children = level.loader->root.children;
     std::rotate(children.begin(), children.begin() + 1, children.end());
     EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both);

@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,4 +34,14 @@ void writeFile(const std::string& path, const std::string& contents)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << contents;
+}
+
+std::vector<std::filesystem::path> shippedLevels()
+{
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(COILRUN_SOURCE_DIR) + "/Levels"))
+        if (entry.path().extension() == ".xml")
+            levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    return levels;
 }

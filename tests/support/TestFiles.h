@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // A file under the system temporary directory, removed when this goes out of scope.
 class TempFile {
@@ -17,6 +19,10 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+// The shipped levels (the .xml files of the source tree's Levels folder), in
+// byte order of their names: the programs find them as "../Levels/" + filename().
+std::vector<std::filesystem::path> shippedLevels();
 void writeFile(const std::string& path, const std::string& contents);
 
 // Runs write(FILE*) on an in-memory file and returns what it wrote.
