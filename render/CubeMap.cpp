@@ -228,7 +228,7 @@ void CubeMap::keepCopy(const View& view)
     // is kept upside down, in the byte order Mesa's windows have, so that both
     // copies are plain memory copies there (elsewhere they are ordinary blits).
     const bool flipped = drawFramebuffer == 0;
-    const std::array<GLint, 3> layout{width, height, flipped};
+    const CopyLayout layout{width, height, flipped};
     if (copyLayout_ != layout) {
         glPushAttrib(GL_TEXTURE_BIT);
         if (copyTexture_ == 0)
@@ -244,10 +244,9 @@ void CubeMap::keepCopy(const View& view)
             glGenFramebuffers(1, &copyFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
-        copyLayout_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? layout
-                                                                                          : std::array<GLint, 3>{};
+        copyLayout_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? layout : CopyLayout{};
     }
-    if (copyLayout_[0] != 0) {
+    if (copyLayout_.width != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawFramebuffer));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer_);
         glBlitFramebuffer(x, y, x + width, y + height, 0, flipped ? height : 0, width, flipped ? 0 : height,
@@ -269,7 +268,7 @@ void CubeMap::drawCopy()
     // level draws anything before its sky).
     const GLint x = copyView_.viewport[0], y = copyView_.viewport[1];
     const GLint width = copyView_.viewport[2], height = copyView_.viewport[3];
-    const bool flipped = copyLayout_[2] != 0;
+    const bool flipped = copyLayout_.flipped;
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);

@@ -77,8 +77,14 @@ private:
     // The sky's last picture, the view it shows, and whether it shows the faces loaded now.
     GLuint copyTexture_ = 0;
     GLuint copyFramebuffer_ = 0;
-    // Width, height, and whether it is kept upside down (see keepCopy).
-    std::array<GLint, 3> copyLayout_{};
+    // How the picture is kept (see keepCopy); 0 x 0 for none.
+    struct CopyLayout {
+        GLint width = 0;
+        GLint height = 0;
+        bool flipped = false;
+        bool operator==(const CopyLayout&) const = default;
+    };
+    CopyLayout copyLayout_;
     View copyView_;
     bool copyValid_ = false;
 };
