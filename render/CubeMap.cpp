@@ -87,16 +87,12 @@ CubeMap::~CubeMap()
 void CubeMap::release()
 {
     for (GLuint* texture : {&cubeTexture, &faceTextures[0], &faceTextures[1], &faceTextures[2], &faceTextures[3],
-                            &faceTextures[4], &faceTextures[5], &copyTexture_}) {
+                            &faceTextures[4], &faceTextures[5]}) {
         if (glIsTexture(*texture))
             glDeleteTextures(1, texture);
         *texture = 0;
     }
-    if (copyFramebuffer_ != 0 && glIsFramebuffer(copyFramebuffer_))
-        glDeleteFramebuffers(1, &copyFramebuffer_);
-    copyFramebuffer_ = 0;
-    copyLayout_ = {};
-    copyValid_ = false;
+    copy_.release();
 }
 
 std::string CubeMap::faceFileName(const std::string& baseName, int face)
@@ -138,7 +134,7 @@ std::string CubeMap::faceSizeProblem(const std::string& baseName, const FaceSize
 bool CubeMap::load(const std::string& baseName)
 {
     initImageLibrary();
-    copyValid_ = false;
+    copy_.forget();
     if (cubeMapSupported()) {
         glPushAttrib(GL_ENABLE_BIT);
         glEnable(GL_TEXTURE_CUBE_MAP);
@@ -180,7 +176,7 @@ void CubeMap::draw(const float orientation[16])
         drawFaces(orientation);
         return;
     }
-    if (!copyable()) {
+    if (!KeptPicture::possible()) {
         drawCube(orientation);
         return;
     }
@@ -188,75 +184,13 @@ void CubeMap::draw(const float orientation[16])
     std::copy(orientation, orientation + 16, view.orientation.begin());
     glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
     glGetIntegerv(GL_VIEWPORT, view.viewport.data());
-    if (copyValid_ && view == copyView_) {
+    if (copy_.kept() && view == copyView_) {
         drawCopy();
         return;
     }
     drawCube(orientation);
-    keepCopy(view);
-}
-
-bool CubeMap::copyable()
-{
-    // Framebuffer blits came with GL 3.0.
-    static const bool blits = [] {
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        return version && std::atoi(version) >= 3;
-    }();
-    GLint renderMode = 0, sampleBuffers = 0, polygonModes[2] = {0, 0};
-    GLboolean colourMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
-    glGetIntegerv(GL_RENDER_MODE, &renderMode);
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
-    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
-    return blits && renderMode == GL_RENDER && sampleBuffers == 0 && polygonModes[0] == GL_FILL &&
-           polygonModes[1] == GL_FILL && !glIsEnabled(GL_BLEND) && !glIsEnabled(GL_FOG) &&
-           !glIsEnabled(GL_SCISSOR_TEST) && colourMask[0] && colourMask[1] && colourMask[2] && colourMask[3];
-}
-
-void CubeMap::keepCopy(const View& view)
-{
-    const GLint x = view.viewport[0], y = view.viewport[1], width = view.viewport[2], height = view.viewport[3];
-    copyValid_ = false;
-    if (width <= 0 || height <= 0)
-        return;
-    GLint drawFramebuffer = 0, readFramebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    // Mesa keeps a window's rows top first and a texture's bottom first, and
-    // copies memory only between the same layouts: the copy of a window's sky
-    // is kept upside down, in the byte order Mesa's windows have, so that both
-    // copies are plain memory copies there (elsewhere they are ordinary blits).
-    const bool flipped = drawFramebuffer == 0;
-    const CopyLayout layout{width, height, flipped};
-    if (copyLayout_ != layout) {
-        glPushAttrib(GL_TEXTURE_BIT);
-        if (copyTexture_ == 0)
-            glGenTextures(1, &copyTexture_);
-        glBindTexture(GL_TEXTURE_2D, copyTexture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        // An unsized format takes the layout of the data given, BGRA here.
-        glTexImage2D(GL_TEXTURE_2D, 0, flipped ? GL_RGBA : GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glPopAttrib();
-        if (copyFramebuffer_ == 0)
-            glGenFramebuffers(1, &copyFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
-        copyLayout_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? layout : CopyLayout{};
-    }
-    if (copyLayout_.width != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawFramebuffer));
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer_);
-        glBlitFramebuffer(x, y, x + width, y + height, 0, flipped ? height : 0, width, flipped ? 0 : height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        // A viewport reaching past the drawable leaves an error and no picture.
-        copyValid_ = glGetError() == GL_NO_ERROR;
-        copyView_ = view;
-    }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    copy_.keep(view.viewport, false);
+    copyView_ = view;
 }
 
 void CubeMap::drawCopy()
@@ -266,15 +200,7 @@ void CubeMap::drawCopy()
     // the sky itself. Like the cube, it leaves depths as they are; unlike it,
     // it also covers what was drawn before it nearer than the sky cube (no
     // level draws anything before its sky).
-    const GLint x = copyView_.viewport[0], y = copyView_.viewport[1];
-    const GLint width = copyView_.viewport[2], height = copyView_.viewport[3];
-    const bool flipped = copyLayout_.flipped;
-    GLint readFramebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
-    glBlitFramebuffer(0, flipped ? height : 0, width, flipped ? 0 : height, x, y, x + width, y + height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    copy_.restore();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptPicture.h"
+
 #include <GL/gl.h>
 
 #include <array>
@@ -69,22 +71,9 @@ private:
     };
     void drawCube(const float orientation[16]);
     void drawFaces(const float orientation[16]);
-    // Whether the sky drawn now can be kept or copied (see draw).
-    static bool copyable();
-    void keepCopy(const View& view);
     void drawCopy();
 
-    // The sky's last picture, the view it shows, and whether it shows the faces loaded now.
-    GLuint copyTexture_ = 0;
-    GLuint copyFramebuffer_ = 0;
-    // How the picture is kept (see keepCopy); 0 x 0 for none.
-    struct CopyLayout {
-        GLint width = 0;
-        GLint height = 0;
-        bool flipped = false;
-        bool operator==(const CopyLayout&) const = default;
-    };
-    CopyLayout copyLayout_;
+    // The sky's last picture and the view it shows; none once the faces change.
+    KeptPicture copy_;
     View copyView_;
-    bool copyValid_ = false;
 };
