@@ -218,6 +218,7 @@ void GameLevel::warnAboutLights() const
 
 void GameLevel::unloadLevel()
 {
+    stillScene.forget();
     if (loader) {
         loader->Clear();
         loader.reset();
@@ -359,7 +360,7 @@ void GameLevel::render()
     int nowMs = clock();
     countDownNoGrowth(nowMs);
     if (graphics && loader)
-        loader->root.Render(float(nowMs) * 0.001f);
+        stillScene.render(loader->root, float(nowMs) * 0.001f);
 }
 
 void GameLevel::onKey(unsigned char key)

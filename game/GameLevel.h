@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameSound.h"
+#include "StillScene.h"
 #include "TexturesNode.h"
 
 #include <GL/gl.h>
@@ -48,6 +49,8 @@ public:
     GLuint itemCubeList = 0;
     // Owns the scene tree, the snake and the items included; null when no level is loaded.
     std::unique_ptr<LevelLoader> loader;
+    // What render keeps of the level between frames; forgotten with the level.
+    StillScene stillScene;
     // Owned by the scene tree (last file child of the level group, before the normal items).
     SnakeNode* snakeNode = nullptr;
 

@@ -1,7 +1,8 @@
-// The sky kept from frame to frame must leave the game's picture as drawing
-// it anew gives: every shipped level played for a while, with the camera
-// turned and the window resized on the way, then the same moment drawn again
-// after the kept sky is dropped.
+// What the game keeps from frame to frame, the sky's picture and the still
+// part of the level, must leave its picture as drawing it anew gives: every
+// shipped level played for a while, with the camera turned and the window
+// resized on the way, each kept picture checked against the same moment
+// drawn without it.
 #define GL_GLEXT_PROTOTYPES
 #include "BitmapFont.h"
 #include "CICubeMapNode.h"
@@ -9,8 +10,15 @@
 #include "GameFrame.h"
 #include "GameLevel.h"
 #include "GlContext.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "StillScene.h"
+#include "SceneWalk.h"
 #include "TestFiles.h"
+#include "Wall.h"
+#include "XmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +141,8 @@ TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
         int now = 0;
         GameLevel level(true);
         ASSERT_TRUE(startGame(level, path, now));
+        // The sky alone: a kept still part would stand for it.
+        level.stillScene.enabled = false;
         // The fixed frame times of a scripted run; the camera turns, and the
         // window shrinks for the last frames.
         int w = surfaceWidth, h = surfaceHeight;
@@ -172,6 +182,7 @@ TEST(SkyFill, AFrameOverTheFrameBeforeShowsNothingOfIt)
         int now = 0;
         GameLevel level(true);
         ASSERT_TRUE(startGame(level, path, now));
+        level.stillScene.enabled = false;
         ASSERT_EQ(frameClearMask(level, view), GLbitfield(GL_DEPTH_BUFFER_BIT));
         for (int frame = 0; frame < 20; ++frame) {
             now += 16;
@@ -205,6 +216,162 @@ TEST(SkyFill, ColourIsClearedInOutlinesAndWithoutASkyFirst)
     std::rotate(children.begin(), children.begin() + 1, children.end());
     EXPECT_EQ(frameClearMask(level, FrameView{surfaceWidth, surfaceHeight, false}), both);
 }
+
+// The level's drawing nodes (sky, floors, walls, items) in the order the tree
+// draws them, upper case for those stillNodes keeps: C, F, W, I.
+std::string stillLetters(const std::string& scene)
+{
+    TempFile file(scene);
+    LevelLoader loader;
+    XmlDocument document;
+    document.skippedOutput = nullptr;
+    if (!loader.Load(file.path(), document))
+        return "unreadable: " + document.errorMessage;
+    const auto still = StillScene::stillNodes(loader.root);
+    std::string letters;
+    ForEachNode(loader.root, [&](CSGNode& node) {
+        char letter = 0;
+        if (dynamic_cast<CICubeMapNode*>(&node))
+            letter = 'c';
+        else if (dynamic_cast<LevelFloor*>(&node))
+            letter = 'f';
+        else if (dynamic_cast<Wall*>(&node))
+            letter = 'w';
+        else if (dynamic_cast<Item*>(&node))
+            letter = 'i';
+        if (letter)
+            letters += still.contains(&node) ? char(letter - 'a' + 'A') : letter;
+    });
+    return letters;
+}
+
+TEST(StillScene, StillNodesAreTheSkyFloorsAndWallsThatNothingMoves)
+{
+    const std::string sky = "<CICubeMapNode TextureBaseName = \"sky.png\" />\n";
+    const std::string floor = "<LevelFloor Width = \"20\" Heigth = \"20\" />\n";
+    const std::string wall = "<Wall CenterX = \"2\" />\n";
+    const std::string item = "<Item />\n";
+    const std::string turning = "<CSGAnimRotation AxisY = \"1\" AngularSpeedDPS = \"30\" />\n";
+    const std::string light = "<CSGLight PT1 = \"1\" />\n";
+    auto group = [](const std::string& children, bool saveLights = true) {
+        return std::string("<CSGGroup SaveLightState = \"") + (saveLights ? "1" : "0") + "\" >\n" + children +
+               "</CSGGroup>\n";
+    };
+    const struct {
+        const char* what;
+        std::string children;
+        const char* letters;
+    } cases[] = {
+        {"a level with fixed lights and transformations", sky + light + "<CSGTranslation VX = \"1\" />\n" + floor +
+                                                             wall + item,
+         "CFWi"},
+        {"a turning wall before the floor", sky + group(turning + wall) + floor + wall, "CwFW"},
+        {"a transformation moves only the rest of its group", floor + group(group(turning) + wall), "FW"},
+        {"a light that turns lights everything after it", sky + group(turning + light, false) + floor + wall,
+         "cfw"},
+        {"an item ends the still part", sky + floor + item + wall, "CFiw"},
+        {"a sky after something moving ends it too", group(turning + wall) + sky + floor, "wcf"},
+        {"a sky alone keeps its own copy", sky + item, "ci"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stillLetters(group(c.children)), c.letters) << c.what;
+}
+
+class StillPicture : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StillPicture, EveryFrameOfEveryShippedLevelIsTheWholeTreeDrawn)
+{
+    GlContext gl(surfaceWidth, surfaceHeight);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    std::optional<OffscreenTarget> offscreen;
+    if (GetParam()) {
+        offscreen.emplace();
+        ASSERT_TRUE(offscreen->complete());
+    }
+    BitmapFont font;
+    loadGameArt(font);
+    for (const std::string& path : shippedLevelPaths()) {
+        SCOPED_TRACE(path);
+        int now = 0;
+        GameLevel level(true);
+        ASSERT_TRUE(startGame(level, path, now));
+        int w = surfaceWidth, h = surfaceHeight, differing = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == 15)
+                level.onKey('a');
+            if (frame == 30) {
+                w = 640;
+                h = 480;
+            }
+            now += 16;
+            drawFrame(level, font, w, h, 16);
+            level.paused = false;
+            const std::vector<unsigned char> kept = readFrame(w, h);
+            level.stillScene.enabled = false;
+            drawFrame(level, font, w, h, 0); // the same moment: no step, the same clock
+            level.stillScene.enabled = true;
+            differing += readFrame(w, h) != kept;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A floor with a wall across the view, and behind it a wall that a
+// transformation moves, partly hidden: the kept depth must hide it.
+const char* const hiddenBehindAWall = R"(<CSGGroup SaveLightState = "1" >
+<GameSettingsNode NormalItemsNumber = "0" SnakeInitialPosZ = "-6" />
+<TexturesNode NumTextures = "0" />
+<CSGLight DC0 = "1" DC1 = "1" DC2 = "1" PT0 = "0.3" PT1 = "1" PT2 = "0.2" />
+<LevelGroupNode SaveLightState = "1" >
+<LevelFloor Width = "20" Heigth = "20" />
+<Wall CenterZ = "4" Width = "8" Depth = "0.5" />
+</LevelGroupNode>
+<CSGGroup SaveLightState = "1" >
+<CSGTranslation VZ = "3.5" />
+<CSGAnimRotation AxisY = "1" AngularSpeedDPS = "0" />
+<Wall Width = "4" Depth = "0.2" />
+</CSGGroup>
+</CSGGroup>
+)";
+
+TEST(StillScene, TheKeptPictureStandsForTheStillNodesUntilForgotten)
+{
+    GlContext gl(surfaceWidth, surfaceHeight);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    BitmapFont font;
+    loadGameArt(font);
+    TempFile file(hiddenBehindAWall);
+    int now = 0;
+    GameLevel level(true);
+    ASSERT_TRUE(startGame(level, file.path(), now));
+    level.stillScene.enabled = false;
+    drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
+    const std::vector<unsigned char> whole = readFrame(surfaceWidth, surfaceHeight);
+    level.stillScene.enabled = true;
+    drawFrame(level, font, surfaceWidth, surfaceHeight, 0); // keeps the picture
+    EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+    drawFrame(level, font, surfaceWidth, surfaceHeight, 0); // copies it back
+    EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+
+    // A still wall moved behind its back still shows where it was kept.
+    Wall* front = nullptr;
+    ForEachNode(*level.loader->levelGroup, [&front](CSGNode& node) {
+        if (auto* wall = dynamic_cast<Wall*>(&node))
+            front = wall;
+    });
+    ASSERT_NE(front, nullptr);
+    front->x = 6;
+    drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
+    EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+    level.stillScene.forget();
+    drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
+    EXPECT_NE(readFrame(surfaceWidth, surfaceHeight), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StillPicture, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FramebufferObject" : "Window";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Targets, SkyPicture, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {

@@ -1,0 +1,158 @@
+#define GL_GLEXT_PROTOTYPES
+#include "StillScene.h"
+
+#include "CICubeMapNode.h"
+#include "CSGAnimRotation.h"
+#include "CSGAnimZPrecession.h"
+#include "CSGGroup.h"
+#include "CSGLight.h"
+#include "CSGRotation.h"
+#include "CSGTransformation.h"
+#include "CSGTranslation.h"
+#include "GameSettingsNode.h"
+#include "LevelFloor.h"
+#include "TexturesNode.h"
+#include "Wall.h"
+
+#include <GL/glext.h>
+
+namespace {
+
+// What a node does to the frame, by its C++ type.
+enum class Role {
+    Group,
+    Fixed,   // a fixed transformation, or a node that draws nothing
+    Motion,  // an animated transformation
+    Light,
+    Sky,
+    Surface, // a floor or a wall: opaque, and the same at every time
+    Other,   // an item, the snake, or a kind unknown here
+};
+
+Role roleOf(const CSGNode& node)
+{
+    if (node.GetNodeType() == NODE_GROUP && dynamic_cast<const CSGGroup*>(&node))
+        return Role::Group;
+    if (dynamic_cast<const CSGTranslation*>(&node) || dynamic_cast<const CSGRotation*>(&node) ||
+        dynamic_cast<const CSGTransformation*>(&node) || dynamic_cast<const GameSettingsNode*>(&node) ||
+        dynamic_cast<const TexturesNode*>(&node))
+        return Role::Fixed;
+    if (dynamic_cast<const CSGAnimRotation*>(&node) || dynamic_cast<const CSGAnimZPrecession*>(&node))
+        return Role::Motion;
+    if (dynamic_cast<const CSGLight*>(&node))
+        return Role::Light;
+    if (dynamic_cast<const CICubeMapNode*>(&node))
+        return Role::Sky;
+    if (dynamic_cast<const LevelFloor*>(&node) || dynamic_cast<const Wall*>(&node))
+        return Role::Surface;
+    return Role::Other;
+}
+
+// The walk of stillNodes, in the order the tree draws.
+struct StillWalk {
+    std::unordered_set<const CSGNode*> still;
+    bool surfaces = false;
+    // Something that moves has drawn.
+    bool movingDrawn = false;
+    bool lightMoves = false;
+    // Everything from here on moves.
+    bool ended = false;
+
+    // moved: an animated transformation earlier in this group or above it.
+    void group(const CSGGroup& group, bool moved)
+    {
+        for (const auto& child : group.children) {
+            const CSGNode* node = child.get();
+            if (!node)
+                continue;
+            switch (roleOf(*node)) {
+            case Role::Group: this->group(static_cast<const CSGGroup&>(*node), moved); break;
+            case Role::Fixed: break;
+            case Role::Motion: moved = true; break;
+            case Role::Light: lightMoves = lightMoves || moved; break;
+            case Role::Sky:
+                if (ended || movingDrawn || moved)
+                    ended = true;
+                else
+                    still.insert(node);
+                break;
+            case Role::Surface:
+                if (ended || moved || lightMoves) {
+                    movingDrawn = true;
+                } else {
+                    still.insert(node);
+                    surfaces = true;
+                }
+                break;
+            case Role::Other: ended = true; break;
+            }
+        }
+    }
+};
+
+bool drawsNothing(const CSGNode& node)
+{
+    const Role role = roleOf(node);
+    return role == Role::Fixed || role == Role::Motion || role == Role::Light;
+}
+
+} // namespace
+
+std::unordered_set<const CSGNode*> StillScene::stillNodes(const CSGGroup& root)
+{
+    StillWalk walk;
+    walk.group(root, false);
+    if (!walk.surfaces)
+        return {};
+    return std::move(walk.still);
+}
+
+void StillScene::forget()
+{
+    still_.clear();
+    looked_ = false;
+    picture_.forget();
+    failed_ = false;
+}
+
+void StillScene::drawPart(CSGGroup& group, float time, bool still)
+{
+    group.RenderChildren(time, [&](std::size_t, CSGNode& child) {
+        if (roleOf(child) == Role::Group) {
+            drawPart(static_cast<CSGGroup&>(child), time, still);
+            return false;
+        }
+        // Both parts set the transformations and lights, so that each node
+        // draws under the state the whole tree would give it.
+        return still ? still_.contains(&child) || drawsNothing(child) : !still_.contains(&child);
+    });
+}
+
+void StillScene::render(CSGGroup& root, float time)
+{
+    if (!looked_) {
+        still_ = stillNodes(root);
+        looked_ = true;
+    }
+    if (!enabled || still_.empty() || !KeptPicture::possible()) {
+        root.Render(time);
+        return;
+    }
+    View view;
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
+    glGetIntegerv(GL_VIEWPORT, view.viewport.data());
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &view.framebuffer);
+    if (view == view_ && failed_) {
+        root.Render(time);
+        return;
+    }
+    if (view == view_ && picture_.kept()) {
+        picture_.restore();
+    } else {
+        drawPart(root, time, true);
+        failed_ = !picture_.keep(view.viewport, true);
+        view_ = view;
+    }
+    drawPart(root, time, false);
+}
