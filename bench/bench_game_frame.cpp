@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -106,14 +107,21 @@ void BM_BareClear(benchmark::State& state)
     addFrameRate(state);
 }
 
-// A game being played on the level at path, in a frame of w x h; with
-// turning, the camera moves a little every frame, so that nothing of the
-// sky can be kept from the frame before.
-void playFrames(benchmark::State& state, const std::string& path, int w, int h, bool turning)
+// How a game is played for the frame benches.
+enum class Play {
+    Steady,  // the camera stays: the level's still part is kept
+    Whole,   // the same, with the whole level drawn in every frame (the reference)
+    Turning, // the camera moves a little every frame: neither the sky nor the still part can be kept
+};
+
+// A game being played on the level at path, in a frame of w x h.
+void playFrames(benchmark::State& state, const std::string& path, int w, int h, Play how)
 {
+    const bool turning = how == Play::Turning;
     GameLevel level(true);
     if (!loadLevel(state, level, path))
         return;
+    level.stillScene.enabled = how != Play::Whole;
     Game& g = game();
     level.newGame();
     level.paused = false;
@@ -177,12 +185,14 @@ BENCHMARK(BM_MenuFrame)->Apply(frameOptions);
 int registerShippedLevels()
 {
     const std::vector<std::filesystem::path> levels = shippedLevels();
+    const std::pair<const char*, Play> plays[] = {
+        {"BM_Frame/", Play::Steady}, {"BM_FrameWhole/", Play::Whole}, {"BM_FrameTurning/", Play::Turning}};
     for (const auto& level : levels)
-        for (bool turning : {false, true}) {
-            std::string name = (turning ? "BM_FrameTurning/" : "BM_Frame/") + level.stem().string();
+        for (const auto& [prefix, how] : plays) {
+            std::string name = prefix + level.stem().string();
             std::string path = "../Levels/" + level.filename().string();
-            benchmark::RegisterBenchmark(name.c_str(), [path, turning](benchmark::State& state) {
-                playFrames(state, path, int(state.range(0)), int(state.range(1)), turning);
+            benchmark::RegisterBenchmark(name.c_str(), [path, how](benchmark::State& state) {
+                playFrames(state, path, int(state.range(0)), int(state.range(1)), how);
             })->Apply(frameOptions);
         }
     return 0;

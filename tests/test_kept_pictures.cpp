@@ -121,30 +121,24 @@ private:
 
 // The game draws into its window; the editor's preview into a framebuffer
 // object, which keeps its rows the other way up.
-class SkyPicture : public ::testing::TestWithParam<bool> {};
-
-TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
-{
-    GlContext gl(surfaceWidth, surfaceHeight);
-    ASSERT_TRUE(gl.valid()) << gl.error();
-    std::optional<OffscreenTarget> offscreen;
-    if (GetParam()) {
-        offscreen.emplace();
-        ASSERT_TRUE(offscreen->complete());
+class KeptPictureTarget : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.valid()) << gl.error();
+        if (GetParam()) {
+            offscreen.emplace();
+            ASSERT_TRUE(offscreen->complete());
+        }
+        loadGameArt(font);
     }
-    BitmapFont font;
-    loadGameArt(font);
-    const std::vector<std::string> levels = shippedLevelPaths();
-    ASSERT_EQ(levels.size(), 6u);
-    for (const std::string& path : levels) {
-        SCOPED_TRACE(path);
-        int now = 0;
-        GameLevel level(true);
-        ASSERT_TRUE(startGame(level, path, now));
-        // The sky alone: a kept still part would stand for it.
-        level.stillScene.enabled = false;
-        // The fixed frame times of a scripted run; the camera turns, and the
-        // window shrinks for the last frames.
+
+    // Plays a shipped level for the fixed frame times of a scripted run: the
+    // camera turns at frame 15 and the window shrinks at frame 30. After each
+    // frame, afterFrame(w, h) with the frame's size.
+    template <typename AfterFrame>
+    void playScriptedRun(GameLevel& level, int& now, AfterFrame&& afterFrame)
+    {
         int w = surfaceWidth, h = surfaceHeight;
         for (int frame = 0; frame < 40; ++frame) {
             if (frame == 15)
@@ -156,7 +150,33 @@ TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
             now += 16;
             drawFrame(level, font, w, h, 16);
             level.paused = false;
+            afterFrame(w, h);
         }
+    }
+
+    GlContext gl{surfaceWidth, surfaceHeight};
+    std::optional<OffscreenTarget> offscreen;
+    BitmapFont font;
+};
+
+using SkyPicture = KeptPictureTarget;
+
+TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
+{
+    const std::vector<std::string> levels = shippedLevelPaths();
+    ASSERT_EQ(levels.size(), 6u);
+    for (const std::string& path : levels) {
+        SCOPED_TRACE(path);
+        int now = 0;
+        GameLevel level(true);
+        ASSERT_TRUE(startGame(level, path, now));
+        // The sky alone: a kept still part would stand for it.
+        level.stillScene.enabled = false;
+        int w = 0, h = 0;
+        playScriptedRun(level, now, [&](int frameWidth, int frameHeight) {
+            w = frameWidth;
+            h = frameHeight;
+        });
         const std::vector<unsigned char> kept = readFrame(w, h);
 
         ASSERT_NE(level.loader->cubeMap, nullptr);
@@ -277,41 +297,23 @@ TEST(StillScene, StillNodesAreTheSkyFloorsAndWallsThatNothingMoves)
         EXPECT_EQ(stillLetters(group(c.children)), c.letters) << c.what;
 }
 
-class StillPicture : public ::testing::TestWithParam<bool> {};
+using StillPicture = KeptPictureTarget;
 
 TEST_P(StillPicture, EveryFrameOfEveryShippedLevelIsTheWholeTreeDrawn)
 {
-    GlContext gl(surfaceWidth, surfaceHeight);
-    ASSERT_TRUE(gl.valid()) << gl.error();
-    std::optional<OffscreenTarget> offscreen;
-    if (GetParam()) {
-        offscreen.emplace();
-        ASSERT_TRUE(offscreen->complete());
-    }
-    BitmapFont font;
-    loadGameArt(font);
     for (const std::string& path : shippedLevelPaths()) {
         SCOPED_TRACE(path);
         int now = 0;
         GameLevel level(true);
         ASSERT_TRUE(startGame(level, path, now));
-        int w = surfaceWidth, h = surfaceHeight, differing = 0;
-        for (int frame = 0; frame < 40; ++frame) {
-            if (frame == 15)
-                level.onKey('a');
-            if (frame == 30) {
-                w = 640;
-                h = 480;
-            }
-            now += 16;
-            drawFrame(level, font, w, h, 16);
-            level.paused = false;
+        int differing = 0;
+        playScriptedRun(level, now, [&](int w, int h) {
             const std::vector<unsigned char> kept = readFrame(w, h);
             level.stillScene.enabled = false;
             drawFrame(level, font, w, h, 0); // the same moment: no step, the same clock
             level.stillScene.enabled = true;
             differing += readFrame(w, h) != kept;
-        }
+        });
         EXPECT_EQ(differing, 0);
     }
 }
