@@ -1,7 +1,6 @@
 #include "GameFrame.h"
 
 #include "BaseGLState.h"
-#include "CICubeMapNode.h"
 #include "Camera.h"
 #include "GameLevel.h"
 #include "GameMenu.h"
@@ -70,7 +69,6 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
 GLbitfield frameClearMask(const GameLevel& level, const FrameView& view)
 {
     const LevelLoader* loader = level.loader.get();
-    const bool skyFirst = level.hasGraphics() && loader && loader->cubeMap && !loader->root.children.empty() &&
-                          loader->root.children.front().get() == loader->cubeMap;
-    return skyFirst && !view.wireframe ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    const bool skyFirst = level.hasGraphics() && loader && StillScene::skyDrawnFirst(loader->root);
+    return skyFirst && !view.wireframe ? 0 : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 }

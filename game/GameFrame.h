@@ -34,8 +34,10 @@ struct FrameView {
 void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
                    std::FILE* status);
 
-// The buffers to clear before drawGameFrame: depth always, colour unless the
-// level's sky, the first thing its tree draws, fills every pixel anyway (not
-// in outlines). A software renderer spends a tenth of a full-screen frame on
-// the colour clear.
+// The buffers to clear before drawGameFrame: none when the level's sky is the
+// first thing its tree draws (not in outlines), since the sky fills every
+// pixel and the level clears depth after it (StillScene::skyDrawnFirst);
+// colour and depth otherwise. A software renderer spends a tenth of a
+// full-screen frame on the colour clear, and the copy of a kept sky would
+// wait for a depth clear before it.
 GLbitfield frameClearMask(const GameLevel& level, const FrameView& view);

@@ -107,24 +107,44 @@ std::unordered_set<const CSGNode*> StillScene::stillNodes(const CSGGroup& root)
     return std::move(walk.still);
 }
 
+const CSGNode* StillScene::skyDrawnFirst(const CSGGroup& root)
+{
+    const CSGNode* first = root.children.empty() ? nullptr : root.children.front().get();
+    return first && roleOf(*first) == Role::Sky ? first : nullptr;
+}
+
 void StillScene::forget()
 {
     still_.clear();
+    firstSky_ = nullptr;
     looked_ = false;
     picture_.forget();
     failed_ = false;
 }
 
-void StillScene::drawPart(CSGGroup& group, float time, bool still)
+void StillScene::drawPart(CSGGroup& group, float time, Part part)
 {
     group.RenderChildren(time, [&](std::size_t, CSGNode& child) {
         if (roleOf(child) == Role::Group) {
-            drawPart(static_cast<CSGGroup&>(child), time, still);
+            drawPart(static_cast<CSGGroup&>(child), time, part);
             return false;
         }
-        // Both parts set the transformations and lights, so that each node
+        if (&child == firstSky_ && part != Part::Rest) {
+            glPushAttrib(GL_ENABLE_BIT);
+            glDisable(GL_DEPTH_TEST);
+            child.Render(time);
+            glPopAttrib();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return false;
+        }
+        // Every part sets the transformations and lights, so that each node
         // draws under the state the whole tree would give it.
-        return still ? still_.contains(&child) || drawsNothing(child) : !still_.contains(&child);
+        switch (part) {
+        case Part::Whole: return true;
+        case Part::Still: return still_.contains(&child) || drawsNothing(child);
+        case Part::Rest: return !still_.contains(&child);
+        }
+        return true;
     });
 }
 
@@ -132,10 +152,11 @@ void StillScene::render(CSGGroup& root, float time)
 {
     if (!looked_) {
         still_ = stillNodes(root);
+        firstSky_ = skyDrawnFirst(root);
         looked_ = true;
     }
     if (!enabled || still_.empty() || !KeptPicture::possible()) {
-        root.Render(time);
+        drawPart(root, time, Part::Whole);
         return;
     }
     View view;
@@ -144,15 +165,15 @@ void StillScene::render(CSGGroup& root, float time)
     glGetIntegerv(GL_VIEWPORT, view.viewport.data());
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &view.framebuffer);
     if (view == view_ && failed_) {
-        root.Render(time);
+        drawPart(root, time, Part::Whole);
         return;
     }
     if (view == view_ && picture_.kept()) {
         picture_.restore();
     } else {
-        drawPart(root, time, true);
+        drawPart(root, time, Part::Still);
         failed_ = !picture_.keep(view.viewport, true);
         view_ = view;
     }
-    drawPart(root, time, false);
+    drawPart(root, time, Part::Rest);
 }

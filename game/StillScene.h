@@ -31,9 +31,17 @@ public:
     // when no floor or wall would be still: a sky alone keeps its own copy.
     static std::unordered_set<const CSGNode*> stillNodes(const CSGGroup& root);
 
-    // Draws root at time as root.Render(time) would, under the current view:
-    // its still nodes from the kept picture when the view (modelview,
-    // projection, viewport and framebuffer) is the one it was kept for, else
+    // The sky that root draws first, when it is root's first child: render
+    // draws it over whatever the buffers hold, without depth test (it lies
+    // nearer than the far plane everywhere), and clears depth after it, so
+    // that the copy of a kept sky waits for no clear. Null for none.
+    static const CSGNode* skyDrawnFirst(const CSGGroup& root);
+
+    // Draws root at time as root.Render(time) would after a clear of colour
+    // and depth, under the current view; with a sky drawn first (see
+    // skyDrawnFirst) the buffers need no clearing before. Its still nodes
+    // come from the kept picture when the view (modelview, projection,
+    // viewport and framebuffer) is the one it was kept for, else they are
     // drawn and kept anew; then the rest. Draws the whole tree as one when
     // turned off, when nothing is still, or when a picture cannot be kept
     // (KeptPicture::possible, or its copy fails). The still nodes are found at
@@ -58,9 +66,11 @@ private:
         GLint framebuffer = 0;
         bool operator==(const View&) const = default;
     };
-    void drawPart(CSGGroup& group, float time, bool still);
+    enum class Part { Whole, Still, Rest };
+    void drawPart(CSGGroup& group, float time, Part part);
 
     std::unordered_set<const CSGNode*> still_;
+    const CSGNode* firstSky_ = nullptr;
     bool looked_ = false;
     KeptPicture picture_;
     View view_;

@@ -188,8 +188,10 @@ TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
     }
 }
 
-// The game clears only depth under a sky that fills the frame: what the buffer
-// held before must not show through anywhere.
+// The game clears nothing under a sky that is drawn first, since the sky
+// fills the frame and depth is cleared after it: nothing the buffers held
+// before, colour or depth, may show through anywhere, whether the level is
+// drawn whole or with its still part.
 TEST(SkyFill, AFrameOverTheFrameBeforeShowsNothingOfIt)
 {
     GlContext gl(surfaceWidth, surfaceHeight);
@@ -197,24 +199,33 @@ TEST(SkyFill, AFrameOverTheFrameBeforeShowsNothingOfIt)
     BitmapFont font;
     loadGameArt(font);
     const FrameView view{surfaceWidth, surfaceHeight, false};
-    for (const std::string& path : shippedLevelPaths()) {
-        SCOPED_TRACE(path);
-        int now = 0;
-        GameLevel level(true);
-        ASSERT_TRUE(startGame(level, path, now));
-        level.stillScene.enabled = false;
-        ASSERT_EQ(frameClearMask(level, view), GLbitfield(GL_DEPTH_BUFFER_BIT));
-        for (int frame = 0; frame < 20; ++frame) {
-            now += 16;
-            drawFrame(level, font, surfaceWidth, surfaceHeight, 16);
+    for (bool keepStill : {false, true})
+        for (const std::string& path : shippedLevelPaths()) {
+            SCOPED_TRACE(path + (keepStill ? ", still part kept" : ", drawn whole"));
+            int now = 0;
+            GameLevel level(true);
+            ASSERT_TRUE(startGame(level, path, now));
+            level.stillScene.enabled = keepStill;
+            ASSERT_EQ(frameClearMask(level, view), GLbitfield(0));
+            for (int frame = 0; frame < 20; ++frame) {
+                now += 16;
+                drawFrame(level, font, surfaceWidth, surfaceHeight, 16);
+            }
+            const std::vector<unsigned char> cleared = readFrame(surfaceWidth, surfaceHeight);
+            // Nothing kept: the sky and the still part are drawn anew over
+            // magenta, and depths nearer than anything the level draws.
+            ASSERT_NE(level.loader->cubeMap, nullptr);
+            level.loader->cubeMap->cubeMap.release();
+            level.loader->cubeMap->loadPending = true;
+            level.stillScene.forget();
+            glClearColor(1, 0, 1, 1);
+            glClearDepth(0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClearDepth(1);
+            glClear(frameClearMask(level, view));
+            drawGameFrame(level, nullptr, font, view, 0, nullptr); // the same moment again
+            EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), cleared);
         }
-        const std::vector<unsigned char> cleared = readFrame(surfaceWidth, surfaceHeight);
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClear(frameClearMask(level, view));
-        drawGameFrame(level, nullptr, font, view, 0, nullptr); // the same moment again
-        EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), cleared);
-    }
 }
 
 TEST(SkyFill, ColourIsClearedInOutlinesAndWithoutASkyFirst)
