@@ -70,6 +70,7 @@ private:
     void drawPart(CSGGroup& group, float time, Part part);
 
     std::unordered_set<const CSGNode*> still_;
+    std::unordered_set<const CSGNode*> floors_;
     const CSGNode* firstSky_ = nullptr;
     bool looked_ = false;
     KeptPicture picture_;
