@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "StillScene.h"
 
 #include "CICubeMapNode.h"
@@ -11,7 +10,6 @@
 #include "CSGTranslation.h"
 #include "GameSettingsNode.h"
 #include "LevelFloor.h"
-#include "SceneWalk.h"
 #include "TexturesNode.h"
 #include "Wall.h"
 
@@ -117,7 +115,6 @@ const CSGNode* StillScene::skyDrawnFirst(const CSGGroup& root)
 void StillScene::forget()
 {
     still_.clear();
-    floors_.clear();
     firstSky_ = nullptr;
     looked_ = false;
     picture_.forget();
@@ -126,7 +123,7 @@ void StillScene::forget()
 
 void StillScene::drawPart(CSGGroup& group, float time, Part part)
 {
-    // Called for every node of every frame: a hash lookup or two, and a cast
+    // Called for every node of every frame: a hash lookup at most, and a cast
     // only for what reports itself a group.
     group.RenderChildren(time, [&](std::size_t, CSGNode& child) {
         if (child.GetNodeType() == NODE_GROUP)
@@ -144,21 +141,12 @@ void StillScene::drawPart(CSGGroup& group, float time, Part part)
         }
         // Every part sets the transformations and lights, so that each node
         // draws under the state the whole tree would give it.
-        bool draw = true;
         switch (part) {
-        case Part::Whole: break;
-        case Part::Still: draw = still_.contains(&child) || drawsNothing(child); break;
-        case Part::Rest: draw = !still_.contains(&child); break;
+        case Part::Whole: return true;
+        case Part::Still: return still_.contains(&child) || drawsNothing(child);
+        case Part::Rest: return !still_.contains(&child);
         }
-        // The floor is the largest surface of a level: the renderer's threads
-        // can draw it while the rest of the frame is still being sent (the
-        // still part is copied as soon as it is drawn anyway).
-        if (draw && part != Part::Still && floors_.contains(&child)) {
-            child.Render(time);
-            glFlush();
-            return false;
-        }
-        return draw;
+        return true;
     });
 }
 
@@ -167,10 +155,6 @@ void StillScene::render(CSGGroup& root, float time)
     if (!looked_) {
         still_ = stillNodes(root);
         firstSky_ = skyDrawnFirst(root);
-        ForEachNode(root, [this](CSGNode& node) {
-            if (dynamic_cast<LevelFloor*>(&node))
-                floors_.insert(&node);
-        });
         looked_ = true;
     }
     if (!enabled || still_.empty() || !KeptPicture::possible()) {

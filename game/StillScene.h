@@ -10,11 +10,11 @@
 class CSGGroup;
 class CSGNode;
 
-// The part of a level that draws the same pixels in every frame while the
-// camera stays: drawn once, kept with its depth, and copied back in the frames
-// after it, which then draw only what moves. On a software renderer the floor
-// alone can cost more than the rest of the frame, and the camera moves only
-// when the player turns it.
+// How the game draws its level. The part of a level that draws the same
+// pixels in every frame while the camera stays is drawn once, kept with its
+// depth, and copied back in the frames after it, which then draw only what
+// moves. On a software renderer the floor alone can cost more than the rest of
+// the frame, and the camera moves only when the player turns it.
 //
 // The level's own order is kept within each part, and the still part is drawn
 // first; the frame is the one the whole tree draws as long as nothing moving
@@ -50,9 +50,6 @@ public:
     // Forgets the nodes and the picture; the next render looks at its tree
     // anew. To be called whenever the tree is replaced or changed.
     void forget();
-    // Deletes the picture's GL objects, with the context that made them current.
-    void release() { picture_.release(); }
-
     // Whether render uses the still part; turned off, it draws the whole tree
     // and leaves the picture kept for when it is turned on again (for
     // comparing pictures and speed).
@@ -70,7 +67,6 @@ private:
     void drawPart(CSGGroup& group, float time, Part part);
 
     std::unordered_set<const CSGNode*> still_;
-    std::unordered_set<const CSGNode*> floors_;
     const CSGNode* firstSky_ = nullptr;
     bool looked_ = false;
     KeptPicture picture_;
