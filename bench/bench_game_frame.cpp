@@ -9,6 +9,7 @@
 #include "GameLevel.h"
 #include "GameMenu.h"
 #include "GlContext.h"
+#include "RunBenchmarks.h"
 #include "TestFiles.h"
 #include "StillMenuHost.h"
 
@@ -322,10 +323,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--shots")
         return writeShots(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "CMainFrame.h"
 #include "EditorSurfaceFormat.h"
 #include "ProblemsView.h"
+#include "RunBenchmarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +135,5 @@ int main(int argc, char** argv)
 {
     SetEditorSurfaceFormat();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "HeapTrimming.h"
 #include "LevelGroupNode.h"
 #include "ObjectsView.h"
+#include "RunBenchmarks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -153,9 +154,7 @@ int main(int argc, char** argv)
     KeepFreedHeapMemory();
     SetEditorSurfaceFormat();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks(argc, argv);
     shared.reset();
-    return 0;
+    return result;
 }

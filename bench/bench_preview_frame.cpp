@@ -7,6 +7,7 @@
 // after a change of the drawing.
 #include "CLevelMapDoc.h"
 #include "GlContext.h"
+#include "RunBenchmarks.h"
 #include "TestFiles.h"
 #include "HeapTrimming.h"
 #include "LevelFloor.h"
@@ -327,10 +328,5 @@ int main(int argc, char** argv)
         std::string dir = argv[2];
         return writeShots(dir);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

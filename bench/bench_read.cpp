@@ -22,6 +22,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "RunBenchmarks.h"
 #include "TexturesNode.h"
 #include "Wall.h"
 #include "XmlDocument.h"
@@ -325,10 +326,5 @@ int main(int argc, char** argv)
         std::printf("%s\n", ok ? "No error" : doc.errorMessage.c_str());
         return ok ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
