@@ -21,7 +21,7 @@ expected=(
   bin/coilrun bin/coilrun-level
   share/coilrun/data/Fonts/hudchars.tga share/coilrun/data/Textures/Special/notex.tga
   share/coilrun/data/Sounds/eat.wav share/coilrun/Levels/ground.xml
-  share/applications/org.coilrun.Coilrun.desktop share/applications/org.coilrun.Coilrun.Play.desktop
+  share/applications/org.coilrun.Coilrun.desktop share/applications/org.coilrun.CoilrunPlay.desktop
   share/man/man6/coilrun.6 share/man/man1/coilrun-level.1
   share/metainfo/org.coilrun.Coilrun.metainfo.xml share/doc/coilrun/LICENSE
   share/mime/packages/org.coilrun.Coilrun.xml
@@ -60,7 +60,8 @@ for entry in "$prefix"/share/applications/org.coilrun.Coilrun*.desktop; do
   class=org.coilrun.Coilrun
   case $entry in *Editor.desktop) class=coilrun-editor ;; esac
   grep -q "^StartupWMClass=$class\$" "$entry" || fail "$(basename "$entry"): StartupWMClass is not $class"
-  grep -q "^Icon=$(basename "${entry%.Play.desktop}" .desktop)\$" "$entry" || fail "$(basename "$entry"): not its id's icon"
+  icon=$(basename "$entry" .desktop); [ "$icon" = org.coilrun.CoilrunPlay ] && icon=org.coilrun.Coilrun
+  grep -q "^Icon=$icon\$" "$entry" || fail "$(basename "$entry"): not its id's icon"
 done
 
 # A level is a level file to the desktop, whatever its name, and other XML stays XML.
@@ -79,7 +80,7 @@ if command -v update-mime-database > /dev/null && command -v gio > /dev/null; th
   done
   grep -q '^MimeType=application/x-coilrun-level;$' "$prefix/share/applications/org.coilrun.CoilrunEditor.desktop" ||
     fail "the editor does not open levels"
-  grep -q '^Exec=coilrun --quiet --play %f$' "$prefix/share/applications/org.coilrun.Coilrun.Play.desktop" ||
+  grep -q '^Exec=coilrun --quiet --play %f$' "$prefix/share/applications/org.coilrun.CoilrunPlay.desktop" ||
     fail "the game does not offer to play a level"
 fi
 [ "$(ls "$prefix/share/coilrun/Levels" | wc -l)" -eq "$(ls "$build/Levels/" | wc -l)" ] || fail "not every level installed"
