@@ -8,6 +8,8 @@
 #include "FrameSteps.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "ItemEffects.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelHash.h"
 #include "LevelGroupNode.h"
@@ -56,11 +58,6 @@ float randomFraction()
 // The walks of every step read a node's kind from its type code, which is cheap,
 // and confirm it with a cast to the C++ type: the code alone would let an item
 // claim to be a wall or a group (its code is whatever its file says).
-
-bool isSpecialItemType(int type)
-{
-    return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED;
-}
 
 bool bodyUnder(const Snake& snake, const Item& item)
 {
@@ -264,7 +261,7 @@ void GameLevel::prepareLevelNodes(CSGGroup& group)
                 node.Prepare();
             }
         } else if (auto* item = dynamic_cast<Item*>(&node)) {
-            if (isSpecialItemType(item->ItemTypeID))
+            if (ItemKinds::isSpecial(item->ItemTypeID))
                 item->Hide(-(randomFraction() * item->RespawnTime * 0.5f));
             // Every item the file holds is drawn, those of no known kind included.
             if (item->listsPending)
@@ -443,43 +440,9 @@ void GameLevel::playSound(GameSound effect) const
 
 void GameLevel::eatItem(Item& item)
 {
-    Snake& s = snakeNode->snake;
-    switch (item.ItemTypeID) {
-    case ITEM_NORMAL:
-        if (noGrowthTime == 0)
-            s.length += 0.5f;
-        score += 10;
-        placeItem(item);
-        playSound(GameSound::Eat);
-        break;
-    case ITEM_LIFE_EXTRA:
-        lives += 1;
-        playSound(GameSound::ExtraLife);
-        break;
-    case ITEM_NO_GROWTH:
-        noGrowthTime = item.Amount;
-        playSound(GameSound::NoGrowth);
-        break;
-    case ITEM_DECREASE_LENGTH:
-        s.length -= item.Amount;
-        if (s.length < minLength)
-            s.length = minLength;
-        playSound(GameSound::Shorten);
-        break;
-    case ITEM_INCREASE_SPEED:
-        s.velocity += item.Amount;
-        if (s.velocity > ValueRanges::maxVelocity)
-            s.velocity = ValueRanges::maxVelocity;
-        playSound(GameSound::SpeedUp);
-        break;
-    case ITEM_DECREASE_SPEED:
-        s.velocity -= item.Amount;
-        if (s.velocity < ValueRanges::minVelocity)
-            s.velocity = ValueRanges::minVelocity;
-        playSound(GameSound::SlowDown);
-        break;
-    default:
-        break;
+    if (const ItemEffect* effect = ItemEffects::find(item.ItemTypeID)) {
+        effect->apply(*this, item);
+        playSound(effect->sound);
     }
 }
 
@@ -516,7 +479,7 @@ bool GameLevel::detectContacts(CSGGroup& group)
                 eatItem(*item);
                 return WalkNext::LeaveGroup;
             }
-        } else if (isSpecialItemType(code) && snakeNode) {
+        } else if (ItemKinds::isSpecial(code) && snakeNode) {
             if (auto* item = dynamic_cast<Item*>(&node))
                 runSpecialItem(*item);
         }

@@ -18,10 +18,6 @@ enum class GameSound {
 
 inline constexpr int gameSoundCount = 10;
 
-// The file of each effect, relative to the working directory, in enum order.
-inline constexpr std::array<const char*, gameSoundCount> gameSoundFiles = {
-    "../data/Sounds/eat.wav",       "../data/Sounds/extra_life.wav", "../data/Sounds/no_growth.wav",
-    "../data/Sounds/shorten.wav",   "../data/Sounds/speed_up.wav",   "../data/Sounds/slow_down.wav",
-    "../data/Sounds/life_lost.wav", "../data/Sounds/game_over.wav",  "../data/Sounds/menu_move.wav",
-    "../data/Sounds/menu_choose.wav",
-};
+// The file of each effect, relative to the working directory, in enum order;
+// an item's sound is the one its kind names (ItemKinds).
+extern const std::array<const char*, gameSoundCount> gameSoundFiles;

@@ -8,6 +8,7 @@
 #include "GameSettingsNode.h"
 #include "ImageReport.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
@@ -343,9 +344,9 @@ private:
         else if (auto* floor = dynamic_cast<const LevelFloor*>(&node))
             checkTextureID(floor->TextureID, line, &node);
         else if (auto* item = dynamic_cast<const Item*>(&node)) {
-            if (item->ItemTypeID < ITEM_NORMAL || item->ItemTypeID > ITEM_DECREASE_SPEED)
-                reportOfKind("items of unknown type", line, true, &node, "Item type %d outside 16 to 21",
-                             item->ItemTypeID);
+            if (!ItemKinds::isItem(item->ItemTypeID))
+                reportOfKind("items of unknown type", line, true, &node, "Item type %d outside %s",
+                             item->ItemTypeID, ItemKinds::typeRange(false).c_str());
             checkItemSettings(*item, line);
             if (floor_ && (std::abs(item->x) > floor_->Width / 2.0f || std::abs(item->z) > floor_->Heigth / 2.0f))
                 reportOfKind("items outside the floor", line, false, &node, "Item at (%g, %g) outside the floor",
@@ -427,7 +428,7 @@ private:
 
     void checkItemSettings(const Item& item, int line)
     {
-        if (item.ItemTypeID < ITEM_LIFE_EXTRA || item.ItemTypeID > ITEM_DECREASE_SPEED)
+        if (!ItemKinds::isSpecial(item.ItemTypeID))
             return;
         checkRange(line, &item, "RespawnTime", item.RespawnTime, ValueRanges::respawnTime);
         checkRange(line, &item, "TTLBeforePicked", item.TTLBeforePicked, ValueRanges::ttlBeforePicked);

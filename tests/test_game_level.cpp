@@ -5,6 +5,8 @@
 #include "GameSettingsNode.h"
 #include "Hud.h"
 #include "Item.h"
+#include "ItemEffects.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
@@ -421,6 +423,24 @@ TEST(ContactPass, EatingANormalItemEndsThePass)
     game.level.detectContacts(*game.level.loader->levelGroup);
     EXPECT_EQ(game.level.score, 20);
     EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f) << "no growth while the no-growth time runs";
+}
+
+// A kind the game cannot eat, or an effect of no kind, would be a kind the
+// editor offers and the game ignores (or the other way round).
+TEST(ItemKinds, EveryKindHasOneEffectAndItsSound)
+{
+    ASSERT_EQ(ItemEffects::all().size(), ItemKinds::all().size());
+    for (const ItemKind& kind : ItemKinds::all()) {
+        const ItemEffect* effect = ItemEffects::find(kind.type);
+        ASSERT_NE(effect, nullptr) << kind.name;
+        EXPECT_STREQ(gameSoundFiles[std::size_t(effect->sound)], kind.sound) << kind.name;
+        EXPECT_EQ(ItemKinds::find(kind.type), &kind);
+    }
+    EXPECT_EQ(ItemKinds::find(ITEM_NORMAL - 1), nullptr);
+    EXPECT_EQ(ItemKinds::find(ItemKinds::all().back().type + 1), nullptr);
+    EXPECT_FALSE(ItemKinds::isSpecial(ITEM_NORMAL));
+    EXPECT_EQ(ItemKinds::typeRange(false), "16 to 21");
+    EXPECT_EQ(ItemKinds::typeRange(true, "-"), "17-21");
 }
 
 struct EffectCase {

@@ -7,6 +7,7 @@
 #include "RegularFile.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "SceneWalk.h"
@@ -27,11 +28,6 @@
 
 namespace {
 
-bool isSpecialItemType(int type)
-{
-    return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED;
-}
-
 // Floors and walls are the surfaces that use texture rows.
 TexturedSurface* surfaceOf(CSGNode& node)
 {
@@ -51,7 +47,7 @@ const char* SelectionTypeName(const CSGNode* node)
 int SpecialItemType(const CSGNode* node)
 {
     auto* item = dynamic_cast<const Item*>(node);
-    return item && isSpecialItemType(item->ItemTypeID) ? item->ItemTypeID : 0;
+    return item && ItemKinds::isSpecial(item->ItemTypeID) ? item->ItemTypeID : 0;
 }
 
 CLevelMapDoc::CLevelMapDoc()

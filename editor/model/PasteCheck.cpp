@@ -3,6 +3,7 @@
 #include "ChosenPath.h"
 #include "FieldValidation.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelNumbers.h"
 #include "ShownText.h"
 #include "TextureTable.h"
@@ -93,9 +94,9 @@ std::string PasteRefusal(CSGNode& node, const std::string& texturePath)
     }
     if (auto* item = dynamic_cast<Item*>(&node)) {
         int type = item->ItemTypeID;
-        if (type < ITEM_LIFE_EXTRA || type > ITEM_DECREASE_SPEED)
+        if (!ItemKinds::isSpecial(type))
             return "Item ItemTypeID " + std::to_string(type) + " is not a special item type (" +
-                   std::to_string(ITEM_LIFE_EXTRA) + "-" + std::to_string(ITEM_DECREASE_SPEED) + ")";
+                   ItemKinds::typeRange(true, "-") + ")";
         reason = outside("Item", "RespawnTime", item->RespawnTime, ValueRanges::respawnTime);
         if (reason.empty())
             reason = outside("Item", "TTLBeforePicked", item->TTLBeforePicked, ValueRanges::ttlBeforePicked);
