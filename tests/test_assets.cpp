@@ -240,14 +240,12 @@ void collect(const CSGGroup& group, std::vector<const Wall*>& walls, std::vector
 
 class ShippedLevels : public ::testing::Test {
 protected:
-    int clockMs = 0;
     std::FILE* warnings = std::tmpfile();
     GameLevel game{false};
 
     void SetUp() override
     {
         ASSERT_NE(warnings, nullptr);
-        game.clock = [this] { return clockMs; };
         game.warnings = warnings;
         game.skippedText = nullptr;
     }
@@ -323,13 +321,13 @@ TEST_F(ShippedLevels, TheSnakeRunsStraightFromItsStartForTenSecondsUnharmed)
         SCOPED_TRACE(file.string());
         ASSERT_TRUE(game.loadLevel(file.string()));
         game.newGame();
-        game.onKey(' ');
+        game.input(GameInput::Start);
         for (int step = 0; step < 500 && !game.paused; ++step) {
-            clockMs += 20;
+            game.clockMs += 20;
             game.update(20);
         }
         EXPECT_FALSE(game.paused) << game.message;
-        EXPECT_EQ(game.lives, 5);
+        EXPECT_EQ(game.players.front().lives, 5);
     }
 }
 
