@@ -2,6 +2,7 @@
 
 #include "CurveSegment.h"
 #include "GameLevel.h"
+#include "GameStateText.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelNumbers.h"
@@ -97,7 +98,9 @@ std::string unsoundState(const GameLevel& game, bool nodes)
     return bad;
 }
 
-std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps)
+namespace {
+
+std::string play(GameLevel& game, std::string_view input, const std::string& scratchPath, int steps)
 {
     std::size_t split = input.find('\0');
     std::string_view level = input.substr(0, split);
@@ -109,7 +112,6 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     std::fwrite(level.data(), 1, level.size(), file);
     std::fclose(file);
 
-    GameLevel game(false);
     game.warnings = nullptr;
     game.skippedText = nullptr;
     // A level that fails to load has nothing to play (the game would end with its message).
@@ -171,4 +173,17 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
         }
     }
     return {};
+}
+
+} // namespace
+
+std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps, std::string* endState)
+{
+    // A game of its own for every input: its random generator starts where
+    // every other input's did, so an input that breaks it breaks it alone too.
+    GameLevel game(false);
+    std::string broken = play(game, input, scratchPath, steps);
+    if (endState)
+        *endState = gameStateText(game, game.clockMs);
+    return broken;
 }
