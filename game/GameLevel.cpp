@@ -162,7 +162,7 @@ bool GameLevel::loadLevel(const std::string& path)
     levelName = std::filesystem::path(path).filename().string();
     levelPath = path;
     std::string hashError;
-    if (!levelFileHash(resolved, levelHash, hashError))
+    if (!levelFileHash(resolved, XmlDocument::maxFileSize, levelHash, hashError))
         levelHash = 0;
     prepareLevelNodes(loader->root);
 

@@ -4,6 +4,7 @@
 #include "GameLevel.h"
 #include "LevelHash.h"
 #include "ReplayStore.h"
+#include "XmlDocument.h"
 
 #include <GL/freeglut.h>
 
@@ -88,7 +89,7 @@ bool ReplaySession::readPlayable(const std::string& replayFile, Replay& replay, 
         return false;
     const std::string levelName = std::filesystem::path(replay.levelPath).filename().string();
     std::uint64_t hash = 0;
-    if (!levelFileHash(resolveDataPath(replay.levelPath), hash, error)) {
+    if (!levelFileHash(resolveDataPath(replay.levelPath), XmlDocument::maxFileSize, hash, error)) {
         error = "the level '" + levelName + "' cannot be read: " + error;
         return false;
     }

@@ -196,6 +196,15 @@ TEST(GhostRunTest, TheGhostNeverChangesThePlayersGame)
     EXPECT_EQ(ghost.run.snake(), nullptr);
 }
 
+// Recorded games name their level by this hash: any other function, or
+// another offset basis, would refuse every game recorded so far.
+TEST(LevelHashTest, IsTheStandardFnv1aOf64Bits)
+{
+    EXPECT_EQ(levelHash(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(levelHash("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(levelHash("foobar"), 0x85944171f73967e8ULL);
+}
+
 TEST(ReplayRefusal, ALevelChangedSinceTheGameIsRefusedByName)
 {
     TempFile level(readFile(arena), "-changed.xml");
