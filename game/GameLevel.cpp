@@ -504,11 +504,6 @@ bool GameLevel::detectContacts(CSGGroup& group, Player& player)
     });
 }
 
-bool GameLevel::overlapsLevel(CSGGroup& group, const Item& item) const
-{
-    return PlacementObstacles(group, item).inTheWay(item.x, item.z);
-}
-
 bool GameLevel::headHitsWall(const Snake& snake, const Wall& wall)
 {
     return headMeets(snake.headCircles, wallShape(wall));
@@ -522,16 +517,6 @@ bool GameLevel::headTouchesItem(const Snake& snake, const Item& item)
 bool GameLevel::itemHitsBody(const Snake& snake, const Item& item)
 {
     return bodyUnder(snake, item);
-}
-
-bool GameLevel::itemHitsWall(const Item& item, const Wall& wall)
-{
-    return circleHitsCross(itemCircle(item), wallShape(wall));
-}
-
-bool GameLevel::itemsOverlap(const Item& a, const Item& b)
-{
-    return circlesOverlap(itemCircle(a), itemCircle(b));
 }
 
 bool GameLevel::itemHitsStraight(const Item& item, const StraightSegment& piece)

@@ -167,14 +167,10 @@ public:
     // The player's contact pass: eats items on the way, shows and hides the
     // special ones; true for a fatal contact (a wall, or the player's own snake).
     bool detectContacts(CSGGroup& group, Player& player);
-    // Something in the group (a wall, another item, a snake) is in the item's way.
-    bool overlapsLevel(CSGGroup& group, const Item& item) const;
 
     static bool headHitsWall(const Snake& snake, const Wall& wall);
     static bool headTouchesItem(const Snake& snake, const Item& item);
     static bool itemHitsBody(const Snake& snake, const Item& item);
-    static bool itemHitsWall(const Item& item, const Wall& wall);
-    static bool itemsOverlap(const Item& a, const Item& b);
     static bool itemHitsStraight(const Item& item, const StraightSegment& piece);
     static bool itemHitsCurve(const Item& item, const CurveSegment& piece);
 

@@ -75,8 +75,8 @@ struct Replay {
 
     // Appends one frame, joining it to the last run when it is the same.
     void addFrame(int ms, bool advanced);
+    // For tests: the frames in all, and the clock time they span.
     long long frameCount() const;
-    // The clock time the frames span.
     long long durationMs() const;
 
     // The file's text as described above.

@@ -54,7 +54,7 @@ public:
     // codes) change the speed, Right and Up faster, Left and Down slower.
     void watchKey(unsigned char key);
     void watchSpecialKey(int key);
-    // The replay has played to its end; the level shows where it ended.
+    // For tests: the replay has played to its end; the level shows where it ended.
     bool watchEnded() const;
     // Stops watching: the level keeps the last state shown, no game is running.
     void stopWatching();

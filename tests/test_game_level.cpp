@@ -1,4 +1,5 @@
 #include "BestScores.h"
+#include "Contact.h"
 #include "CurveSegment.h"
 #include "FrameSteps.h"
 #include "GameLevel.h"
@@ -10,6 +11,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "PlacementObstacles.h"
 #include "RandomGenerator.h"
 #include "Snake.h"
 #include "SnakeNode.h"
@@ -65,6 +67,17 @@ std::string item(int type, float x, float z, float respawn, float ttl, float amo
                   "TTLBeforePicked=\"%f\" Amount=\"%f\" />\n",
                   type, double(x), double(z), double(respawn), double(ttl), double(amount));
     return text;
+}
+
+// The tests of placement by the shapes themselves, as the game's placement sees them.
+bool itemHitsWall(const Item& item, const Wall& wall)
+{
+    return circleHitsCross(itemCircle(item), wallShape(wall));
+}
+
+bool itemsOverlap(const Item& a, const Item& b)
+{
+    return circlesOverlap(itemCircle(a), itemCircle(b));
 }
 
 // A headless game on a level written to a temporary file, with a clock the test moves.
@@ -189,7 +202,7 @@ TEST(GameLevelLoading, AppendsTheSnakeThenTheNormalItemsToTheLevelGroup)
     EXPECT_GE(special.hiddenAt, -10);
     // Normal items lie on the floor, clear of each other.
     auto normal = game.items(ITEM_NORMAL);
-    EXPECT_FALSE(GameLevel::itemsOverlap(*normal[0], *normal[1]));
+    EXPECT_FALSE(itemsOverlap(*normal[0], *normal[1]));
     for (Item* it : normal) {
         EXPECT_LE(std::fabs(it->x), 10);
         EXPECT_LE(std::fabs(it->z), 8);
@@ -547,8 +560,8 @@ TEST(Placement, ItemsAvoidWallsHiddenItemsAndTheSnake)
     Item probe(0, 0, 0, ITEM_NORMAL, true);
     for (int i = 0; i < 200; ++i) {
         game.level.placeItem(probe);
-        EXPECT_FALSE(GameLevel::itemsOverlap(probe, hidden));
-        EXPECT_FALSE(GameLevel::itemHitsWall(probe, w));
+        EXPECT_FALSE(itemsOverlap(probe, hidden));
+        EXPECT_FALSE(itemHitsWall(probe, w));
         EXPECT_FALSE(GameLevel::headTouchesItem(*game.level.snake(), probe));
         EXPECT_FALSE(GameLevel::itemHitsBody(*game.level.snake(), probe));
         // Wholly on the 8 x 6 floor, not half over its edge.
@@ -579,10 +592,10 @@ TEST(Placement, GatheredObstaclesAnswerAsTheContactTestsDo)
     Item probe(0, 0, 0, ITEM_NORMAL, true);
     auto byTheShapes = [&] {
         for (auto& child : group.children) {
-            if (auto* w = dynamic_cast<Wall*>(child.get()); w && GameLevel::itemHitsWall(probe, *w))
+            if (auto* w = dynamic_cast<Wall*>(child.get()); w && itemHitsWall(probe, *w))
                 return true;
             if (auto* other = dynamic_cast<Item*>(child.get()); other && other != &probe
-                && GameLevel::itemsOverlap(probe, *other))
+                && itemsOverlap(probe, *other))
                 return true;
         }
         return GameLevel::headTouchesItem(*game.level.snake(), probe) || GameLevel::itemHitsBody(*game.level.snake(), probe);
@@ -604,7 +617,7 @@ TEST(Placement, GatheredObstaclesAnswerAsTheContactTestsDo)
                 probe.x = x;
                 probe.z = z;
                 const bool expected = byTheShapes();
-                ASSERT_EQ(game.level.overlapsLevel(group, probe), expected) << "at " << x << ", " << z << " size " << size;
+                ASSERT_EQ(PlacementObstacles(group, probe).inTheWay(probe.x, probe.z), expected) << "at " << x << ", " << z << " size " << size;
                 inTheWay += expected;
             }
     }
@@ -625,26 +638,26 @@ TEST(Contacts, CapsulesCountTheirBoundaryAndCirclesDoNot)
     Game game(levelText(settings(0), ""));
     Item a(0, 0, 0, ITEM_NORMAL, true);
     Item b(1, 0, 0, ITEM_NORMAL, true);
-    EXPECT_FALSE(GameLevel::itemsOverlap(a, b));
+    EXPECT_FALSE(itemsOverlap(a, b));
     b.x = 0.999f;
-    EXPECT_TRUE(GameLevel::itemsOverlap(a, b));
+    EXPECT_TRUE(itemsOverlap(a, b));
 
     Wall w(0, 0, 2, 10); // long axis along Z, one unit to either side
     Item side(1.5f, 0, 0, ITEM_NORMAL, true);
-    EXPECT_TRUE(GameLevel::itemHitsWall(side, w));
+    EXPECT_TRUE(itemHitsWall(side, w));
     side.x = 1.501f;
-    EXPECT_FALSE(GameLevel::itemHitsWall(side, w));
+    EXPECT_FALSE(itemHitsWall(side, w));
     Item end(0, 0, 5.5f, ITEM_NORMAL, true);
-    EXPECT_TRUE(GameLevel::itemHitsWall(end, w));
+    EXPECT_TRUE(itemHitsWall(end, w));
     end.z = 5.502f;
-    EXPECT_FALSE(GameLevel::itemHitsWall(end, w));
+    EXPECT_FALSE(itemHitsWall(end, w));
 
     // Turned by 90 degrees the wall lies along X.
     w.OrientationAngle = 90;
     Item alongX(4, 0, 1.4f, ITEM_NORMAL, true);
-    EXPECT_TRUE(GameLevel::itemHitsWall(alongX, w));
+    EXPECT_TRUE(itemHitsWall(alongX, w));
     Item alongZ(1.4f, 0, 4, ITEM_NORMAL, true);
-    EXPECT_FALSE(GameLevel::itemHitsWall(alongZ, w));
+    EXPECT_FALSE(itemHitsWall(alongZ, w));
 
     // Body pieces: a straight one is a capsule, a curve a circle.
     StraightSegment straight(2, {0, 0, 0}, 0, 0.5f, 0.3f); // from z = 0 back to z = 2
