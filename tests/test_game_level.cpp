@@ -450,6 +450,8 @@ TEST(ItemKinds, EveryKindHasOneEffectAndItsSound)
         EXPECT_STREQ(gameSoundFiles[std::size_t(effect->sound)], kind.sound) << kind.name;
         EXPECT_EQ(ItemKinds::find(kind.type), &kind);
     }
+    for (const char* file : gameSoundFiles)
+        EXPECT_NE(file, nullptr) << "a sound of no kind and no file";
     EXPECT_EQ(ItemKinds::find(ITEM_NORMAL - 1), nullptr);
     EXPECT_EQ(ItemKinds::find(ItemKinds::all().back().type + 1), nullptr);
     EXPECT_FALSE(ItemKinds::isSpecial(ITEM_NORMAL));
