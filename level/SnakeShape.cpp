@@ -2,30 +2,31 @@
 
 #include <cmath>
 
+namespace {
+
+// One axis of the floor, size long: a coordinate past an edge comes back in at
+// the other, and entry says where.
+void wrapAxis(float& at, float& entry, float size)
+{
+    if (at < -size / 2) {
+        at += size;
+        entry = size / 2;
+    }
+    if (at > size / 2) {
+        at -= size;
+        entry = -size / 2;
+    }
+    if (size > 0 && std::fabs(at) > size / 2)
+        at = std::remainder(at, size);
+}
+
+} // namespace
+
 SnakeShape::Wrapped SnakeShape::wrap(Point2 p, float width, float depth)
 {
     Wrapped out{p, p, false};
-    Point2& at = out.position;
-    if (at.x < -width / 2) {
-        at.x += width;
-        out.entry.x = width / 2;
-    }
-    if (at.x > width / 2) {
-        at.x -= width;
-        out.entry.x = -width / 2;
-    }
-    if (at.z < -depth / 2) {
-        at.z += depth;
-        out.entry.z = depth / 2;
-    }
-    if (at.z > depth / 2) {
-        at.z -= depth;
-        out.entry.z = -depth / 2;
-    }
-    if (width > 0 && std::fabs(at.x) > width / 2)
-        at.x = std::remainder(at.x, width);
-    if (depth > 0 && std::fabs(at.z) > depth / 2)
-        at.z = std::remainder(at.z, depth);
-    out.crossed = at.x != p.x || at.z != p.z;
+    wrapAxis(out.position.x, out.entry.x, width);
+    wrapAxis(out.position.z, out.entry.z, depth);
+    out.crossed = out.position.x != p.x || out.position.z != p.z;
     return out;
 }
