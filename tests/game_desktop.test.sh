@@ -62,7 +62,7 @@ wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 1
 
-xprop -id "$wid" WM_CLASS | grep -q '"coilrun", "Coilrun"' || fail "WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
+xprop -id "$wid" WM_CLASS | grep -q '"coilrun", "org.coilrun.Coilrun"' || fail "WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
 xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "no 64x64 window icon"
 
 # A running game, then the window minimised: the snake stops behind the menu.

@@ -1,4 +1,5 @@
 #include "CLevelMapDoc.h"
+#include "FieldValidation.h"
 
 #include "CICubeMapNode.h"
 #include "ChosenPath.h"
@@ -975,17 +976,6 @@ bool CLevelMapDoc::SetCubeMapBaseName(const std::string& baseName, std::string& 
 
 // --- Selection properties ----------------------------------------------------------------------
 
-namespace {
-
-// degrees less its whole turns, toward zero, so that the result keeps the
-// sign and lies strictly between -360 and 360.
-double withoutWholeTurns(double degrees)
-{
-    return std::fmod(degrees, 360.0);
-}
-
-} // namespace
-
 void CLevelMapDoc::SetWallSize(Wall* wall, float width, float depth)
 {
     SetFields(&wall->Width, width, &wall->Depth, depth, "Wall Size", DocChange::Node, wall);
@@ -993,12 +983,12 @@ void CLevelMapDoc::SetWallSize(Wall* wall, float width, float depth)
 
 void CLevelMapDoc::SetWallAngle(Wall* wall, double degrees)
 {
-    SetField(&wall->OrientationAngle, float(withoutWholeTurns(degrees)), "Wall Rotation", DocChange::Node, wall);
+    SetField(&wall->OrientationAngle, float(WithoutWholeTurns(degrees)), "Wall Rotation", DocChange::Node, wall);
 }
 
 void CLevelMapDoc::SetMarkerAngle(double degrees)
 {
-    SetField(&startMarker_->angle, float(withoutWholeTurns(degrees)), "Start Heading", DocChange::Node,
+    SetField(&startMarker_->angle, float(WithoutWholeTurns(degrees)), "Start Heading", DocChange::Node,
              startMarker_);
 }
 
@@ -1111,28 +1101,32 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
     error = PasteSizeRefusal(text);
     if (!error.empty() || !loader_)
         return nullptr;
-    XmlDocument parsed;
-    parsed.skippedOutput = nullptr;
-    parsed.diagnostics = nullptr;
-    if (text.empty() || !parsed.parse(text) || !parsed.root) {
-        error = noObject;
-        return nullptr;
-    }
+    // A scrap level's root takes the children of the text's top element, so a
+    // bare wall or item (as a level file shows one) is read inside a group.
     LevelLoader scrap;
-    scrap.diagnostics = nullptr;
-    scrap.Build(*parsed.root);
-
-    // Take every wall and item out of the scrap tree, in tree order.
     std::vector<std::unique_ptr<CSGNode>> taken;
-    std::function<void(CSGGroup&)> take = [&](CSGGroup& group) {
-        for (auto& child : group.children) {
-            if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get()))
-                taken.push_back(std::move(child));
-            else if (auto* sub = dynamic_cast<CSGGroup*>(child.get()))
-                take(*sub);
-        }
-    };
-    take(scrap.root);
+    for (const std::string& fragment : {text, "<CSGGroup>" + text + "</CSGGroup>"}) {
+        XmlDocument parsed;
+        parsed.skippedOutput = nullptr;
+        parsed.diagnostics = nullptr;
+        if (text.empty() || !parsed.parse(fragment) || !parsed.root)
+            continue;
+        scrap.Clear();
+        scrap.diagnostics = nullptr;
+        scrap.Build(*parsed.root);
+        // Every wall and item out of the scrap tree, in tree order.
+        std::function<void(CSGGroup&)> take = [&](CSGGroup& group) {
+            for (auto& child : group.children) {
+                if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get()))
+                    taken.push_back(std::move(child));
+                else if (auto* sub = dynamic_cast<CSGGroup*>(child.get()))
+                    take(*sub);
+            }
+        };
+        take(scrap.root);
+        if (!taken.empty())
+            break;
+    }
     if (taken.empty()) {
         error = noObject;
         return nullptr;
@@ -1150,8 +1144,8 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
         error = PasteRefusal(*object, paths[k]);
         if (!error.empty())
             return nullptr;
-        if (!std::isfinite(object->x + dx) || !std::isfinite(object->z + dz)) {
-            error = "The pasted object would lie beyond any finite position";
+        if (!positionRange.contains(object->x + dx) || !positionRange.contains(object->z + dz)) {
+            error = "The pasted object would lie beyond " + PositionRangeText();
             return nullptr;
         }
     }
@@ -1165,6 +1159,7 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
         object->z += dz;
         object->selected = false;
         if (auto* wall = dynamic_cast<Wall*>(object)) {
+            wall->OrientationAngle = float(WithoutWholeTurns(wall->OrientationAngle));
             wall->SetTextureID(0);
             textures_.AddUse(0);
             if (!paths[k].empty()) {

@@ -1,10 +1,12 @@
 #include "PasteCheck.h"
 
 #include "ChosenPath.h"
+#include "FieldValidation.h"
 #include "Item.h"
 #include "ItemKinds.h"
 #include "LevelNumbers.h"
 #include "ShownText.h"
+#include "TextureTable.h"
 #include "ValueRanges.h"
 #include "Wall.h"
 
@@ -31,6 +33,11 @@ std::string outside(const char* element, const char* attribute, float value, con
 }
 
 } // namespace
+
+std::string PositionRangeText()
+{
+    return number(positionRange.low) + " to " + number(positionRange.high);
+}
 
 std::string PasteBytesRefusal(std::size_t bytes)
 {
@@ -61,7 +68,20 @@ std::string PasteRefusal(CSGNode& node, const std::string& texturePath)
     });
     if (!reason.empty())
         return reason;
+    if (auto* object = dynamic_cast<LevelObject*>(&node)) {
+        ForEachLevelNumber(node, [&](const char* element, const char* attribute, float& value) {
+            if (reason.empty() && (&value == &object->x || &value == &object->z) && !positionRange.contains(value))
+                reason = std::string(element) + " " + attribute + " " + number(value) + " lies beyond " +
+                         PositionRangeText();
+        });
+        if (!reason.empty())
+            return reason;
+    }
     if (auto* wall = dynamic_cast<Wall*>(&node)) {
+        int id = wall->GetTextureID();
+        if (id < 0 || id >= TextureTable::MAX_TEXTURES)
+            return "Wall TextureID " + std::to_string(id) + " is outside 0-" +
+                   std::to_string(TextureTable::MAX_TEXTURES - 1);
         reason = outside("Wall", "Width", wall->Width, ValueRanges::objectSize);
         if (reason.empty())
             reason = outside("Wall", "Depth", wall->Depth, ValueRanges::objectSize);

@@ -60,7 +60,7 @@ bool DesktopWindow::attach(const std::vector<std::string>& iconFiles)
         return false;
     window_ = window;
 
-    char name[] = "coilrun", className[] = "Coilrun";
+    char name[] = "coilrun", className[] = "org.coilrun.Coilrun";
     XClassHint hint{name, className};
     XSetClassHint(display, window, &hint);
     // Lets the window manager and tools tell two games' windows apart.
