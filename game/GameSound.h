@@ -16,7 +16,8 @@ enum class GameSound {
     MenuChoose,
 };
 
-inline constexpr int gameSoundCount = 10;
+// Menu sounds last: the count follows the last one.
+inline constexpr int gameSoundCount = int(GameSound::MenuChoose) + 1;
 
 // The file of each effect, relative to the working directory, in enum order;
 // an item's sound is the one its kind names (ItemKinds).

@@ -2,6 +2,7 @@
 
 #include "GameLevel.h"
 #include "Item.h"
+#include "Player.h"
 #include "ItemKinds.h"
 #include "Snake.h"
 #include "ValueRanges.h"
@@ -11,41 +12,41 @@
 
 namespace {
 
-void growAndScore(GameLevel& game, Item& item)
+void growAndScore(GameLevel& game, Player& player, Item& item)
 {
-    Snake& s = *game.snake();
-    if (game.noGrowthTime == 0)
+    Snake& s = *player.snake();
+    if (player.noGrowthTime == 0)
         s.length += 0.5f;
-    game.score += 10;
+    player.score += 10;
     game.placeItem(item);
 }
 
-void extraLife(GameLevel& game, Item&)
+void extraLife(GameLevel&, Player& player, Item&)
 {
-    game.lives += 1;
+    player.lives += 1;
 }
 
 // Replaces what is left of an earlier one rather than adding to it.
-void noGrowth(GameLevel& game, Item& item)
+void noGrowth(GameLevel&, Player& player, Item& item)
 {
-    game.noGrowthTime = item.Amount;
+    player.noGrowthTime = item.Amount;
 }
 
-void shorten(GameLevel& game, Item& item)
+void shorten(GameLevel&, Player& player, Item& item)
 {
-    Snake& s = *game.snake();
-    s.length = std::max(s.length - item.Amount, game.minLength);
+    Snake& s = *player.snake();
+    s.length = std::max(s.length - item.Amount, player.minLength);
 }
 
-void speedUp(GameLevel& game, Item& item)
+void speedUp(GameLevel&, Player& player, Item& item)
 {
-    Snake& s = *game.snake();
+    Snake& s = *player.snake();
     s.velocity = std::min(s.velocity + item.Amount, ValueRanges::maxVelocity);
 }
 
-void slowDown(GameLevel& game, Item& item)
+void slowDown(GameLevel&, Player& player, Item& item)
 {
-    Snake& s = *game.snake();
+    Snake& s = *player.snake();
     s.velocity = std::max(s.velocity - item.Amount, ValueRanges::minVelocity);
 }
 

@@ -6,13 +6,14 @@
 
 class GameLevel;
 class Item;
+struct Player;
 
 // What eating an item of each kind does in the game, and the sound it makes:
 // one row for each row of ItemKinds.
 struct ItemEffect {
     int type;
-    // Changes the game for the item just eaten.
-    void (*apply)(GameLevel& game, Item& item);
+    // Changes the game for the item the player has just eaten.
+    void (*apply)(GameLevel& game, Player& player, Item& item);
     GameSound sound;
 };
 

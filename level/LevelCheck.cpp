@@ -14,6 +14,7 @@
 #include "LevelLoader.h"
 #include "LevelNumbers.h"
 #include "SceneWalk.h"
+#include "SnakeShape.h"
 #include "TexturesNode.h"
 #include "ValueRanges.h"
 #include "Wall.h"
@@ -32,12 +33,11 @@
 namespace {
 
 
-// The snake as the game makes it (a tube of radius 0.5, its head four radii
-// long, its tail three): at the start the body has no length yet, so the
-// snake is its head in front of the start point and its tail behind it.
-constexpr float snakeRadius = 0.5f;
-constexpr float snakeHeadLength = 4 * snakeRadius;
-constexpr float snakeTailLength = 3 * snakeRadius;
+// The snake as the game makes it: at the start the body has no length yet, so
+// the snake is its head in front of the start point and its tail behind it.
+constexpr float snakeRadius = SnakeShape::radius;
+constexpr float snakeHeadLength = SnakeShape::headLength(snakeRadius);
+constexpr float snakeTailLength = SnakeShape::tailLength(snakeRadius);
 // The straight run is followed in steps of this length: well below the
 // smallest circle of the head (0.3), so no wall is stepped over.
 constexpr float runStep = 0.05f;
@@ -542,18 +542,8 @@ private:
             if (i > 0) {
                 head.x += d.x * step;
                 head.z += d.z * step;
-                // The game's wrap: a head past an edge comes back in at the opposite one.
-                if (floor) {
-                    const float w = floor->Width, h = floor->Heigth;
-                    if (head.x < -w / 2)
-                        head.x += w;
-                    if (head.x > w / 2)
-                        head.x -= w;
-                    if (head.z < -h / 2)
-                        head.z += h;
-                    if (head.z > h / 2)
-                        head.z -= h;
-                }
+                if (floor)
+                    head = SnakeShape::wrap(head, floor->Width, floor->Heigth).position;
             }
             Circle circles[3];
             headCirclesAt(head, heading, snakeHeadLength, snakeRadius, circles);

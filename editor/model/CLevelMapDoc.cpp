@@ -8,6 +8,7 @@
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "ItemKinds.h"
+#include "LevelHash.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "SceneWalk.h"
@@ -277,20 +278,6 @@ void CLevelMapDoc::RestoredFrom(const std::string& levelPath)
     UpdateAllViews(DocChange::Title);
 }
 
-namespace {
-
-unsigned long long contentHash(const std::string& bytes)
-{
-    unsigned long long hash = 1469598103934665603ull; // FNV-1a
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-} // namespace
-
 CLevelMapDoc::DiskStamp CLevelMapDoc::StampOf(const std::string& path, const DiskStamp* known)
 {
     DiskStamp stamp;
@@ -307,7 +294,7 @@ CLevelMapDoc::DiskStamp CLevelMapDoc::StampOf(const std::string& path, const Dis
     std::string bytes, error;
     // A file that cannot be read (gone a moment later, a directory now) is
     // told from every readable one by a hash no content gives.
-    stamp.hash = readRegularFile(path, XmlDocument::maxFileSize, bytes, error) ? contentHash(bytes) : ~0ull;
+    stamp.hash = readRegularFile(path, XmlDocument::maxFileSize, bytes, error) ? levelHash(bytes) : ~0ull;
     return stamp;
 }
 

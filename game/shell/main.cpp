@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,6 +169,54 @@ void display()
     glutSwapBuffers();
 }
 
+// What the toolkit's keys mean to the game while it is played.
+std::optional<GameInput> keyInput(unsigned char key)
+{
+    switch (key) {
+    case ' ': return GameInput::Start;
+    case 'p': case 'P': return GameInput::Pause;
+    case 27: return GameInput::Menu;
+    case 'w': case 'W': return GameInput::ViewUp;
+    case 's': case 'S': return GameInput::ViewDown;
+    case 'a': case 'A': return GameInput::ViewLeft;
+    case 'd': case 'D': return GameInput::ViewRight;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<GameInput> specialKeyInput(int key)
+{
+    switch (key) {
+    case GLUT_KEY_LEFT: return GameInput::TurnLeft;
+    case GLUT_KEY_RIGHT: return GameInput::TurnRight;
+    case GLUT_KEY_HOME: return GameInput::ViewHome;
+    default: return std::nullopt;
+    }
+}
+
+// The rules take the input, and the game being recorded keeps it.
+void play(GameInput input)
+{
+    gameLevel->input(input);
+    replays->key(input);
+}
+
+void pauseOrResume()
+{
+    if (!menu->pause() && menu->visible)
+        menu->toggle();
+}
+
+// Escape: out of a recorded game being watched, and the menu on or off; the
+// menu hears it too when it comes up.
+void menuOrBack()
+{
+    replays->stopWatching();
+    menu->toggle();
+    if (menu->visible)
+        menu->onKey(27);
+}
+
 void keyboard(unsigned char key, int, int)
 {
     if (key == 'q')
@@ -182,26 +231,23 @@ void keyboard(unsigned char key, int, int)
         rememberChoices();
         return;
     }
-    if (key == 'p' || key == 'P') {
-        if (!menu->pause() && menu->visible)
-            menu->toggle();
+    const std::optional<GameInput> input = keyInput(key);
+    if (input == GameInput::Pause) {
+        pauseOrResume();
         return;
     }
-    if (replays->watching() && !menu->visible && key != 27) {
+    if (input == GameInput::Menu) {
+        menuOrBack();
+        return;
+    }
+    if (replays->watching() && !menu->visible) {
         replays->watchKey(key);
         return;
     }
-    if (key == 27) {
-        replays->stopWatching();
-        menu->toggle();
-    }
-    if (menu->visible) {
+    if (menu->visible)
         menu->onKey(key);
-    } else {
-        gameLevel->onKey(key);
-        if (key == ' ')
-            replays->key(Replay::Key::Space);
-    }
+    else if (input)
+        play(*input);
 }
 
 void setFullScreen(bool on)
@@ -227,31 +273,53 @@ void special(int key, int, int)
         menu->onSpecialKey(key);
     } else if (replays->watching()) {
         replays->watchSpecialKey(key);
-    } else {
-        gameLevel->onSpecialKey(key);
-        if (key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT)
-            replays->key(key == GLUT_KEY_LEFT ? Replay::Key::Left : Replay::Key::Right);
+    } else if (const std::optional<GameInput> input = specialKeyInput(key)) {
+        play(*input);
     }
 }
 
-// A controller's buttons stand for keys; its right stick holds the view's
-// tilt and turn keys down, at up to 75 degrees a second.
+// A controller's actions: the game's own inputs while it is played; the menu
+// and a recorded game being watched read them as the keys they know (the
+// d-pad as the arrows, A as Return or Space). Its right stick turns and tilts
+// the view at up to 75 degrees a second.
 void pollGamepad(int elapsedMs)
 {
     if (!gamepad)
         return;
     using Action = GamepadMapping::Action;
     gamepad->poll([](Action action) {
-        switch (action) {
-        case Action::TurnLeft: special(GLUT_KEY_LEFT, 0, 0); break;
-        case Action::TurnRight: special(GLUT_KEY_RIGHT, 0, 0); break;
-        case Action::Up: special(GLUT_KEY_UP, 0, 0); break;
-        case Action::Down: special(GLUT_KEY_DOWN, 0, 0); break;
-        case Action::Accept: keyboard(menu->visible ? 13 : ' ', 0, 0); break;
-        case Action::Back: keyboard(27, 0, 0); break;
-        case Action::Pause: keyboard('p', 0, 0); break;
-        default: break;
+        if (action == Action::Pause)
+            return pauseOrResume();
+        if (action == Action::Back)
+            return menuOrBack();
+        const bool playing = !menu->visible && !replays->watching();
+        if (playing) {
+            if (action == Action::TurnLeft)
+                play(GameInput::TurnLeft);
+            else if (action == Action::TurnRight)
+                play(GameInput::TurnRight);
+            else if (action == Action::Accept)
+                play(GameInput::Start);
+            return;
         }
+        int arrow = 0;
+        switch (action) {
+        case Action::TurnLeft: arrow = GLUT_KEY_LEFT; break;
+        case Action::TurnRight: arrow = GLUT_KEY_RIGHT; break;
+        case Action::Up: arrow = GLUT_KEY_UP; break;
+        case Action::Down: arrow = GLUT_KEY_DOWN; break;
+        case Action::Accept:
+            if (menu->visible)
+                menu->onKey(13);
+            else
+                replays->watchKey(' ');
+            return;
+        default: return;
+        }
+        if (menu->visible)
+            menu->onSpecialKey(arrow);
+        else
+            replays->watchSpecialKey(arrow);
     });
     if (menu->visible)
         return;
@@ -280,7 +348,6 @@ void startUp()
     audio = std::make_unique<AudioOutput>(options.mute || choices.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
-    gameLevel->clock = [] { return lastFrameTime; };
     bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
     gameLevel->bestScores = bestScores.get();
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
