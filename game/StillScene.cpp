@@ -9,6 +9,7 @@
 #include "CSGTransformation.h"
 #include "CSGTranslation.h"
 #include "GameSettingsNode.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -110,6 +111,24 @@ const CSGNode* StillScene::skyDrawnFirst(const CSGGroup& root)
 {
     const CSGNode* first = root.children.empty() ? nullptr : root.children.front().get();
     return first && roleOf(*first) == Role::Sky ? first : nullptr;
+}
+
+bool StillScene::moves(const CSGGroup& root)
+{
+    for (const auto& child : root.children) {
+        const CSGNode* node = child.get();
+        if (!node)
+            continue;
+        if (roleOf(*node) == Role::Group) {
+            if (moves(static_cast<const CSGGroup&>(*node)))
+                return true;
+        } else if (roleOf(*node) == Role::Motion) {
+            return true;
+        } else if (auto* item = dynamic_cast<const Item*>(node); item && item->visible) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void StillScene::forget()

@@ -38,6 +38,11 @@ public:
     // that the copy of a kept sky waits for no clear. Null for none.
     static const CSGNode* skyDrawnFirst(const CSGGroup& root);
 
+    // Whether root draws anything that changes with time while no game runs:
+    // an animated transformation, or an item shown (its sign turns). The
+    // snake and the sky do not. Walks the whole tree.
+    static bool moves(const CSGGroup& root);
+
     // Draws root at time as root.Render(time) would after a clear of colour
     // and depth, under the current view; with a sky drawn first (see
     // skyDrawnFirst) the buffers need no clearing before. Its still nodes

@@ -12,23 +12,24 @@
 #include "GameMenu.h"
 #include "GameOptions.h"
 #include "HeapTrimming.h"
+#include "LevelLoader.h"
 #include "PlayerChoices.h"
 #include "ReplaySession.h"
 #include "ReplayStore.h"
+#include "StillScene.h"
 #include "TextPanel.h"
 #include "Version.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -122,18 +123,56 @@ void reshape(int width, int height)
     }
 }
 
-// The menu shows no more frames than a screen does: drawn without pause it
-// would keep a whole core busy for a picture that barely moves.
-constexpr int menuFrameMs = 16;
+// Frames come only when they show something. While a game is played (or a
+// recorded one watched) they come at the screen's rate: the driver's swap
+// waits for the display where it can, and a timer keeps the same pace where
+// it cannot. Behind the menu a level that moves is drawn at a lower rate, and
+// a still one only when the menu's blink changes. Input that the menu shows
+// asks for a frame at once. The fixed steps keep the rules the same at any rate.
+double framePeriodMs = 1000.0 / 60;
+constexpr int menuMovingFrameMs = 50;
+double nextFrameDue = 0;
+unsigned frameTimerId = 0;
+bool windowShown = true;
 
-void idle()
+void frameTimer(int id)
 {
-    if (menu && menu->visible) {
-        const int wait = lastFrameTime + menuFrameMs - glutGet(GLUT_ELAPSED_TIME);
-        if (wait > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, menuFrameMs)));
+    if (unsigned(id) == frameTimerId && windowShown)
+        glutPostRedisplay();
+}
+
+// The next frame after delayMs; a frame asked for before then comes anyway.
+void scheduleFrame(int delayMs)
+{
+    ++frameTimerId;
+    glutTimerFunc(unsigned(std::max(delayMs, 0)), frameTimer, int(frameTimerId));
+}
+
+// After a frame that started at frameStart: when the next one is due.
+void scheduleNextFrame(int frameStart)
+{
+    const int now = glutGet(GLUT_ELAPSED_TIME);
+    if (!menu->visible) {
+        // A late frame is not made up for: the pace starts again from it.
+        nextFrameDue += framePeriodMs;
+        if (nextFrameDue < double(frameStart))
+            nextFrameDue = double(frameStart);
+        scheduleFrame(int(std::ceil(nextFrameDue - double(now))));
+        return;
     }
-    glutPostRedisplay();
+    nextFrameDue = double(now);
+    if (gameLevel->loader && StillScene::moves(gameLevel->loader->root))
+        scheduleFrame(frameStart + menuMovingFrameMs - now);
+    else
+        scheduleFrame(GameMenu::msUntilBlink(now));
+}
+
+// Input that the menu shows (or that opened or closed it) is drawn at once; a
+// game's own frames come soon enough, and never faster than the screen's.
+void frameForInput(bool menuWasVisible)
+{
+    if (menuWasVisible || menu->visible)
+        glutPostRedisplay();
 }
 
 // A hidden, minimised or covered window stops drawing, and a running game
@@ -143,10 +182,12 @@ void windowStatus(int state)
     const bool shown = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED;
     if (!shown && menu)
         menu->pause();
-    glutIdleFunc(shown ? idle : nullptr);
+    if (shown && !windowShown)
+        glutPostRedisplay();
+    windowShown = shown;
 }
 
-void pollGamepad(int elapsedMs);
+bool pollGamepad(int elapsedMs);
 
 void display()
 {
@@ -167,6 +208,7 @@ void display()
     glClear(frameClearMask(*gameLevel, view));
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
     glutSwapBuffers();
+    scheduleNextFrame(now);
 }
 
 // What the toolkit's keys mean to the game while it is played.
@@ -217,7 +259,7 @@ void menuOrBack()
         menu->onKey(27);
 }
 
-void keyboard(unsigned char key, int, int)
+void keyboardInput(unsigned char key)
 {
     if (key == 'q')
         quitGame();
@@ -250,6 +292,13 @@ void keyboard(unsigned char key, int, int)
         play(*input);
 }
 
+void keyboard(unsigned char key, int, int)
+{
+    const bool menuWasVisible = menu->visible;
+    keyboardInput(key);
+    frameForInput(menuWasVisible);
+}
+
 void setFullScreen(bool on)
 {
     fullScreen = on;
@@ -261,7 +310,7 @@ void setFullScreen(bool on)
     }
 }
 
-void special(int key, int, int)
+void specialInput(int key)
 {
     if (key == GLUT_KEY_F1) {
         wireframe = !wireframe;
@@ -278,16 +327,28 @@ void special(int key, int, int)
     }
 }
 
+void special(int key, int, int)
+{
+    const bool menuWasVisible = menu->visible;
+    specialInput(key);
+    frameForInput(menuWasVisible);
+}
+
 // A controller's actions: the game's own inputs while it is played; the menu
 // and a recorded game being watched read them as the keys they know (the
 // d-pad as the arrows, A as Return or Space). Its right stick turns and tilts
 // the view at up to 75 degrees a second.
-void pollGamepad(int elapsedMs)
+bool gamepadActed = false;
+
+// Returns whether the controller did anything.
+bool pollGamepad(int elapsedMs)
 {
     if (!gamepad)
-        return;
+        return false;
     using Action = GamepadMapping::Action;
+    gamepadActed = false;
     gamepad->poll([](Action action) {
+        gamepadActed = true;
         if (action == Action::Pause)
             return pauseOrResume();
         if (action == Action::Back)
@@ -322,22 +383,39 @@ void pollGamepad(int elapsedMs)
             replays->watchSpecialKey(arrow);
     });
     if (menu->visible)
-        return;
+        return gamepadActed;
     const float degrees = 75.0f * float(std::min(elapsedMs, 100)) * 0.001f;
     gameLevel->cameraAngleY -= gamepad->viewX() * degrees;
     gameLevel->cameraAngleX = tiltedBy(gameLevel->cameraAngleX, -gamepad->viewY() * degrees);
+    return gamepadActed;
 }
 
 void mouse(int button, int state, int x, int y)
 {
+    const bool menuWasVisible = menu->visible;
     if (menu->visible)
         menu->onMouseButton(button, state, x, y);
+    frameForInput(menuWasVisible);
 }
 
 void motion(int x, int y)
 {
-    if (menu->visible)
+    if (menu->visible) {
         menu->onMouseMove(x, y);
+        glutPostRedisplay();
+    }
+}
+
+// The controller is read at the screen's pace also while the menu draws
+// seldom, so that its presses are answered as fast as the keyboard's.
+void gamepadTimer(int)
+{
+    if (menu->visible) {
+        const bool menuWasVisible = true;
+        if (pollGamepad(0))
+            frameForInput(menuWasVisible);
+    }
+    glutTimerFunc(16, gamepadTimer, 0);
 }
 
 void startUp()
@@ -345,6 +423,10 @@ void startUp()
     art = loadGameArt(hudFont);
     hudFont.drawSize = textSizeFor(windowHeight > 0 ? windowHeight : 600);
     desktopWindow.attach({"../data/Icons/64x64/coilrun.png", "../data/Icons/48x48/coilrun.png"});
+    desktopWindow.syncSwapsToDisplay();
+    if (const double hz = desktopWindow.refreshRate(); hz >= 20 && hz <= 1000)
+        framePeriodMs = 1000.0 / hz;
+    glutTimerFunc(16, gamepadTimer, 0);
     audio = std::make_unique<AudioOutput>(options.mute || choices.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
@@ -479,7 +561,6 @@ int main(int argc, char** argv)
     if (fullScreen)
         glutFullScreen();
     glutReshapeFunc(reshape);
-    glutIdleFunc(idle);
     glutWindowStatusFunc(windowStatus);
     glutDisplayFunc(display);
     glutCloseFunc([] { saveRecordedGame(Replay::Ending::Closed); });
