@@ -6,8 +6,6 @@
 #include "ReplayStore.h"
 #include "XmlDocument.h"
 
-#include <GL/freeglut.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -126,19 +124,21 @@ bool ReplaySession::watch(const std::string& replayFile, std::string& error)
     return true;
 }
 
-void ReplaySession::watchKey(unsigned char key)
+void ReplaySession::watchPause()
 {
-    if (player_ && key == ' ')
+    if (player_)
         player_->paused = !player_->paused;
 }
 
-void ReplaySession::watchSpecialKey(int key)
+void ReplaySession::watchFaster()
 {
-    if (!player_)
-        return;
-    if (key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP)
+    if (player_)
         player_->faster();
-    else if (key == GLUT_KEY_LEFT || key == GLUT_KEY_DOWN)
+}
+
+void ReplaySession::watchSlower()
+{
+    if (player_)
         player_->slower();
 }
 

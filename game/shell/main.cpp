@@ -241,7 +241,8 @@ void keyboard(unsigned char key, int, int)
         return;
     }
     if (replays->watching() && !menu->visible) {
-        replays->watchKey(key);
+        if (input == GameInput::Start)
+            replays->watchPause();
         return;
     }
     if (menu->visible)
@@ -272,16 +273,20 @@ void special(int key, int, int)
     if (menu->visible) {
         menu->onSpecialKey(key);
     } else if (replays->watching()) {
-        replays->watchSpecialKey(key);
+        // The arrows change the speed: right and up faster, left and down slower.
+        if (key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP)
+            replays->watchFaster();
+        else if (key == GLUT_KEY_LEFT || key == GLUT_KEY_DOWN)
+            replays->watchSlower();
     } else if (const std::optional<GameInput> input = specialKeyInput(key)) {
         play(*input);
     }
 }
 
-// A controller's actions: the game's own inputs while it is played; the menu
-// and a recorded game being watched read them as the keys they know (the
-// d-pad as the arrows, A as Return or Space). Its right stick turns and tilts
-// the view at up to 75 degrees a second.
+// A controller's actions: the game's own inputs while it is played, the
+// watcher's controls while a recorded game plays, and for the menu the keys
+// it knows (the d-pad as the arrows, A as Return). Its right stick turns and
+// tilts the view at up to 75 degrees a second.
 void pollGamepad(int elapsedMs)
 {
     if (!gamepad)
@@ -292,34 +297,29 @@ void pollGamepad(int elapsedMs)
             return pauseOrResume();
         if (action == Action::Back)
             return menuOrBack();
-        const bool playing = !menu->visible && !replays->watching();
-        if (playing) {
-            if (action == Action::TurnLeft)
-                play(GameInput::TurnLeft);
-            else if (action == Action::TurnRight)
-                play(GameInput::TurnRight);
-            else if (action == Action::Accept)
-                play(GameInput::Start);
-            return;
+        if (menu->visible) {
+            switch (action) {
+            case Action::TurnLeft: menu->onSpecialKey(GLUT_KEY_LEFT); break;
+            case Action::TurnRight: menu->onSpecialKey(GLUT_KEY_RIGHT); break;
+            case Action::Up: menu->onSpecialKey(GLUT_KEY_UP); break;
+            case Action::Down: menu->onSpecialKey(GLUT_KEY_DOWN); break;
+            case Action::Accept: menu->onKey(13); break;
+            default: break;
+            }
+        } else if (replays->watching()) {
+            if (action == Action::Accept)
+                replays->watchPause();
+            else if (action == Action::TurnRight || action == Action::Up)
+                replays->watchFaster();
+            else if (action == Action::TurnLeft || action == Action::Down)
+                replays->watchSlower();
+        } else if (action == Action::TurnLeft) {
+            play(GameInput::TurnLeft);
+        } else if (action == Action::TurnRight) {
+            play(GameInput::TurnRight);
+        } else if (action == Action::Accept) {
+            play(GameInput::Start);
         }
-        int arrow = 0;
-        switch (action) {
-        case Action::TurnLeft: arrow = GLUT_KEY_LEFT; break;
-        case Action::TurnRight: arrow = GLUT_KEY_RIGHT; break;
-        case Action::Up: arrow = GLUT_KEY_UP; break;
-        case Action::Down: arrow = GLUT_KEY_DOWN; break;
-        case Action::Accept:
-            if (menu->visible)
-                menu->onKey(13);
-            else
-                replays->watchKey(' ');
-            return;
-        default: return;
-        }
-        if (menu->visible)
-            menu->onSpecialKey(arrow);
-        else
-            replays->watchSpecialKey(arrow);
     });
     if (menu->visible)
         return;
