@@ -52,7 +52,7 @@ public:
     StillScene stillScene;
     // Every player of the game, one today. Their snake nodes are owned by the
     // scene tree (after the level file's children, before the normal items).
-    std::vector<Player> players{1};
+    std::vector<Player> players = std::vector<Player>(1);
 
     bool started = false;
     bool paused = false;
