@@ -114,6 +114,7 @@ const CSGNode* StillScene::skyDrawnFirst(const CSGGroup& root)
 
 void StillScene::forget()
 {
+    steady_.forget();
     still_.clear();
     firstSky_ = nullptr;
     looked_ = false;
@@ -166,16 +167,21 @@ void StillScene::render(CSGGroup& root, float time)
     glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
     glGetIntegerv(GL_VIEWPORT, view.viewport.data());
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &view.framebuffer);
+    const bool steady = steady_.steady(view);
     if (view == view_ && failed_) {
         drawPart(root, time, Part::Whole);
         return;
     }
     if (view == view_ && picture_.kept()) {
         picture_.restore();
-    } else {
+    } else if (steady) {
         drawPart(root, time, Part::Still);
         failed_ = !picture_.keep(view.viewport, true);
         view_ = view;
+    } else {
+        // A view that has just changed may change again in the next frame: no picture is kept of it.
+        drawPart(root, time, Part::Whole);
+        return;
     }
     drawPart(root, time, Part::Rest);
 }

@@ -54,7 +54,7 @@ ln -s "$(readlink -f "$bin/../data")" "$work/game/data"
 cp "$(readlink -f "$bin/../Levels")/ground.xml" "$work/game/Levels/"
 printf '<CSGGroup>\n<GameSettingsNode\n<broken\n' > "$work/game/Levels/broken.xml"
 cd "$work/game/bin"
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin/coilrun" --windowed --mute > "$work/out.txt" 2> "$work/err.txt" &
 game=$!
 wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)

@@ -98,7 +98,7 @@ done
   || fail "installed coilrun-level check from /: $(head -3 "$work/check.txt")"
 
 # The installed game, started from /, shows its menu over ground.xml with every file found.
-export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
+export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 # SDL's silent audio driver, so that the effects are loaded (and missing ones reported) here too.
 export SDL_AUDIODRIVER=dummy
 (cd / && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$prefix/bin/coilrun") > "$work/out.txt" 2>&1 &

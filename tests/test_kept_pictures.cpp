@@ -20,6 +20,8 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include "SteadyView.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -133,14 +135,14 @@ protected:
     }
 
     // Plays a shipped level for the fixed frame times of a scripted run: the
-    // camera turns at frame 15 and the window shrinks at frame 30. After each
-    // frame, afterFrame(w, h) with the frame's size.
+    // camera turns in every frame from 15 to 20 and the window shrinks at
+    // frame 30. After each frame, afterFrame(w, h) with the frame's size.
     template <typename AfterFrame>
     void playScriptedRun(GameLevel& level, AfterFrame&& afterFrame)
     {
         int w = surfaceWidth, h = surfaceHeight;
         for (int frame = 0; frame < 40; ++frame) {
-            if (frame == 15)
+            if (frame >= 15 && frame <= 20)
                 level.input(GameInput::ViewLeft);
             if (frame == 30) {
                 w = 640;
@@ -354,8 +356,11 @@ TEST(StillScene, TheKeptPictureStandsForTheStillNodesUntilForgotten)
     drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
     const std::vector<unsigned char> whole = readFrame(surfaceWidth, surfaceHeight);
     level.stillScene.enabled = true;
-    drawFrame(level, font, surfaceWidth, surfaceHeight, 0); // keeps the picture
-    EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+    // The view stands still: the last of these frames keeps the picture.
+    for (int frame = 0; frame < SteadyView<int>::framesToSteady; ++frame) {
+        drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
+        EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+    }
     drawFrame(level, font, surfaceWidth, surfaceHeight, 0); // copies it back
     EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
 

@@ -430,8 +430,8 @@ void printHelp()
                 "\n"
                 "Sound on or off and full screen on or off are remembered in\n"
                 "$XDG_CONFIG_HOME/coilrun/game.conf (~/.config/coilrun/game.conf); best scores\n"
-                "are kept in $XDG_STATE_HOME/coilrun/best-scores (~/.local/state/coilrun).\n"
-                "Every game is recorded in $XDG_STATE_HOME/coilrun/replays: the last twenty,\n"
+                "are kept in $XDG_DATA_HOME/coilrun/best-scores (~/.local/share/coilrun).\n"
+                "Every game is recorded in $XDG_DATA_HOME/coilrun/replays: the last twenty,\n"
                 "and the best of each level, which the level list offers to watch.\n");
 }
 
