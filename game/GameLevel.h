@@ -152,6 +152,8 @@ public:
     std::vector<Item*> items() const;
     // The first player's snake, or null.
     Snake* snake() const;
+    // The game is lost: the first player has no lives left (the others play along with it).
+    bool over() const { return !players.empty() && players.front().lives < 0; }
     // Clock reading in seconds, the items' time.
     float now() const;
 

@@ -49,7 +49,7 @@ void ReplaySession::endGame(Replay::Ending ending)
 {
     ghost_.stop();
     if (recorder_.recording())
-        store_.save(recorder_.finish(level_, level_.players.front().lives < 0 ? Replay::Ending::Over : ending));
+        store_.save(recorder_.finish(level_, level_.over() ? Replay::Ending::Over : ending));
 }
 
 void ReplaySession::frame(int ms, bool menuShown)
@@ -68,7 +68,7 @@ void ReplaySession::frame(int ms, bool menuShown)
         }
         return;
     }
-    if (recorder_.recording() && level_.players.front().lives < 0)
+    if (recorder_.recording() && level_.over())
         endGame(Replay::Ending::Over);
     recorder_.frame(ms, !menuShown);
     if (!menuShown && !level_.paused)
