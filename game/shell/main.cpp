@@ -12,6 +12,7 @@
 #include "GameMenu.h"
 #include "GameOptions.h"
 #include "HeapTrimming.h"
+#include "KeyMap.h"
 #include "PlayerChoices.h"
 #include "ReplaySession.h"
 #include "ReplayStore.h"
@@ -169,31 +170,6 @@ void display()
     glutSwapBuffers();
 }
 
-// What the toolkit's keys mean to the game while it is played.
-std::optional<GameInput> keyInput(unsigned char key)
-{
-    switch (key) {
-    case ' ': return GameInput::Start;
-    case 'p': case 'P': return GameInput::Pause;
-    case 27: return GameInput::Menu;
-    case 'w': case 'W': return GameInput::ViewUp;
-    case 's': case 'S': return GameInput::ViewDown;
-    case 'a': case 'A': return GameInput::ViewLeft;
-    case 'd': case 'D': return GameInput::ViewRight;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<GameInput> specialKeyInput(int key)
-{
-    switch (key) {
-    case GLUT_KEY_LEFT: return GameInput::TurnLeft;
-    case GLUT_KEY_RIGHT: return GameInput::TurnRight;
-    case GLUT_KEY_HOME: return GameInput::ViewHome;
-    default: return std::nullopt;
-    }
-}
-
 // The rules take the input, and the game being recorded keeps it.
 void play(GameInput input)
 {
@@ -207,14 +183,11 @@ void pauseOrResume()
         menu->toggle();
 }
 
-// Escape: out of a recorded game being watched, and the menu on or off; the
-// menu hears it too when it comes up.
+// Escape: out of a recorded game being watched, and the menu on or off.
 void menuOrBack()
 {
     replays->stopWatching();
     menu->toggle();
-    if (menu->visible)
-        menu->onKey(27);
 }
 
 void keyboard(unsigned char key, int, int)
@@ -231,7 +204,7 @@ void keyboard(unsigned char key, int, int)
         rememberChoices();
         return;
     }
-    const std::optional<GameInput> input = keyInput(key);
+    const std::optional<GameInput> input = KeyMap::gameInput(key);
     if (input == GameInput::Pause) {
         pauseOrResume();
         return;
@@ -245,10 +218,12 @@ void keyboard(unsigned char key, int, int)
             replays->watchPause();
         return;
     }
-    if (menu->visible)
-        menu->onKey(key);
-    else if (input)
+    if (menu->visible) {
+        if (const std::optional<MenuInput> choice = KeyMap::menuInput(key))
+            menu->input(*choice);
+    } else if (input) {
         play(*input);
+    }
 }
 
 void setFullScreen(bool on)
@@ -271,22 +246,22 @@ void special(int key, int, int)
         rememberChoices();
     }
     if (menu->visible) {
-        menu->onSpecialKey(key);
+        if (const std::optional<MenuInput> choice = KeyMap::menuSpecialInput(key))
+            menu->input(*choice);
     } else if (replays->watching()) {
         // The arrows change the speed: right and up faster, left and down slower.
         if (key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP)
             replays->watchFaster();
         else if (key == GLUT_KEY_LEFT || key == GLUT_KEY_DOWN)
             replays->watchSlower();
-    } else if (const std::optional<GameInput> input = specialKeyInput(key)) {
+    } else if (const std::optional<GameInput> input = KeyMap::gameSpecialInput(key)) {
         play(*input);
     }
 }
 
 // A controller's actions: the game's own inputs while it is played, the
-// watcher's controls while a recorded game plays, and for the menu the keys
-// it knows (the d-pad as the arrows, A as Return). Its right stick turns and
-// tilts the view at up to 75 degrees a second.
+// watcher's controls while a recorded game plays, the menu's while it is
+// shown. Its right stick turns and tilts the view at up to 75 degrees a second.
 void pollGamepad(int elapsedMs)
 {
     if (!gamepad)
@@ -298,14 +273,12 @@ void pollGamepad(int elapsedMs)
         if (action == Action::Back)
             return menuOrBack();
         if (menu->visible) {
-            switch (action) {
-            case Action::TurnLeft: menu->onSpecialKey(GLUT_KEY_LEFT); break;
-            case Action::TurnRight: menu->onSpecialKey(GLUT_KEY_RIGHT); break;
-            case Action::Up: menu->onSpecialKey(GLUT_KEY_UP); break;
-            case Action::Down: menu->onSpecialKey(GLUT_KEY_DOWN); break;
-            case Action::Accept: menu->onKey(13); break;
-            default: break;
-            }
+            if (action == Action::Up)
+                menu->input(MenuInput::Up);
+            else if (action == Action::Down)
+                menu->input(MenuInput::Down);
+            else if (action == Action::Accept)
+                menu->input(MenuInput::Accept);
         } else if (replays->watching()) {
             if (action == Action::Accept)
                 replays->watchPause();
