@@ -88,6 +88,9 @@ void GameMenu::toggle()
     if (!visible) {
         host_.setCursor(GLUT_CURSOR_CROSSHAIR);
         showMainMenu();
+        // Return at once takes a player back to the game that runs, not into a new one.
+        if (host_.gameStarted())
+            currentEntry = resumeEntry;
         visible = true;
     } else if (host_.gameStarted()) {
         host_.setCursor(GLUT_CURSOR_NONE);
@@ -103,7 +106,7 @@ bool GameMenu::pause()
     host_.setCursor(GLUT_CURSOR_CROSSHAIR);
     showMainMenu();
     title = "PAUSED";
-    currentEntry = 2; // Return takes the player back to the game
+    currentEntry = resumeEntry;
     visible = true;
     return true;
 }

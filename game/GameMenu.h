@@ -92,8 +92,11 @@ public:
     // Replaces the page (no notes, notice or level files) and selects its first entry.
     void setMenu(const std::string& newTitle, const std::vector<std::string>& newEntries);
     void showMainMenu();
-    // Shows the main page; or hides the menu when a game has started; then
-    // warps the pointer to the window centre.
+    // "Resume Game" on the main page.
+    static constexpr int resumeEntry = 2;
+    // Shows the main page, with "Resume Game" selected while a game has
+    // started; or hides the menu when a game has started; then warps the
+    // pointer to the window centre.
     void toggle();
     // Stops a running game behind the main page, titled "PAUSED", when the
     // menu is hidden; leaves the pointer where it is (the window may not have

@@ -95,6 +95,10 @@ TEST_F(MenuTest, StaysOnScreenUntilAGameHasStarted)
     menu.toggle(); // Escape during the game shows the main page again
     EXPECT_TRUE(menu.visible);
     EXPECT_EQ(menu.title, "MAIN MENU");
+    EXPECT_EQ(menu.entries[menu.currentEntry], "Resume Game") << "Escape, Return goes back to the game";
+    menu.input(MenuInput::Accept);
+    EXPECT_FALSE(menu.visible);
+    EXPECT_EQ(host.newGames, 1);
 }
 
 TEST_F(MenuTest, ArrowsWrapAround)

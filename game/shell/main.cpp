@@ -190,25 +190,49 @@ void windowStatus(int state)
 
 bool pollGamepad(int elapsedMs);
 
+// A game the player steers right now: not behind the menu, not over, not a recorded one.
+bool gameRunning()
+{
+    return gameLevel->started && !gameLevel->over() && !menu->visible && !replays->watching();
+}
+
+// q during a game asks first; the rules wait for the answer.
+bool quitAsked = false;
+constexpr const char* quitQuestion = "Quit? Y/N";
+
+// A stall (a busy machine, a suspended laptop) plays no more than this, and
+// the game then waits behind the menu: no life is lost unseen.
+constexpr int longestFrameMs = 500;
+
 void display()
 {
     if (desktopWindow.left())
         menu->pause();
+    if (menu->visible)
+        quitAsked = false;
     // The game's clock reads the frame's time: every step of a frame sees the
     // same time, in the game and when it is played back.
     const int now = glutGet(GLUT_ELAPSED_TIME);
-    const int elapsed = now - lastFrameTime;
+    const bool late = now - lastFrameTime > longestFrameMs;
+    const int elapsed = std::min(now - lastFrameTime, longestFrameMs);
     lastFrameTime = now;
     pollGamepad(elapsed);
-    replays->frame(elapsed, menu->visible);
+    const bool stallStops = late && gameRunning() && !gameLevel->paused && !quitAsked;
+    replays->frame(elapsed, menu->visible || quitAsked);
     FrameView view{windowWidth, windowHeight, wireframe, audio->muted()};
     view.advance = !replays->watching();
     view.banner = replays->banner();
     view.ghost = replays->ghost();
+    if (quitAsked)
+        view.question = quitQuestion;
     glClearColor(0, 0, 0, 0);
     glClear(frameClearMask(*gameLevel, view));
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
     glutSwapBuffers();
+    if (stallStops && menu->pause()) {
+        glutPostRedisplay();
+        return;
+    }
     scheduleNextFrame(now);
 }
 
@@ -234,8 +258,18 @@ void menuOrBack()
 
 void keyboardInput(unsigned char key)
 {
-    if (key == 'q')
-        quitGame();
+    if (quitAsked) {
+        quitAsked = false;
+        if (key == 'q' || key == 'Q' || key == 'y' || key == 'Y')
+            quitGame();
+        return;
+    }
+    if (key == 'q') {
+        if (!gameRunning())
+            quitGame();
+        quitAsked = true;
+        return;
+    }
     if (key == 'm') {
         audio->setMuted(!audio->muted());
         rememberChoices();
@@ -288,6 +322,10 @@ void setFullScreen(bool on)
 
 void specialInput(int key)
 {
+    if (quitAsked) {
+        quitAsked = false;
+        return;
+    }
     if (key == GLUT_KEY_F1) {
         wireframe = !wireframe;
     } else if (key == GLUT_KEY_F4) {
@@ -329,6 +367,14 @@ bool pollGamepad(int elapsedMs)
     gamepadActed = false;
     gamepad->poll([](Action action) {
         gamepadActed = true;
+        if (action == Action::Removed) {
+            menu->pause();
+            return;
+        }
+        if (quitAsked) {
+            quitAsked = false;
+            return;
+        }
         if (action == Action::Pause)
             return pauseOrResume();
         if (action == Action::Back)
@@ -457,7 +503,7 @@ void printHelp()
                 "  Escape            menu                    F1      outlines of the scene\n"
                 "  F4                full screen on/off      m       sound off/on\n"
                 "  G                 the best run's ghost on/off\n"
-                "  q                 quit at once\n"
+                "  q                 quit (asks first during a game: q or Y quits)\n"
                 "In the menu:\n"
                 "  Arrow Up/Down     choose an entry         Return  take it\n"
                 "  mouse             point at an entry and click it\n"
@@ -470,7 +516,8 @@ void printHelp()
                 "Watching a recorded game:\n"
                 "  Space             pause / go on           Arrows  speed x0.5 to x4\n"
                 "  Escape            stop watching\n"
-                "The game pauses by itself when its window is hidden, minimised or loses the focus.\n"
+                "The game pauses by itself when its window is hidden, minimised or loses the\n"
+                "focus, when the controller that plays is pulled out, and after a stall.\n"
                 "\n"
                 "  --play LEVEL  start in a game on LEVEL (press Space to begin)\n"
                 "  --replay FILE watch a recorded game (Space pauses, arrow keys change the\n"
