@@ -88,7 +88,7 @@ std::vector<Item*> GameLevel::items() const
 
 float GameLevel::now() const
 {
-    return float(clockMs) * 0.001f;
+    return float(playClockMs) * 0.001f;
 }
 
 bool GameLevel::failLoad(const std::string& reason, bool missing)
@@ -316,6 +316,8 @@ void GameLevel::update(int elapsedMs)
 
 int GameLevel::runFrame(int elapsedMs, bool rulesRun)
 {
+    if (!clocksStopInPause || framePlays(rulesRun))
+        playClockMs += elapsedMs;
     clockMs += elapsedMs;
     const int steps = rulesRun ? advanceFrame(elapsedMs) : 0;
     countDownTimers();
@@ -351,10 +353,10 @@ void GameLevel::recordGameOver()
 
 void GameLevel::countDownTimers()
 {
-    const float seconds = float(clockMs - lastCountDownMs) * 0.001f;
+    const float seconds = float(playClockMs - lastCountDownMs) * 0.001f;
     for (Player& player : players)
         player.countDown(seconds);
-    lastCountDownMs = clockMs;
+    lastCountDownMs = playClockMs;
 }
 
 void GameLevel::render()

@@ -78,7 +78,16 @@ public:
 
     // The game clock in milliseconds: every frame moves it on by the frame's
     // time (runFrame), and a recorded game played back sets where it starts.
+    // The level's animations follow it.
     int clockMs = 0;
+    // The clock of what limits the player (the no-growth time, the special
+    // items' times to live and to respawn): it moves only with frames in which
+    // the game plays, and stands still while it is paused, behind the menu or
+    // waiting for Space.
+    int playClockMs = 0;
+    // Games recorded before the play clock ran it with the game clock, pauses
+    // included; a recorded game of that kind plays back with this false.
+    bool clocksStopInPause = true;
     // The game's own generator: placements draw from it, and a recorded game
     // starts it from the state it began with. No other game shares it.
     RandomGenerator random;
@@ -123,10 +132,14 @@ public:
     // every player's counters new, paused with the start message. Does nothing
     // without a level.
     void newGame();
+    // Whether a frame of the rules (rulesRun: not behind the menu) plays the
+    // game: one has started and is neither paused nor over.
+    bool framePlays(bool rulesRun) const { return rulesRun && started && !paused && !over(); }
     // One frame of the game, the one order every driver of the rules follows:
-    // the clock moves on by elapsedMs; when the rules run (not behind the
-    // menu), the frame's fixed steps (advanceFrame); then the timers count
-    // down by the clock's advance. Returns the steps run.
+    // the clock moves on by elapsedMs, and the play clock with it when the
+    // frame plays; when the rules run (not behind the menu), the frame's fixed
+    // steps (advanceFrame); then the timers count down by the play clock's
+    // advance. Returns the steps run.
     int runFrame(int elapsedMs, bool rulesRun = true);
     // One game step of elapsedMs for every player: move, wrap, contact pass,
     // and the loss of a life.
@@ -134,7 +147,7 @@ public:
     // A frame of elapsedMs run as the fixed steps of FrameSteps::split; stops
     // early once a step pauses the game or ends it. Returns the steps run.
     int advanceFrame(int elapsedMs);
-    // Counts every player's timers down by the clock's advance since the
+    // Counts every player's timers down by the play clock's advance since the
     // previous count, to 0 at least.
     void countDownTimers();
     // Draws the scene at the clock's time.
@@ -154,7 +167,7 @@ public:
     Snake* snake() const;
     // The game is lost: the first player has no lives left (the others play along with it).
     bool over() const { return !players.empty() && players.front().lives < 0; }
-    // Clock reading in seconds, the items' time.
+    // Play clock reading in seconds, the items' time.
     float now() const;
 
     // Draws positions wholly on the floor until the item lies clear of walls, other items

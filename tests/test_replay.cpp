@@ -43,7 +43,7 @@ struct ScriptedGame {
     }
     void frame(int ms, bool menuShown = false)
     {
-        recorder.frame(ms, !menuShown);
+        recorder.frame(level, ms, !menuShown);
         level.runFrame(ms, !menuShown);
     }
     void key(GameInput key)
@@ -93,7 +93,8 @@ std::vector<std::string> playScript(ScriptedGame& game, int turnEvery = 23, Ghos
             }
         }
         game.frame(ms, menu);
-        states.push_back(gameStateText(game.level, game.clockMs));
+        // Waits pass no time in the record: the rules' time is the play clock.
+        states.push_back(gameStateText(game.level, game.level.playClockMs));
     }
     return states;
 }
