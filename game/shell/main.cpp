@@ -403,6 +403,9 @@ void startUp()
     audio = std::make_unique<AudioOutput>(options.mute || choices.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
+    // Quiet means nothing on standard output, the blanks a level's reader skips included.
+    if (options.quiet)
+        gameLevel->skippedText = nullptr;
     bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
     gameLevel->bestScores = bestScores.get();
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
