@@ -1,11 +1,14 @@
 #include "ImageFile.h"
 
 #include "DataPaths.h"
+#include "ImageLibrary.h"
 #include "ImageReport.h"
 
 #include "RegularFile.h"
 
 #include <IL/il.h>
+#define ZLIB_CONST
+#include <zlib.h>
 
 #include <GL/gl.h>
 
@@ -42,6 +45,10 @@ struct Header {
     std::uint32_t width = 0, height = 0;
     int bytesPerSample = 1;
     const char* error = nullptr;
+    // Checks that need the dimensions checked first: they walk the pixel data.
+    const char* (*dataError)(std::string_view, const Header&) = nullptr;
+    unsigned bitsPerPixel = 0;
+    bool interlaced = false;
 };
 
 // Every chunk must lie within the file, up to IEND: the decoder allocates, or
@@ -64,18 +71,95 @@ const char* pngChunksError(std::string_view b)
     return nullptr;
 }
 
+// The bytes the image data inflates to when it holds exactly the image: a
+// filter byte before every row of every pass.
+std::uint64_t pngRawBytes(const Header& h)
+{
+    auto passBytes = [&](std::uint64_t columns, std::uint64_t rows) {
+        return columns == 0 || rows == 0 ? 0 : rows * (1 + (columns * h.bitsPerPixel + 7) / 8);
+    };
+    if (!h.interlaced)
+        return passBytes(h.width, h.height);
+    // Adam7: the first column and row of each pass, and its steps.
+    const unsigned start[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+    const unsigned step[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+    std::uint64_t total = 0;
+    for (int p = 0; p < 7; ++p) {
+        std::uint64_t columns = h.width > start[p][0] ? (h.width - start[p][0] + step[p][0] - 1) / step[p][0] : 0;
+        std::uint64_t rows = h.height > start[p][1] ? (h.height - start[p][1] + step[p][1] - 1) / step[p][1] : 0;
+        total += passBytes(columns, rows);
+    }
+    return total;
+}
+
+// Inflates the image data, keeping none of it, and refuses data that inflates
+// to more than the image holds: the decoder inflates whatever follows the last
+// row too, and a small file can inflate to gigabytes. The work is bounded by
+// the image's own size.
+const char* pngDataError(std::string_view b, const Header& h)
+{
+    const std::uint64_t expected = pngRawBytes(h);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return "PNG data cannot be inflated";
+    unsigned char scratch[1 << 16];
+    std::uint64_t inflated = 0;
+    int status = Z_OK;
+    const char* error = nullptr;
+    for (std::size_t i = 8; i + 12 <= b.size() && status != Z_STREAM_END && !error;) {
+        std::uint32_t length = bigEndian32(b, i);
+        std::string_view type = b.substr(i + 4, 4);
+        if (type == "IEND")
+            break;
+        if (type == "IDAT") {
+            z.next_in = reinterpret_cast<const Bytef*>(b.data() + i + 8);
+            z.avail_in = length;
+            while (z.avail_in > 0) {
+                z.next_out = scratch;
+                z.avail_out = sizeof scratch;
+                status = inflate(&z, Z_NO_FLUSH);
+                inflated += sizeof scratch - z.avail_out;
+                if (inflated > expected) {
+                    error = "PNG data inflates to more than the image holds";
+                    break;
+                }
+                if (status == Z_STREAM_END)
+                    break;
+                if (status != Z_OK && !(status == Z_BUF_ERROR && z.avail_in == 0)) {
+                    error = "PNG data cannot be inflated";
+                    break;
+                }
+            }
+        }
+        i += 12 + std::size_t(length);
+    }
+    inflateEnd(&z);
+    return error;
+}
+
 Header pngHeader(std::string_view b)
 {
     Header h{ImageFile::Format::Png};
-    // The first chunk must be IHDR: width, height, bit depth.
-    if (b.size() < 25 || b.substr(12, 4) != "IHDR") {
+    // The first chunk must be IHDR: width, height, bit depth, colour type, interlace.
+    if (b.size() < 29 || b.substr(12, 4) != "IHDR") {
         h.error = "PNG header cut short";
         return h;
     }
     h.width = bigEndian32(b, 16);
     h.height = bigEndian32(b, 20);
-    h.bytesPerSample = at(b, 24) > 8 ? 2 : 1;
+    unsigned depth = at(b, 24), colour = at(b, 25);
+    h.bytesPerSample = depth > 8 ? 2 : 1;
+    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+    bool depthFits = depth == 8 || (depth == 16 && colour != 3) ||
+                     ((depth == 1 || depth == 2 || depth == 4) && (colour == 0 || colour == 3));
+    if (channels == 0 || !depthFits || at(b, 28) > 1) {
+        h.error = "PNG of an unknown pixel layout";
+        return h;
+    }
+    h.bitsPerPixel = unsigned(channels) * depth;
+    h.interlaced = at(b, 28) == 1;
     h.error = pngChunksError(b);
+    h.dataError = pngDataError;
     return h;
 }
 
@@ -155,6 +239,57 @@ Header jpegHeader(std::string_view b)
     return h;
 }
 
+// The pixels, after the identification field and the colour map: every pixel
+// the header promises must be in the file (uncompressed, or in runs that end
+// with the image), and every colour index must name an entry of the map.
+// The decoder otherwise leaves the missing pixels, or the colours of indices
+// past the map, as whatever the heap held.
+const char* tgaDataError(std::string_view b, const Header& h)
+{
+    const unsigned type = at(b, 2);
+    const bool mapped = type == 1 || type == 9, runs = type >= 9;
+    const unsigned first = littleEndian16(b, 3), entries = littleEndian16(b, 5);
+    const std::size_t pixelBytes = (at(b, 16) + 7) / 8;
+    if (mapped) {
+        unsigned entryBits = at(b, 7);
+        if (pixelBytes > 2 || (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32))
+            return "TGA colour map of an unknown layout";
+    }
+    std::size_t i = 18 + at(b, 0) + (at(b, 1) == 1 ? std::size_t(entries) * ((at(b, 7) + 7) / 8) : 0);
+    auto indexOutside = [&](std::size_t k) {
+        unsigned index = pixelBytes == 1 ? at(b, k) : littleEndian16(b, k);
+        return index < first || index >= entries;
+    };
+    const std::uint64_t pixels = std::uint64_t(h.width) * h.height;
+    if (!runs) {
+        if (pixels * pixelBytes > b.size() - i)
+            return "TGA pixels cut short";
+        if (mapped)
+            for (std::uint64_t p = 0; p < pixels; ++p)
+                if (indexOutside(i + p * pixelBytes))
+                    return "TGA colour index past its colour map";
+        return nullptr;
+    }
+    for (std::uint64_t done = 0; done < pixels;) {
+        if (i >= b.size())
+            return "TGA pixels cut short";
+        const unsigned packet = at(b, i++);
+        const std::uint64_t count = (packet & 0x7f) + 1;
+        if (count > pixels - done)
+            return "TGA run past the end of the image";
+        const std::size_t values = packet & 0x80 ? 1 : std::size_t(count);
+        if (values * pixelBytes > b.size() - i)
+            return "TGA pixels cut short";
+        if (mapped)
+            for (std::size_t v = 0; v < values; ++v)
+                if (indexOutside(i + v * pixelBytes))
+                    return "TGA colour index past its colour map";
+        i += values * pixelBytes;
+        done += count;
+    }
+    return nullptr;
+}
+
 // TGA has no signature: its 18-byte header must describe a kind of image the format has.
 Header tgaHeader(std::string_view b)
 {
@@ -174,6 +309,7 @@ Header tgaHeader(std::string_view b)
     std::size_t mapBytes = mapType == 1 ? std::size_t(littleEndian16(b, 5)) * ((at(b, 7) + 7) / 8) : 0;
     if (18 + at(b, 0) + mapBytes > b.size())
         h.error = "TGA colour map longer than the file";
+    h.dataError = tgaDataError;
     return h;
 }
 
@@ -231,6 +367,12 @@ bool ImageFile::inspect(int maxTextureSize)
                 std::to_string(maxBytes >> 20) + " MB";
         return false;
     }
+    if (h.dataError) {
+        if (const char* dataError = h.dataError(bytes, h)) {
+            error = dataError;
+            return false;
+        }
+    }
     width = int(h.width);
     height = int(h.height);
     error.clear();
@@ -252,17 +394,47 @@ bool ImageFile::decode()
     return true;
 }
 
-bool loadImageFile(const std::string& path)
+namespace {
+
+// Reads, checks and decodes the file into the bound image. On failure, reason
+// is the gate's, in the words of a report: the system's reason alone where
+// the file cannot be opened.
+bool passImageFile(ImageFile& image, const std::string& path, int maxTextureSize, std::string& reason)
 {
-    ImageFile image;
-    // Files missing from the working directory's tree may be in the installed one.
-    if (image.read(resolveDataPath(path), currentMaxTextureSize()) && image.decode())
+    if (image.read(path, maxTextureSize) && image.decode())
         return true;
-    // One wording for every image that cannot be had, whoever refused it.
-    std::string reason = image.error;
+    reason = image.error;
     const std::string openPrefix = "cannot open file: ";
     if (reason.rfind(openPrefix, 0) == 0)
         reason.erase(0, openPrefix.size());
+    return false;
+}
+
+} // namespace
+
+bool loadImageFile(const std::string& path)
+{
+    ImageFile image;
+    std::string reason;
+    // Files missing from the working directory's tree may be in the installed one.
+    if (passImageFile(image, resolveDataPath(path), currentMaxTextureSize(), reason))
+        return true;
     reportImageFailure(path, reason);
     return false;
+}
+
+bool readImageSize(const std::string& path, int& width, int& height, std::string& reason)
+{
+    initImageDecoding();
+    ILuint name = 0;
+    ilGenImages(1, &name);
+    ilBindImage(name);
+    ImageFile image;
+    bool passed = passImageFile(image, resolveDataPath(path), 0, reason);
+    ilDeleteImages(1, &name);
+    if (passed) {
+        width = image.width;
+        height = image.height;
+    }
+    return passed;
 }

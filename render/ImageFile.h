@@ -38,8 +38,11 @@ public:
     // JPEG segment or TGA colour map that claims more than the file holds, a
     // JPEG of more than four components or maxJpegScans scans, a side of 0, a
     // side above maxSide or above maxTextureSize (when above 0), and decoded
-    // pixels above maxBytes. Sets format, width, height and error. Allocates
-    // nothing.
+    // pixels above maxBytes; then walks the pixel data without keeping it:
+    // refuses PNG data that inflates to more than the image holds, TGA pixels
+    // or runs that the file does not hold or that run past the image, and TGA
+    // colour indices outside the colour map. Sets format, width, height and
+    // error. Its work is bounded by the image's size.
     bool inspect(int maxTextureSize);
     // Decodes the bytes into the image library's bound image with the decoder
     // of the recognised format alone. Returns false (error set) when it fails.
@@ -52,3 +55,9 @@ public:
 // refused or failing to decode leaves one warning naming the file and the
 // reason on standard error and returns false.
 bool loadImageFile(const std::string& path);
+
+// What loadImageFile would make of the file, without a GL context and without
+// a report: decodes it through ImageFile (sides up to ImageFile::maxSide) and
+// keeps only its width and height. Returns false with the reason
+// loadImageFile would report.
+bool readImageSize(const std::string& path, int& width, int& height, std::string& reason);

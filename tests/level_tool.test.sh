@@ -8,8 +8,8 @@ tool="$bin/coilrun-level"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/data"
-: > "$work/data/floor.png"
 shipped="$bin/../data"
+cp "$shipped/Textures/Special/notex.tga" "$work/data/floor.png"
 for face in negx posx negy posy negz posz; do
   cp "$shipped/CubeMaps/Special/default_$face.png" "$work/data/sky_$face.png"
   cp "$shipped/CubeMaps/Night/night_$face.jpg" "$work/data/odd_$face.jpg"
@@ -103,7 +103,7 @@ hostile.xml:20005: error: unknown element 'Spline'
 hostile.xml: error: and 25 more unknown elements
 hostile.xml:3: error: cube map faces are not squares of one size: '../data/odd_negx.jpg' 512x512, '../data/odd_posx.jpg' 512x512, '../data/odd_negy.jpg' 512x512, '../data/odd_posy.jpg' 256x256, '../data/odd_negz.jpg' 512x512, '../data/odd_posz.jpg' 512x512
 END
-grep -qF "broken-sky.xml:2: error: cube map face '../data/broken_negz.png' cannot be loaded: cannot decode the image" \
+grep -qF "broken-sky.xml:2: error: cube map face '../data/broken_negz.png' cannot be loaded: not a JPEG, PNG or TGA image" \
   hostile.txt || fail "check does not report a face it cannot decode"
 [ "$(wc -l < hostile.txt)" -le 25 ] || fail "check of a hostile level printed $(wc -l < hostile.txt) lines"
 grep -q "gone6" hostile.txt && fail "check shows more than five missing textures"

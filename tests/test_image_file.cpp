@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -150,11 +151,12 @@ std::string jpegWithScans(int scans)
     return text + "\xff\xd9";
 }
 
-std::string tgaWithColourMap(unsigned entries)
+std::string tgaWithColourMap(unsigned entries, int type = 1)
 {
     std::string h = tgaHeader(4, 4);
-    h[1] = 1, h[2] = 1; // colour-mapped
+    h[1] = 1, h[2] = char(type); // colour-mapped
     h[5] = char(entries & 0xff), h[6] = char(entries >> 8), h[7] = 32;
+    h[16] = 8; // one byte an index
     return h + std::string(16, '\0');
 }
 
@@ -237,4 +239,85 @@ TEST_F(ImageGateTest, CubeMapFacesPassTheSameGate)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: cannot load image '../data/CubeMaps/sky_negy.png': not a JPEG, PNG or TGA image\n");
+}
+
+namespace {
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    std::string body = type + data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    return bigEndian32(unsigned(data.size())) + body + bigEndian32(unsigned(crc));
+}
+
+// A whole PNG whose image data inflates to raw, however many bytes the image needs.
+std::string pngWithData(unsigned width, unsigned height, int bitDepth, int colourType, bool interlaced,
+                        const std::string& raw)
+{
+    std::string header = bigEndian32(width) + bigEndian32(height) + char(bitDepth) + char(colourType) + '\0' +
+        '\0' + char(interlaced ? 1 : 0);
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+              uLong(raw.size()), 9);
+    packed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed) +
+        pngChunk("IEND", "");
+}
+
+// A 4 x 4 TGA of one byte a pixel after a map of mapEntries colours.
+std::string tgaWithIndices(unsigned mapEntries, const std::string& pixels, int type = 1)
+{
+    return tgaWithColourMap(mapEntries, type).substr(0, 18) + std::string(mapEntries * 4, '\x7f') + pixels;
+}
+
+} // namespace
+
+TEST_F(ImageGateTest, PixelDataIsWalkedBeforeTheDecoderSeesIt)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // null: passes the gate and decodes
+    };
+    // Gray, 8 bits: a filter byte and 5 bytes a row; interlaced, the seven
+    // passes of a 5 x 3 image hold 2+2+0+2+4+6+6 = 22 bytes.
+    const std::string rows(3 * 6, '\0');
+    const Case cases[] = {
+        {"exact.png", pngWithData(5, 3, 8, 0, false, rows), nullptr},
+        {"interlaced.png", pngWithData(5, 3, 8, 0, true, std::string(22, '\0')), nullptr},
+        {"bomb.png", pngWithData(64, 64, 8, 0, false, std::string(8 << 20, '\0')),
+         "PNG data inflates to more than the image holds"},
+        {"one-row-more.png", pngWithData(5, 3, 8, 0, false, rows + std::string(6, '\0')),
+         "PNG data inflates to more than the image holds"},
+        {"interlaced-bomb.png", pngWithData(5, 3, 8, 0, true, std::string(23, '\0')),
+         "PNG data inflates to more than the image holds"},
+        {"not-deflate.png", [] { auto p = pngWithData(5, 3, 8, 0, false, std::string(18, '\0'));
+                                 p[41] = '\x0f'; return p; }(), "PNG data cannot be inflated"},
+        {"palette-16.png", pngWithData(5, 3, 16, 3, false, rows), "PNG of an unknown pixel layout"},
+        {"in-map.tga", tgaWithIndices(2, std::string(16, '\1')), nullptr},
+        {"past-map.tga", tgaWithIndices(1, std::string(15, '\0') + '\1'), "TGA colour index past its colour map"},
+        {"runs-past-map.tga", tgaWithIndices(1, std::string("\x8e\0\x80\x05", 4), 9),
+         "TGA colour index past its colour map"},
+        {"runs.tga", tgaWithIndices(1, std::string("\x8e\0\x00\0", 4), 9), nullptr},
+        {"runs-cut.tga", tgaWithIndices(1, std::string("\x8e\0", 2), 9), "TGA pixels cut short"},
+        {"run-past-image.tga", tgaWithIndices(1, std::string("\x8e\0\x81\0", 4), 9),
+         "TGA run past the end of the image"},
+        {"pixels-cut.tga", tgaHeader(4, 4) + std::string(47, '\0'), "TGA pixels cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dataFile(std::string("Textures/") + c.name, c.bytes);
+        ImageFile image;
+        bool passed = image.read(path, 0);
+        EXPECT_EQ(passed, c.reason == nullptr);
+        EXPECT_EQ(image.error, c.reason ? c.reason : "");
+        if (passed) {
+            EXPECT_TRUE(image.decode()) << image.error;
+        }
+        int width = 0, height = 0;
+        std::string reason;
+        EXPECT_EQ(readImageSize(path, width, height, reason), c.reason == nullptr);
+        EXPECT_EQ(reason, c.reason ? c.reason : "");
+    }
 }
