@@ -195,6 +195,8 @@ public:
         for (const auto& unknown : loader.unknownElements)
             reportOfKind("unknown elements", unknown.line, true, nullptr, "unknown element '%s'",
                          unknown.name.c_str());
+        for (const auto& misread : loader.misreadElements)
+            reportOfKind("misread elements", misread.line, true, nullptr, "%s", misread.message.c_str());
         mapElements(*doc.root, loader.root);
 
         LevelParts parts;
@@ -421,12 +423,13 @@ private:
             report(line, true, &cubeMap, "%s", problem.c_str());
     }
 
-    // Compared in float, as the values are stored, so that 0.1 in a file is at the bound 0.1.
-    // kind is null for values a level holds once (its settings, its floor).
-    void checkRange(int line, const CSGNode* node, const char* what, float value, const ValueRange& range,
+    // Compared in float, as the values are stored, so that 0.1 in a file is at
+    // the bound 0.1; an int is printed as it is stored. kind is null for values
+    // a level holds once (its settings, its floor).
+    void checkRange(int line, const CSGNode* node, const char* what, double value, const ValueRange& range,
                     const char* kind = nullptr)
     {
-        if (range.contains(value))
+        if (range.contains(float(value)))
             return;
         std::string text = std::string(what) + " " + numberText(value) + " outside " + numberText(range.low) +
                            " to " + numberText(range.high);
@@ -458,7 +461,7 @@ private:
     void checkSettings(const GameSettingsNode& s)
     {
         int line = lineOf(&s);
-        checkRange(line, &s, "NormalItemsNumber", float(s.NormalItemsNumber), ValueRanges::normalItemsNumber);
+        checkRange(line, &s, "NormalItemsNumber", s.NormalItemsNumber, ValueRanges::normalItemsNumber);
         checkRange(line, &s, "SnakeTurningAngle", s.SnakeTurningAngle, ValueRanges::snakeTurningAngle);
         checkRange(line, &s, "SnakeInitialLength", s.SnakeInitialLength, ValueRanges::snakeInitialLength);
         checkRange(line, &s, "SnakeInitialVelocity", s.SnakeInitialVelocity, ValueRanges::snakeInitialVelocity);
