@@ -1,6 +1,7 @@
 // The gate of image files on a real context: which files pass, which are
 // refused with what reason, and what a refused file leaves on screen.
 #include "CubeMap.h"
+#include "GLExtensions.h"
 #include "GlContext.h"
 #include "ImageFile.h"
 #include "ImageLibrary.h"
@@ -232,11 +233,10 @@ TEST_F(ImageGateTest, CubeMapFacesPassTheSameGate)
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(saveTestImage(tree.data(std::string("CubeMaps/sky_") + faces[i] + ".png"),
                                   i == 2 ? IL_BMP : IL_PNG, kGreen, 4, 4));
+    initGLExtensions();
     CubeMap cubeMap;
     testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout(); // the six-texture warning, where the driver lacks cube maps
     cubeMap.load("../data/CubeMaps/sky.png");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: cannot load image '../data/CubeMaps/sky_negy.png': not a JPEG, PNG or TGA image\n");
 }
