@@ -55,7 +55,10 @@ void rememberChoices()
     choices.mute = audio ? audio->muted() : choices.mute;
     choices.fullScreen = fullScreen;
     choices.ghost = replays ? replays->ghostEnabled() : choices.ghost;
-    choices.write(PlayerChoices::defaultFile());
+    std::string error;
+    const std::filesystem::path file = PlayerChoices::defaultFile();
+    if (!file.empty() && !choices.write(file, error))
+        std::fprintf(stderr, "Warning: the settings could not be saved in %s: %s\n", file.c_str(), error.c_str());
 }
 
 // Every game is recorded: one that ends with the program is saved before it goes.

@@ -4,28 +4,6 @@
 #include "SceneWriter.h"
 #include "XmlDocument.h"
 
-#include <cstdlib>
-
-namespace {
-
-// The level as scene-file text, held whole before any of it is written.
-bool sceneText(CSGNode& root, std::string& text)
-{
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&buffer, &size);
-    if (!memory)
-        return false;
-    bool written = WriteScene(root, memory);
-    written = std::fclose(memory) == 0 && written;
-    if (written)
-        text.assign(buffer, size);
-    std::free(buffer);
-    return written;
-}
-
-} // namespace
-
 int runRewrite(const std::vector<std::string>& args)
 {
     std::string path;
@@ -54,7 +32,7 @@ int runRewrite(const std::vector<std::string>& args)
     if (!loader.misreadElements.empty())
         return 1;
     std::string text;
-    if (!sceneText(loader.root, text)) {
+    if (!SceneText(loader.root, text)) {
         std::fprintf(stderr, "coilrun-level: cannot write the output\n");
         return 1;
     }
