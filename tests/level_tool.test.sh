@@ -62,7 +62,7 @@ grep -qxF "misread.xml:14: Error in xmlMatrixRead, expected label 'M', but found
   fail "check of a misread matrix printed: $(cat out7.txt)"
 [ -s err7.txt ] && fail "check of a misread matrix wrote to standard error: $(cat err7.txt)"
 # Output cut short by a file-size limit leaves no half level behind.
-(trap '' XFSZ; ulimit -f 1; exec "$tool" rewrite "$golden") > cut.xml 2> err8.txt; status=$?
+(ulimit -f 1; exec "$tool" rewrite "$golden") > cut.xml 2> err8.txt; status=$?
 [ $status -eq 1 ] || fail "rewrite past the file-size limit exited $status"
 [ -s cut.xml ] && fail "rewrite past the file-size limit left $(wc -c < cut.xml) bytes"
 grep -qF "coilrun-level: cannot write the output" err8.txt || fail "rewrite past the file-size limit said: $(cat err8.txt)"

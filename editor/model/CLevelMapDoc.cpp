@@ -1,5 +1,6 @@
 #include "CLevelMapDoc.h"
 
+#include "AtomicFile.h"
 #include "CICubeMapNode.h"
 #include "ChosenPath.h"
 #include "PasteCheck.h"
@@ -148,6 +149,9 @@ bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
             error += " at line " + std::to_string(doc.errorLine);
         return false;
     }
+    // What an editor killed while saving this level left beside it.
+    const std::filesystem::path file(path);
+    removeLeftTemporaries(file.has_parent_path() ? file.parent_path() : ".", file.filename().string());
     const char* missing = !loader->gameSettings ? "GameSettingsNode"
                           : !loader->textures   ? "TexturesNode"
                           : !loader->levelGroup ? "LevelGroupNode"

@@ -254,7 +254,12 @@ bool Discard(const Entry& entry)
     return true;
 }
 
-Copy::Copy(std::string dir) : dir_(std::move(dir)) {}
+Copy::Copy(std::string dir) : dir_(std::move(dir))
+{
+    // What a killed save left; a running editor's saves are not touched.
+    if (!dir_.empty())
+        removeLeftTemporaries(dir_);
+}
 
 Copy::~Copy()
 {

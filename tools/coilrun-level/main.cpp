@@ -1,10 +1,13 @@
 #include "Commands.h"
 #include "Version.h"
 
+#include <csignal>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    // A file-size limit fails the output (reported) rather than ending the tool unheard.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         printUsage(stdout);
         return 0;
