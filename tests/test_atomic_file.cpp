@@ -1,6 +1,9 @@
 // Replacing files as every writer of the programs does: whole or not at all,
 // whatever fails and whatever signal arrives.
 #include "AtomicFile.h"
+#include "BestScores.h"
+#include "PlayerChoices.h"
+#include "Replay.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +189,26 @@ TEST_F(AtomicFile, OnlyTheLeftoversOfWritersThatAreGoneAreRemoved)
     left.erase("other.xml.coilrun-tmp-" + dead + "-zzzzzz");
     EXPECT_EQ(names(), left);
     EXPECT_EQ(removeLeftTemporaries(dir / "missing"), 0);
+}
+
+// The game's writers on a disk that takes no more: each says why, none ends the game.
+TEST_F(AtomicFile, EveryGameWriterReportsAFileSizeLimit)
+{
+    int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {1, 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int failures = 0;
+        BestScores scores(dir / "best-scores");
+        BestScores::Result result = scores.record("level.xml", 120);
+        failures += result.saved || result.saveError != "File too large";
+        std::string error;
+        Replay replay;
+        failures += replay.write((dir / "game.replay").string(), error) || error != "File too large";
+        error.clear();
+        failures += PlayerChoices{}.write(dir / "game.conf", error) || error != "File too large";
+        _exit(failures);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_TRUE(names().empty());
 }

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -177,6 +180,18 @@ TEST(DocumentFiles, FailedSaveLeavesTheOldFileAndTheFlag)
         EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
         ::chmod(dir.path().c_str(), 0700);
     }
+    // A file-size limit: the save fails with its reason, the level stays changed.
+    pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool refused = !doc.SaveLevel(dir.file("level.xml"), error) && error.find("File too large") != std::string::npos;
+        _exit(refused && doc.IsModified() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_EQ(readFile(dir.file("level.xml")), "old contents");
     EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
     int entries = 0;
