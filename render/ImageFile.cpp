@@ -93,9 +93,10 @@ std::uint64_t pngRawBytes(const Header& h)
 }
 
 // Inflates the image data, keeping none of it, and refuses data that inflates
-// to more than the image holds: the decoder inflates whatever follows the last
-// row too, and a small file can inflate to gigabytes. The work is bounded by
-// the image's own size.
+// to more or less than the image holds: the decoder inflates whatever follows
+// the last row too, and a small file can inflate to gigabytes; rows it lacks
+// would be left as the heap held them. The work is bounded by the image's own
+// size.
 const char* pngDataError(std::string_view b, const Header& h)
 {
     const std::uint64_t expected = pngRawBytes(h);
@@ -104,9 +105,28 @@ const char* pngDataError(std::string_view b, const Header& h)
         return "PNG data cannot be inflated";
     unsigned char scratch[1 << 16];
     std::uint64_t inflated = 0;
-    int status = Z_OK;
     const char* error = nullptr;
-    for (std::size_t i = 8; i + 12 <= b.size() && status != Z_STREAM_END && !error;) {
+    // Inflates what input there is, and all the output it holds back; false once the data ends or fails.
+    auto inflateGiven = [&] {
+        do {
+            z.next_out = scratch;
+            z.avail_out = sizeof scratch;
+            int status = inflate(&z, Z_NO_FLUSH);
+            inflated += sizeof scratch - z.avail_out;
+            if (inflated > expected) {
+                error = "PNG data inflates to more than the image holds";
+                return false;
+            }
+            if (status == Z_STREAM_END)
+                return false;
+            if (status != Z_OK && !(status == Z_BUF_ERROR && z.avail_in == 0)) {
+                error = "PNG data cannot be inflated";
+                return false;
+            }
+        } while (z.avail_in > 0 || z.avail_out == 0);
+        return true;
+    };
+    for (std::size_t i = 8; i + 12 <= b.size();) {
         std::uint32_t length = bigEndian32(b, i);
         std::string_view type = b.substr(i + 4, 4);
         if (type == "IEND")
@@ -114,26 +134,14 @@ const char* pngDataError(std::string_view b, const Header& h)
         if (type == "IDAT") {
             z.next_in = reinterpret_cast<const Bytef*>(b.data() + i + 8);
             z.avail_in = length;
-            while (z.avail_in > 0) {
-                z.next_out = scratch;
-                z.avail_out = sizeof scratch;
-                status = inflate(&z, Z_NO_FLUSH);
-                inflated += sizeof scratch - z.avail_out;
-                if (inflated > expected) {
-                    error = "PNG data inflates to more than the image holds";
-                    break;
-                }
-                if (status == Z_STREAM_END)
-                    break;
-                if (status != Z_OK && !(status == Z_BUF_ERROR && z.avail_in == 0)) {
-                    error = "PNG data cannot be inflated";
-                    break;
-                }
-            }
+            if (!inflateGiven())
+                break;
         }
         i += 12 + std::size_t(length);
     }
     inflateEnd(&z);
+    if (!error && inflated < expected)
+        error = "PNG data holds less than the image";
     return error;
 }
 

@@ -199,8 +199,7 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageOrMoreThanTheFileHoldsAreRe
         releaseTextures(&fallback, 1);
     }
     // Up to what the file holds, the same files pass the gate.
-    for (const std::string& bytes : {pngWithChunk(5, "tEXt") + bigEndian32(0), jpegWithScans(ImageFile::maxJpegScans),
-                                     tgaWithColourMap(2) + std::string(48, '\0')}) {
+    for (const std::string& bytes : {jpegWithScans(ImageFile::maxJpegScans), tgaWithColourMap(2) + std::string(48, '\0')}) {
         ImageFile fits;
         fits.bytes = bytes;
         EXPECT_TRUE(fits.inspect(0)) << fits.error;
@@ -288,6 +287,10 @@ TEST_F(ImageGateTest, PixelDataIsWalkedBeforeTheDecoderSeesIt)
         {"interlaced.png", pngWithData(5, 3, 8, 0, true, std::string(22, '\0')), nullptr},
         {"bomb.png", pngWithData(64, 64, 8, 0, false, std::string(8 << 20, '\0')),
          "PNG data inflates to more than the image holds"},
+        {"with-text.png", [&] { auto p = pngWithData(5, 3, 8, 0, false, rows);
+                                return p.insert(33, pngChunk("tEXt", "Comment\0fits")); }(), nullptr},
+        {"one-row-less.png", pngWithData(5, 3, 8, 0, false, rows.substr(6)), "PNG data holds less than the image"},
+        {"no-data.png", pngWithData(5, 3, 8, 0, false, "").erase(33, 20), "PNG data holds less than the image"},
         {"one-row-more.png", pngWithData(5, 3, 8, 0, false, rows + std::string(6, '\0')),
          "PNG data inflates to more than the image holds"},
         {"interlaced-bomb.png", pngWithData(5, 3, 8, 0, true, std::string(23, '\0')),
