@@ -191,7 +191,7 @@ std::size_t skipScanData(std::string_view b, std::size_t i)
 
 // Walks every segment up to the end of the image: the frame header gives the
 // dimensions; a segment longer than the file, a frame of more than four
-// components or more scans than a progressive image needs is refused. The
+// components, no scan or more scans than a progressive image needs is refused. The
 // decoder keeps a coefficient buffer per component and runs over the whole
 // image once per scan, so those two set its memory and its time.
 Header jpegHeader(std::string_view b)
@@ -242,8 +242,12 @@ Header jpegHeader(std::string_view b)
             i = skipScanData(b, i);
         }
     }
+    // The decoder waits for more data forever when the file ends, or stops
+    // being markers, before the first scan.
     if (!framed)
         h.error = "JPEG without a frame header";
+    else if (scans == 0)
+        h.error = "JPEG without image data";
     return h;
 }
 

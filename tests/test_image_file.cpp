@@ -174,7 +174,10 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageOrMoreThanTheFileHoldsAreRe
         {"empty.png", pngHeader(0, 10), "0 x 10 pixels (sides from 1 to 4096)"},
         {"deep.png", pngHeader(4096, 4096, 16), "4096 x 4096 pixels would take more than 64 MB"},
         {"wide.tga", tgaHeader(5000, 10), "5000 x 10 pixels (sides from 1 to 4096)"},
-        {"wide.jpg", jpegHeader(4097, 1), "4097 x 1 pixels (sides from 1 to 4096)"},
+        {"wide.jpg", jpegHeader(4097, 1) + std::string("\xff\xda\x00\x02\xff\xd9", 6),
+         "4097 x 1 pixels (sides from 1 to 4096)"},
+        {"scanless.jpg", jpegHeader(8, 8) + "\xff\xd9", "JPEG without image data"},
+        {"junk-before-the-scan.jpg", jpegHeader(8, 8) + "\x03\xfb\xff\xfe\x04\x03", "JPEG without image data"},
         {"cut.png", pngHeader(10, 10).substr(0, 20), "PNG header cut short"},
         {"frameless.jpg", jpegHeader(8, 8).substr(0, 12), "JPEG without a frame header"},
         {"text-2gb.png", pngWithChunk(0x7ffffff0, "tEXt"), "PNG chunk longer than the file"},
@@ -322,5 +325,36 @@ TEST_F(ImageGateTest, PixelDataIsWalkedBeforeTheDecoderSeesIt)
         std::string reason;
         EXPECT_EQ(readImageSize(path, width, height, reason), c.reason == nullptr);
         EXPECT_EQ(reason, c.reason ? c.reason : "");
+    }
+}
+
+// Files as a common tool writes them, in the encodings each format has
+// (interlaced, palette, 16-bit, progressive, subsampled, run-length, colour-mapped).
+TEST_F(ImageGateTest, EveryEncodingOfTheThreeFormatsPassesAndDecodesAtItsSize)
+{
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(COILRUN_TEST_DATA) / "images")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        ImageFile image;
+        ASSERT_TRUE(image.read(entry.path().string(), 0)) << image.error;
+        EXPECT_TRUE(image.decode()) << image.error;
+        int width = 0, height = 0;
+        std::string reason;
+        EXPECT_TRUE(readImageSize(entry.path().string(), width, height, reason)) << reason;
+        EXPECT_EQ(width, image.width);
+        EXPECT_EQ(height, image.height);
+    }
+    EXPECT_GT(files, 0) << "the sample images are missing";
+}
+
+// Inputs the fuzzer found to hang or break the decoders: the gate refuses each.
+TEST_F(ImageGateTest, FuzzFindingsAreRefusedBeforeTheDecoder)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(COILRUN_TEST_DATA) / "image-fuzz-regressions")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ImageFile image;
+        EXPECT_FALSE(image.read(entry.path().string(), 0));
+        EXPECT_FALSE(image.error.empty());
     }
 }
