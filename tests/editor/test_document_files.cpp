@@ -2,11 +2,13 @@
 // a failed read or write leaves behind.
 #include "CLevelMapDoc.h"
 #include "GameSettingsNode.h"
+#include "HostileImages.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "SnakeStartMarker.h"
 #include "TestFiles.h"
+#include "TestImages.h"
 #include "Wall.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,29 @@ TEST(DocumentFiles, FailedSaveLeavesTheOldFileAndTheFlag)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2) << "no temporary file left behind";
+}
+
+// The check a save runs sizes every texture and face through the game's gate:
+// none of these may crash, hang or swell the editor, and the level saves.
+TEST(DocumentFiles, HostileImagesAreReportedBySavesCheckAndTheLevelSaves)
+{
+    TempDataTree tree;
+    ASSERT_TRUE(tree.valid());
+    std::vector<HostileImage> images = writeHostileImages(tree);
+    const std::string level = (tree.root() / "hostile.xml").string();
+    writeFile(level, hostileImageLevel(images));
+    CLevelMapDoc doc;
+    std::string error;
+    ASSERT_TRUE(doc.OpenLevel(level, error)) << error;
+    LevelCheckReport report = doc.Check();
+    std::string listed;
+    for (const LevelProblem& problem : report.problems)
+        listed += problem.message + "\n";
+    for (const HostileImage& image : images)
+        EXPECT_NE(listed.find("'" + image.path + "' cannot be loaded: " + image.reason + "\n"), std::string::npos)
+            << image.path << " in:\n" << listed;
+    EXPECT_TRUE(doc.SaveLevel(level, error)) << error;
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST(DocumentFiles, HostileItemTypesStayItems)
