@@ -201,8 +201,12 @@ Header jpegHeader(std::string_view b)
     int scans = 0;
     std::size_t i = 2;
     while (i + 2 <= b.size()) {
-        if (at(b, i) != 0xff)
-            break;
+        // The decoder skips whatever is not a marker and reads the next one:
+        // so must the walk, or a segment past the end hides behind the junk.
+        if (at(b, i) != 0xff) {
+            ++i;
+            continue;
+        }
         unsigned marker = at(b, i + 1);
         if (marker == 0xff) {
             ++i;
@@ -334,6 +338,36 @@ Header readHeader(std::string_view b)
     return tgaHeader(b);
 }
 
+// The channels of a pixel in the library's format, 0 for a format the programs do not take.
+int channelsOf(ILint format)
+{
+    switch (format) {
+    case IL_RGB:
+    case IL_BGR:
+        return 3;
+    case IL_RGBA:
+    case IL_BGRA:
+        return 4;
+    case IL_LUMINANCE:
+    case IL_COLOUR_INDEX:
+        return 1;
+    case IL_LUMINANCE_ALPHA:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+bool decodedLayoutHolds()
+{
+    const std::int64_t width = ilGetInteger(IL_IMAGE_WIDTH), height = ilGetInteger(IL_IMAGE_HEIGHT);
+    const ILint bytesPerPixel = ilGetInteger(IL_IMAGE_BPP), bytesPerChannel = ilGetInteger(IL_IMAGE_BPC);
+    const int channels = channelsOf(ilGetInteger(IL_IMAGE_FORMAT));
+    return ilGetInteger(IL_IMAGE_DEPTH) == 1 && channels > 0 && bytesPerChannel > 0 &&
+           bytesPerPixel == channels * bytesPerChannel && ilGetData() != nullptr &&
+           ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == width * height * bytesPerPixel;
+}
+
 int currentMaxTextureSize()
 {
     if (!glGetString(GL_VERSION))
@@ -401,6 +435,13 @@ bool ImageFile::decode()
     // The header was read by us and the pixels by the library: they must agree.
     if (ilGetInteger(IL_IMAGE_WIDTH) != width || ilGetInteger(IL_IMAGE_HEIGHT) != height) {
         error = "decoded size differs from the header";
+        return false;
+    }
+    // The library can label pixels with a layout wider than the bytes it kept
+    // (a TGA of 16-bit pixels beside a 24-bit colour map comes out "BGR" of two
+    // bytes a pixel): every conversion and upload would then read past them.
+    if (!decodedLayoutHolds()) {
+        error = "decoded pixels do not fill their layout";
         return false;
     }
     return true;

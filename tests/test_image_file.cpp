@@ -177,7 +177,10 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageOrMoreThanTheFileHoldsAreRe
         {"wide.jpg", jpegHeader(4097, 1) + std::string("\xff\xda\x00\x02\xff\xd9", 6),
          "4097 x 1 pixels (sides from 1 to 4096)"},
         {"scanless.jpg", jpegHeader(8, 8) + "\xff\xd9", "JPEG without image data"},
-        {"junk-before-the-scan.jpg", jpegHeader(8, 8) + "\x03\xfb\xff\xfe\x04\x03", "JPEG without image data"},
+        {"junk-before-the-scan.jpg", jpegHeader(8, 8) + "\x03\xfb\x7f\x04\x03", "JPEG without image data"},
+        {"junk-hiding-a-long-segment.jpg", jpegHeader(8, 8) + std::string("\xff\xda\x00\x02\x12\x34\xff\xd0\x05\x00", 10) +
+                                               std::string("\x7f\xff\xe0\x00\x18\x10", 6),
+         "JPEG segment longer than the file"},
         {"cut.png", pngHeader(10, 10).substr(0, 20), "PNG header cut short"},
         {"frameless.jpg", jpegHeader(8, 8).substr(0, 12), "JPEG without a frame header"},
         {"text-2gb.png", pngWithChunk(0x7ffffff0, "tEXt"), "PNG chunk longer than the file"},
@@ -348,13 +351,14 @@ TEST_F(ImageGateTest, EveryEncodingOfTheThreeFormatsPassesAndDecodesAtItsSize)
     EXPECT_GT(files, 0) << "the sample images are missing";
 }
 
-// Inputs the fuzzer found to hang or break the decoders: the gate refuses each.
-TEST_F(ImageGateTest, FuzzFindingsAreRefusedBeforeTheDecoder)
+// Inputs the fuzzer found to hang the decoders or to come out of them with
+// fewer bytes than their layout: the gate refuses each, most before decoding.
+TEST_F(ImageGateTest, FuzzFindingsAreRefused)
 {
     for (const auto& entry : fs::directory_iterator(fs::path(COILRUN_TEST_DATA) / "image-fuzz-regressions")) {
         SCOPED_TRACE(entry.path().filename().string());
         ImageFile image;
-        EXPECT_FALSE(image.read(entry.path().string(), 0));
+        EXPECT_FALSE(image.read(entry.path().string(), 0) && image.decode());
         EXPECT_FALSE(image.error.empty());
     }
 }
