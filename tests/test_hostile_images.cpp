@@ -48,13 +48,11 @@ protected:
 TEST_F(HostileImages, TheGamePlaysWithFallbacksAndNamesEachFile)
 {
     GameLevel game(true);
-    int clockMs = 0;
-    game.clock = [&clockMs] { return clockMs; };
     game.skippedText = nullptr;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(game.loadLevel(level));
     game.render();
-    clockMs = 100;
+    game.clockMs = 100;
     game.render();
     std::string warnings = testing::internal::GetCapturedStderr();
     for (const HostileImage& image : images)
