@@ -212,22 +212,41 @@ Header jpegHeader(std::string_view b)
             ++i;
             continue;
         }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+        // A stuffed zero is no marker to the decoder either.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
             i += 2;
             continue;
         }
+        // The decoder takes the last of several frame headers, or starts over
+        // at a second start of image: only one frame is ever checked.
+        if (marker == 0xd8) {
+            h.error = "JPEG with a second start of image";
+            return h;
+        }
         if (marker == 0xd9)
             break;
-        if (i + 4 > b.size())
-            break;
+        if (i + 4 > b.size()) {
+            h.error = "JPEG segment longer than the file";
+            return h;
+        }
         std::size_t length = bigEndian16(b, i + 2);
         if (length < 2 || i + 2 + length > b.size()) {
             h.error = "JPEG segment longer than the file";
             return h;
         }
-        if (isFrameMarker(marker) && !framed) {
-            if (length < 8)
-                break;
+        if (isFrameMarker(marker) && framed) {
+            h.error = "JPEG with more than one frame header";
+            return h;
+        }
+        if (marker == 0xda && !framed) {
+            h.error = "JPEG scan before its frame header";
+            return h;
+        }
+        if (isFrameMarker(marker)) {
+            if (length < 8) {
+                h.error = "JPEG frame header cut short";
+                return h;
+            }
             framed = true;
             h.bytesPerSample = at(b, i + 4) > 8 ? 2 : 1;
             h.height = bigEndian16(b, i + 5);
