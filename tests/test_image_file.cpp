@@ -5,6 +5,7 @@
 #include "GlContext.h"
 #include "ImageFile.h"
 #include "ImageLibrary.h"
+#include "PngBytes.h"
 #include "TestFiles.h"
 #include "TestImages.h"
 #include "TextureLoader.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -51,11 +51,6 @@ protected:
 
     TempDataTree tree;
 };
-
-std::string bigEndian32(unsigned value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
 
 // A PNG cut after its header: enough for the gate, nothing for a decoder.
 std::string pngHeader(unsigned width, unsigned height, int bitDepth = 8)
@@ -252,28 +247,6 @@ TEST_F(ImageGateTest, CubeMapFacesPassTheSameGate)
 }
 
 namespace {
-
-std::string pngChunk(const std::string& type, const std::string& data)
-{
-    std::string body = type + data;
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
-    return bigEndian32(unsigned(data.size())) + body + bigEndian32(unsigned(crc));
-}
-
-// A whole PNG whose image data inflates to raw, however many bytes the image needs.
-std::string pngWithData(unsigned width, unsigned height, int bitDepth, int colourType, bool interlaced,
-                        const std::string& raw)
-{
-    std::string header = bigEndian32(width) + bigEndian32(height) + char(bitDepth) + char(colourType) + '\0' +
-        '\0' + char(interlaced ? 1 : 0);
-    uLongf size = compressBound(uLong(raw.size()));
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              uLong(raw.size()), 9);
-    packed.resize(size);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed) +
-        pngChunk("IEND", "");
-}
 
 // A 4 x 4 TGA of one byte a pixel after a map of mapEntries colours.
 std::string tgaWithIndices(unsigned mapEntries, const std::string& pixels, int type = 1)

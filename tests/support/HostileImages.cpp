@@ -1,47 +1,21 @@
 #include "HostileImages.h"
 
+#include "PngBytes.h"
 #include "TestFiles.h"
 #include "TestImages.h"
 
-#include <zlib.h>
-
 namespace {
-
-std::string bigEndian32(unsigned value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
 
 std::string littleEndian32(unsigned value)
 {
     return {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
 }
 
-std::string pngChunk(const std::string& type, const std::string& data)
-{
-    std::string body = type + data;
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
-    return bigEndian32(unsigned(data.size())) + body + bigEndian32(unsigned(crc));
-}
-
-std::string pngSignatureAndHeader(unsigned width, unsigned height, int colourType)
-{
-    return std::string("\x89PNG\r\n\x1a\n", 8) +
-           pngChunk("IHDR", bigEndian32(width) + bigEndian32(height) + '\x08' + char(colourType) +
-                                std::string(3, '\0'));
-}
-
 // A valid 1024 x 1024 grey PNG of some 30 KB whose data inflates to 32 MiB,
 // thirty times what the image holds: the decoder inflates all of it.
 std::string pngBomb()
 {
-    const std::string zeros(std::size_t(32) << 20, '\0');
-    uLongf size = compressBound(uLong(zeros.size()));
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
-              uLong(zeros.size()), 9);
-    packed.resize(size);
-    return pngSignatureAndHeader(1024, 1024, 0) + pngChunk("IDAT", packed) + pngChunk("IEND", "");
+    return pngOfZeros(1024, 1024, 8, 0, std::size_t(32) << 20);
 }
 
 std::string dds()
@@ -87,7 +61,9 @@ std::vector<HostileImage> writeHostileImages(const TempDataTree& tree)
         {"pnm", "P6\n4 4\n255\n" + std::string(48, '\x20'), other},
         {"dds", dds(), other},
         {"sun", sunRaster(), other},
-        {"chunk", pngSignatureAndHeader(16, 16, 2) + bigEndian32(0x7ffffff0) + "tEXtComment", "PNG chunk longer than the file"},
+        // The signature and the header chunk, then a chunk that claims 2 GB.
+        {"chunk", pngWithData(16, 16, 8, 2, false, "").substr(0, 33) + bigEndian32(0x7ffffff0) + "tEXtComment",
+         "PNG chunk longer than the file"},
         {"bomb", pngBomb(), "PNG data inflates to more than the image holds"},
         {"map", colourMappedTga(), "TGA colour index past its colour map"},
     };
