@@ -225,6 +225,34 @@ TEST(DocumentFiles, HostileImagesAreReportedBySavesCheckAndTheLevelSaves)
     EXPECT_FALSE(doc.IsModified());
 }
 
+// A save killed halfway leaves its temporary file beside the level; the next
+// open or save of that level removes it, never one of a save still running.
+TEST(DocumentFiles, LeftoversOfAKilledSaveGoWhenTheLevelIsOpenedOrSaved)
+{
+    TempDir dir;
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    std::string error;
+    ASSERT_TRUE(doc.SaveLevel(dir.file("level.xml"), error)) << error;
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = dir.file("level.xml.coilrun-tmp-" + std::to_string(child) + "-a1b2c3");
+    const std::string alive = dir.file("level.xml.coilrun-tmp-" + std::to_string(getpid()) + "-a1b2c3");
+    const std::string other = dir.file("other.xml.coilrun-tmp-" + std::to_string(child) + "-a1b2c3");
+    for (const std::string& path : {dead, alive, other})
+        writeFile(path, "<CSGGroup>");
+    ASSERT_TRUE(doc.OpenLevel(dir.file("level.xml"), error)) << error;
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(other)) << "another level's";
+    writeFile(dead, "<CSGGroup>");
+    ASSERT_TRUE(doc.SaveLevel(dir.file("level.xml"), error)) << error;
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+}
+
 TEST(DocumentFiles, HostileItemTypesStayItems)
 {
     CLevelMapDoc doc;
