@@ -92,5 +92,7 @@ TEST_F(HostileImages, TheCheckAndTheLevelToolRefuseEachWithTheGamesReason)
             continue;
         EXPECT_NE(output.find(expected + "\n"), std::string::npos) << expected << " in:\n" << output;
     }
-    EXPECT_NE(output.find("error: and 2 more unusable textures\n"), std::string::npos) << output;
+    const int textures = int(images.size()) - 6;
+    EXPECT_NE(output.find("error: and " + std::to_string(textures - 5) + " more unusable textures\n"), std::string::npos)
+        << output;
 }

@@ -44,6 +44,15 @@ std::string colourMappedTga()
     return h + std::string("\x10\x20\x30", 3) + std::string(16, '\xff');
 }
 
+std::string hugeTga()
+{
+    std::string h(18, '\0');
+    h[2] = 2;
+    h[12] = h[13] = h[14] = h[15] = '\xff';
+    h[16] = 24;
+    return h;
+}
+
 struct Kind {
     const char* name;
     std::string bytes;
@@ -66,13 +75,19 @@ std::vector<HostileImage> writeHostileImages(const TempDataTree& tree)
          "PNG chunk longer than the file"},
         {"bomb", pngBomb(), "PNG data inflates to more than the image holds"},
         {"map", colourMappedTga(), "TGA colour index past its colour map"},
+        // What the level check once passed and the game refused.
+        {"gif", std::string("GIF89a\x04\x00\x04\x00\x80\x00\x00", 13), other},
+        {"bmp", "BM" + std::string(52, '\0'), other},
+        {"huge-tga", hugeTga(), "65535 x 65535 pixels (sides from 1 to 4096)"},
+        {"huge-png", pngWithData(16384, 16384, 8, 2, false, "").substr(0, 33), "16384 x 16384 pixels (sides from 1 to 4096)"},
     };
     const char* faces[6] = {"negx", "posx", "negy", "posy", "negz", "posz"};
     std::vector<HostileImage> textures, sky;
     int face = 0;
     for (const Kind& kind : kinds) {
         // Named as a level author would name a picture.
-        std::string texture = std::string("Hostile/") + kind.name + (kind.name == std::string("map") ? ".tga" : ".jpg");
+        const std::string name = kind.name;
+        std::string texture = "Hostile/" + name + (name == "map" || name == "huge-tga" ? ".tga" : name == "huge-png" ? ".png" : ".jpg");
         writeFile(tree.data(texture).string(), kind.bytes);
         textures.push_back({"../data/" + texture, kind.reason});
         if (face < 6) {

@@ -8,8 +8,9 @@ class TempDataTree;
 // Image files an attack on the programs used, each with the reason the gate
 // gives for it: formats whose decoders crash or hang on hostile input (XPM,
 // PNM, DDS, Sun raster), a PNG whose data inflates far past its image, a PNG
-// whose chunk claims 2 GB, and a colour-mapped TGA whose indices run past its
-// one-entry map.
+// whose chunk claims 2 GB, a colour-mapped TGA whose indices run past its
+// one-entry map; and what the level check once passed though the game refused
+// it: a GIF, a BMP named .jpg, a 65535 x 65535 TGA and a 16384 x 16384 PNG.
 struct HostileImage {
     // As a level names it: "../data/Hostile/...".
     std::string path;
