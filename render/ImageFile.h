@@ -36,17 +36,21 @@ public:
     // Recognises the format from the first bytes and reads the dimensions from
     // the header: refuses an unknown format, a header cut short, a PNG chunk,
     // JPEG segment or TGA colour map that claims more than the file holds, a
-    // JPEG of more than four components or maxJpegScans scans, a side of 0, a
-    // side above maxSide or above maxTextureSize (when above 0), and decoded
-    // pixels above maxBytes; then walks the pixel data without keeping it:
-    // refuses PNG data that inflates to more than the image holds, TGA pixels
-    // or runs that the file does not hold or that run past the image, and TGA
+    // JPEG whose markers the decoder would read otherwise than its frame says
+    // (no scan, a scan before the frame, a second frame or start of image), of
+    // more than four components or maxJpegScans scans, a side of 0, a side
+    // above maxSide or above maxTextureSize (when above 0), and decoded pixels
+    // above maxBytes; then walks the pixel data without keeping it: refuses PNG
+    // data that inflates to more or less than the image holds, TGA pixels or
+    // runs that the file does not hold or that run past the image, and TGA
     // colour indices outside the colour map. Sets format, width, height and
     // error. Its work is bounded by the image's size.
     bool inspect(int maxTextureSize);
     // Decodes the bytes into the image library's bound image with the decoder
-    // of the recognised format alone. Returns false (error set) when it fails.
-    // Needs the image library started.
+    // of the recognised format alone. Returns false (error set) when it fails,
+    // or when the decoded image is not the header's size or its pixels do not
+    // fill the layout the library labels them with. Needs the image library
+    // started.
     bool decode();
 };
 
