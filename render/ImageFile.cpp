@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -497,16 +500,52 @@ bool loadImageFile(const std::string& path)
 
 bool readImageSize(const std::string& path, int& width, int& height, std::string& reason)
 {
+    // The editor checks its level after every change: a file decoded once is
+    // not decoded again until it changes.
+    struct Verdict {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        std::int64_t changedNs;
+        bool passed;
+        int width, height;
+        std::string reason;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Verdict> verdicts;
+    constexpr std::size_t maxVerdicts = 1024;
+
+    const std::string resolved = resolveDataPath(path);
+    struct stat info {};
+    const bool known = ::stat(resolved.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const std::int64_t changedNs = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    std::lock_guard<std::mutex> lock(guard);
+    if (known) {
+        auto found = verdicts.find(resolved);
+        if (found != verdicts.end() && found->second.device == info.st_dev && found->second.inode == info.st_ino &&
+            found->second.size == info.st_size && found->second.changedNs == changedNs) {
+            width = found->second.width;
+            height = found->second.height;
+            reason = found->second.reason;
+            return found->second.passed;
+        }
+    }
     initImageDecoding();
     ILuint name = 0;
     ilGenImages(1, &name);
     ilBindImage(name);
     ImageFile image;
-    bool passed = passImageFile(image, resolveDataPath(path), 0, reason);
+    bool passed = passImageFile(image, resolved, 0, reason);
     ilDeleteImages(1, &name);
     if (passed) {
         width = image.width;
         height = image.height;
+    }
+    if (known) {
+        if (verdicts.size() >= maxVerdicts)
+            verdicts.clear();
+        verdicts[resolved] = {info.st_dev, info.st_ino, info.st_size, changedNs, passed, image.width, image.height,
+                              passed ? std::string() : reason};
     }
     return passed;
 }

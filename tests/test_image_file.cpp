@@ -307,6 +307,12 @@ TEST_F(ImageGateTest, PixelDataIsWalkedBeforeTheDecoderSeesIt)
         EXPECT_EQ(readImageSize(path, width, height, reason), c.reason == nullptr);
         EXPECT_EQ(reason, c.reason ? c.reason : "");
     }
+    // The size probe remembers a file's verdict only while the file stays as it was.
+    const std::string path = dataFile("Textures/exact.png", pngWithData(5, 3, 8, 0, false, std::string(8 << 20, '\0')));
+    int width = 0, height = 0;
+    std::string reason;
+    EXPECT_FALSE(readImageSize(path, width, height, reason));
+    EXPECT_EQ(reason, "PNG data inflates to more than the image holds");
 }
 
 // Files as a common tool writes them, in the encodings each format has
