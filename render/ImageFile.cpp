@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -95,57 +96,109 @@ std::uint64_t pngRawBytes(const Header& h)
     return total;
 }
 
+// One zlib stream inflated as it is fed, keeping none of it: counts what it
+// makes, up to a limit.
+class InflateCount {
+public:
+    explicit InflateCount(std::uint64_t limit) : limit_(limit) { failed_ = inflateInit(&z_) != Z_OK; }
+    ~InflateCount() { inflateEnd(&z_); }
+    InflateCount(const InflateCount&) = delete;
+    InflateCount& operator=(const InflateCount&) = delete;
+
+    // Inflates piece and all the output the stream holds back; false once the
+    // stream has ended, failed or passed the limit.
+    bool feed(std::string_view piece)
+    {
+        if (failed_ || ended_ || over_)
+            return false;
+        z_.next_in = reinterpret_cast<const Bytef*>(piece.data());
+        z_.avail_in = uInt(piece.size());
+        do {
+            z_.next_out = scratch_;
+            z_.avail_out = sizeof scratch_;
+            int status = inflate(&z_, Z_NO_FLUSH);
+            inflated_ += sizeof scratch_ - z_.avail_out;
+            if (inflated_ > limit_) {
+                over_ = true;
+                return false;
+            }
+            if (status == Z_STREAM_END) {
+                ended_ = true;
+                return false;
+            }
+            if (status != Z_OK && !(status == Z_BUF_ERROR && z_.avail_in == 0)) {
+                failed_ = true;
+                return false;
+            }
+        } while (z_.avail_in > 0 || z_.avail_out == 0);
+        return true;
+    }
+    std::uint64_t inflated() const { return inflated_; }
+    bool over() const { return over_; }
+    bool failed() const { return failed_; }
+
+private:
+    z_stream z_{};
+    std::uint64_t limit_;
+    std::uint64_t inflated_ = 0;
+    bool ended_ = false, over_ = false, failed_ = false;
+    unsigned char scratch_[1 << 16];
+};
+
+// The compressed part of a text or colour-profile chunk (after its keyword and
+// the fields that follow it), or nothing when the chunk holds plain text.
+std::string_view compressedPart(std::string_view type, std::string_view data)
+{
+    std::size_t keyword = data.find('\0');
+    if (keyword == std::string_view::npos)
+        return {};
+    if (type == "zTXt" || type == "iCCP")
+        return data.substr(std::min(data.size(), keyword + 2));
+    // iTXt: a compression flag and method, then a language tag and a translated keyword.
+    if (type == "iTXt" && keyword + 1 < data.size() && data[keyword + 1] == 1) {
+        std::size_t language = data.find('\0', keyword + 3);
+        std::size_t translated = language == std::string_view::npos ? language : data.find('\0', language + 1);
+        return translated == std::string_view::npos ? std::string_view() : data.substr(translated + 1);
+    }
+    return {};
+}
+
 // Inflates the image data, keeping none of it, and refuses data that inflates
 // to more or less than the image holds: the decoder inflates whatever follows
 // the last row too, and a small file can inflate to gigabytes; rows it lacks
-// would be left as the heap held them. The work is bounded by the image's own
-// size.
+// would be left as the heap held them. Compressed text and colour profiles
+// are inflated by the decoder too, a thousand chunks of them: together they
+// may make no more than maxPngTextBytes. The work is bounded by the image's
+// own size.
 const char* pngDataError(std::string_view b, const Header& h)
 {
+    constexpr std::uint64_t maxPngTextBytes = std::uint64_t(4) << 20;
     const std::uint64_t expected = pngRawBytes(h);
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return "PNG data cannot be inflated";
-    unsigned char scratch[1 << 16];
-    std::uint64_t inflated = 0;
-    const char* error = nullptr;
-    // Inflates what input there is, and all the output it holds back; false once the data ends or fails.
-    auto inflateGiven = [&] {
-        do {
-            z.next_out = scratch;
-            z.avail_out = sizeof scratch;
-            int status = inflate(&z, Z_NO_FLUSH);
-            inflated += sizeof scratch - z.avail_out;
-            if (inflated > expected) {
-                error = "PNG data inflates to more than the image holds";
-                return false;
-            }
-            if (status == Z_STREAM_END)
-                return false;
-            if (status != Z_OK && !(status == Z_BUF_ERROR && z.avail_in == 0)) {
-                error = "PNG data cannot be inflated";
-                return false;
-            }
-        } while (z.avail_in > 0 || z.avail_out == 0);
-        return true;
-    };
+    InflateCount image(expected);
+    std::uint64_t text = 0;
     for (std::size_t i = 8; i + 12 <= b.size();) {
         std::uint32_t length = bigEndian32(b, i);
-        std::string_view type = b.substr(i + 4, 4);
+        std::string_view type = b.substr(i + 4, 4), data = b.substr(i + 8, length);
         if (type == "IEND")
             break;
         if (type == "IDAT") {
-            z.next_in = reinterpret_cast<const Bytef*>(b.data() + i + 8);
-            z.avail_in = length;
-            if (!inflateGiven())
-                break;
+            image.feed(data);
+        } else if (std::string_view packed = compressedPart(type, data); !packed.empty()) {
+            InflateCount chunk(maxPngTextBytes - text);
+            chunk.feed(packed);
+            if (chunk.over())
+                return "PNG text inflates to more than 4 MB";
+            text += chunk.inflated();
         }
         i += 12 + std::size_t(length);
     }
-    inflateEnd(&z);
-    if (!error && inflated < expected)
-        error = "PNG data holds less than the image";
-    return error;
+    if (image.over())
+        return "PNG data inflates to more than the image holds";
+    if (image.failed())
+        return "PNG data cannot be inflated";
+    if (image.inflated() < expected)
+        return "PNG data holds less than the image";
+    return nullptr;
 }
 
 Header pngHeader(std::string_view b)

@@ -273,6 +273,14 @@ TEST_F(ImageGateTest, PixelDataIsWalkedBeforeTheDecoderSeesIt)
          "PNG data inflates to more than the image holds"},
         {"with-text.png", [&] { auto p = pngWithData(5, 3, 8, 0, false, rows);
                                 return p.insert(33, pngChunk("tEXt", "Comment\0fits")); }(), nullptr},
+        {"small-texts.png", [&] { auto p = pngWithData(5, 3, 8, 0, false, rows);
+                                  const std::string text = pngChunk("zTXt", std::string("Comment\0\0", 9) +
+                                                                                zlibBytes(std::string(1 << 20, 'x')));
+                                  return p.insert(33, text + text + text); }(), nullptr},
+        {"text-bomb.png", [&] { auto p = pngWithData(5, 3, 8, 0, false, rows);
+                                const std::string text = pngChunk("zTXt", std::string("Comment\0\0", 9) +
+                                                                              zlibBytes(std::string(3 << 20, 'x')));
+                                return p.insert(33, text + text); }(), "PNG text inflates to more than 4 MB"},
         {"one-row-less.png", pngWithData(5, 3, 8, 0, false, rows.substr(6)), "PNG data holds less than the image"},
         {"no-data.png", pngWithData(5, 3, 8, 0, false, "").erase(33, 20), "PNG data holds less than the image"},
         {"one-row-more.png", pngWithData(5, 3, 8, 0, false, rows + std::string(6, '\0')),

@@ -28,15 +28,20 @@ std::string pngChunk(const std::string& type, const std::string& data)
     return bigEndian32(unsigned(data.size())) + body + bigEndian32(unsigned(crc));
 }
 
-std::string pngWithData(unsigned width, unsigned height, int bitDepth, int colourType, bool interlaced,
-                        const std::string& raw)
+std::string zlibBytes(const std::string& raw)
 {
     uLongf size = compressBound(uLong(raw.size()));
     std::string packed(size, '\0');
     compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
               uLong(raw.size()), 9);
     packed.resize(size);
-    return pngFile(width, height, bitDepth, colourType, interlaced, packed);
+    return packed;
+}
+
+std::string pngWithData(unsigned width, unsigned height, int bitDepth, int colourType, bool interlaced,
+                        const std::string& raw)
+{
+    return pngFile(width, height, bitDepth, colourType, interlaced, zlibBytes(raw));
 }
 
 std::string pngOfZeros(unsigned width, unsigned height, int bitDepth, int colourType, std::size_t rawBytes)

@@ -8,6 +8,8 @@
 std::string bigEndian32(unsigned value);
 // A chunk with its length and CRC.
 std::string pngChunk(const std::string& type, const std::string& data);
+// raw in a zlib stream.
+std::string zlibBytes(const std::string& raw);
 // Signature, header, one data chunk holding raw deflated, end.
 std::string pngWithData(unsigned width, unsigned height, int bitDepth, int colourType, bool interlaced,
                         const std::string& raw);
