@@ -327,6 +327,8 @@ Header jpegHeader(std::string_view b)
         h.error = "JPEG without a frame header";
     else if (scans == 0)
         h.error = "JPEG without image data";
+    else if (std::uint64_t(scans) * h.width * h.height > ImageFile::maxJpegScanPixels)
+        h.error = "JPEG with too many scans for its size";
     return h;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,11 @@ public:
     // Neither the file nor the decoded pixels (counted as four channels of the
     // header's sample size) may pass this.
     static constexpr std::size_t maxBytes = std::size_t(64) << 20;
-    // A progressive JPEG needs about ten scans; each one is a pass over the image.
+    // A progressive JPEG needs about ten scans; each one is a pass over the
+    // image, so a large image may have fewer (24 at the largest size: some
+    // three times the work of a usual one).
     static constexpr int maxJpegScans = 100;
+    static constexpr std::uint64_t maxJpegScanPixels = std::uint64_t(24) * maxSide * maxSide;
 
     std::string path;
     std::string bytes;
@@ -38,7 +42,8 @@ public:
     // JPEG segment or TGA colour map that claims more than the file holds, a
     // JPEG whose markers the decoder would read otherwise than its frame says
     // (no scan, a scan before the frame, a second frame or start of image), of
-    // more than four components or maxJpegScans scans, a side of 0, a side
+    // more than four components, maxJpegScans scans or scans times pixels
+    // above maxJpegScanPixels, a side of 0, a side
     // above maxSide or above maxTextureSize (when above 0), and decoded pixels
     // above maxBytes; then walks the pixel data without keeping it: refuses PNG
     // data that inflates to more or less than the image holds, TGA pixels or

@@ -190,6 +190,9 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageOrMoreThanTheFileHoldsAreRe
         {"five-components.jpg", [] { auto j = jpegHeader(8, 8); j[19] = 5; return j; }(),
          "JPEG with more than 4 components"},
         {"many-scans.jpg", jpegWithScans(ImageFile::maxJpegScans + 1), "JPEG with too many scans"},
+        {"many-large-scans.jpg", [] { auto j = jpegHeader(4096, 4096);
+                                      for (int i = 0; i < 25; ++i) j += std::string("\xff\xda\x00\x02\x12\x34", 6);
+                                      return j + "\xff\xd9"; }(), "JPEG with too many scans for its size"},
         {"long-map.tga", tgaWithColourMap(0xffff), "TGA colour map longer than the file"},
     };
     for (const Oversized& c : cases) {
@@ -205,7 +208,11 @@ TEST_F(ImageGateTest, HeadersPromisingTooLargeAnImageOrMoreThanTheFileHoldsAreRe
         releaseTextures(&fallback, 1);
     }
     // Up to what the file holds, the same files pass the gate.
-    for (const std::string& bytes : {jpegWithScans(ImageFile::maxJpegScans), tgaWithColourMap(2) + std::string(48, '\0')}) {
+    std::string largeWithScans = jpegHeader(4096, 4096);
+    for (int i = 0; i < 24; ++i)
+        largeWithScans += std::string("\xff\xda\x00\x02\x12\x34", 6);
+    for (const std::string& bytes : {jpegWithScans(ImageFile::maxJpegScans), largeWithScans + "\xff\xd9",
+                                     tgaWithColourMap(2) + std::string(48, '\0')}) {
         ImageFile fits;
         fits.bytes = bytes;
         EXPECT_TRUE(fits.inspect(0)) << fits.error;
