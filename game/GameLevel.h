@@ -58,8 +58,10 @@ public:
     bool paused = false;
     std::string message;
     // Draws a placement may make: 10,000, fewer on a level so large that each
-    // draw, which tests the whole level group, would make that many too slow.
+    // draw, which tests the whole level group, would make that many too slow,
+    // but never fewer than fewestPlacementDraws.
     int placementDraws = 10000;
+    static constexpr int fewestPlacementDraws = 100;
     float cameraAngleX = 0;
     float cameraAngleY = 0;
 
