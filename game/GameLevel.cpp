@@ -39,7 +39,6 @@ namespace {
 constexpr int placementAttempts = 10000;
 // Each draw of a placement tests the whole level group: on levels so large that
 // 10,000 draws would take long, fewer are made, down to this many.
-constexpr int fewestPlacementAttempts = 100;
 constexpr long placementWork = 100000;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
@@ -183,7 +182,7 @@ bool GameLevel::loadLevel(const std::string& path)
         ++levelNodes;
         return WalkNext::Continue;
     });
-    placementDraws = int(std::clamp(placementWork / std::max(levelNodes, 1L), long(fewestPlacementAttempts),
+    placementDraws = int(std::clamp(placementWork / std::max(levelNodes, 1L), long(fewestPlacementDraws),
                                     long(placementAttempts)));
     int draws = placementDraws;
     for (int i = 0; i < normalItems; ++i) {
@@ -347,8 +346,8 @@ void GameLevel::recordGameOver()
     newBest = result.newBest;
     levelBest = std::max(result.previous, score);
     if (newBest && !result.saved && warnings)
-        std::fprintf(warnings, "Warning: the best score could not be saved in %s\n",
-                     bestScores->file().string().c_str());
+        std::fprintf(warnings, "Warning: the best score could not be saved in %s: %s\n",
+                     bestScores->file().string().c_str(), result.saveError.c_str());
 }
 
 void GameLevel::countDownTimers()

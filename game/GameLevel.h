@@ -58,8 +58,10 @@ public:
     bool paused = false;
     std::string message;
     // Draws a placement may make: 10,000, fewer on a level so large that each
-    // draw, which tests the whole level group, would make that many too slow.
+    // draw, which tests the whole level group, would make that many too slow,
+    // but never fewer than fewestPlacementDraws.
     int placementDraws = 10000;
+    static constexpr int fewestPlacementDraws = 100;
     float cameraAngleX = 0;
     float cameraAngleY = 0;
 
@@ -95,8 +97,9 @@ public:
     std::function<void(GameSound)> sound;
     // Called by the step that follows an acknowledged game over (the menu's toggle).
     std::function<void()> showMenu;
-    // Where warnings about unsound level values go (null: nowhere).
-    std::FILE* warnings = stdout;
+    // Where warnings about unsound level values and unsaved best scores go
+    // (null: nowhere); standard output is the status line's.
+    std::FILE* warnings = stderr;
     // Where the scene reader copies the characters it skips (null: nowhere).
     std::FILE* skippedText = stdout;
 
