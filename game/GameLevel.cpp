@@ -274,6 +274,7 @@ void GameLevel::newGame()
         player.startGame();
     levelBest = -1;
     newBest = false;
+    tableRank = -1;
     paused = true;
     message = messageStart;
     started = true;
@@ -344,8 +345,9 @@ void GameLevel::recordGameOver()
     const int score = players.front().score;
     BestScores::Result result = bestScores->record(levelName, score);
     newBest = result.newBest;
+    tableRank = result.rank;
     levelBest = std::max(result.previous, score);
-    if (newBest && !result.saved && warnings)
+    if (result.rank >= 0 && !result.saved && warnings)
         std::fprintf(warnings, "Warning: the best score could not be saved in %s: %s\n",
                      bestScores->file().string().c_str(), result.saveError.c_str());
 }

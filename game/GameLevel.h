@@ -74,9 +74,11 @@ public:
     // Where a finished game's score is recorded (null: nowhere).
     BestScores* bestScores = nullptr;
     // After a game over: the level's best, this game included (-1: none kept),
-    // and whether this game set it.
+    // whether this game set it, and its row in the level's high-score table
+    // (-1: it did not make the table).
     int levelBest = -1;
     bool newBest = false;
+    int tableRank = -1;
 
     // The game clock in milliseconds: every frame moves it on by the frame's
     // time (runFrame), and a recorded game played back sets where it starts.

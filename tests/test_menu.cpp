@@ -49,6 +49,16 @@ struct FakeHost : MenuHost {
         return it == bests.end() ? -1 : it->second;
     }
     std::map<std::string, int> bests;
+    std::vector<std::string> highScoreRows(const std::string& table) const override
+    {
+        return bests.count(table) ? std::vector<std::string>{"first row", "second row of the table"}
+                                  : std::vector<std::string>{};
+    }
+    void nameHighScore(const std::string& table, int rank, const std::string& name) override
+    {
+        named.push_back(table + " " + std::to_string(rank) + " " + name);
+    }
+    std::vector<std::string> named;
     void playSound(GameSound sound) override { sounds.push_back(sound); }
     std::vector<GameSound> sounds;
     bool hasBestRun(const std::string& level) const override { return bestRuns.count(level) > 0; }
@@ -296,12 +306,12 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
 
     menu.currentEntry = 1;
     menu.activate();
-    EXPECT_EQ(menu.entries, (std::vector<std::string>{"Ground", "Desert", "Main Menu"}));
-    EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "best 1230", ""}));
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"Ground", "Desert", "  High Scores", "Main Menu"}));
+    EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "best 1230", "", ""}));
     MenuBox list = menu.panelBox(glyph);
     EXPECT_EQ(list.left, x0 - glyph * 10 - 8);
-    EXPECT_EQ(list.right, x0 + glyph * 11 + 8); // "- Main Menu"
-    EXPECT_EQ(list.bottom, 600 - 21 * 2 - 60 - 8);
+    EXPECT_EQ(list.right, x0 + glyph * 15 + 8); // "-   High Scores"
+    EXPECT_EQ(list.bottom, 600 - 21 * 3 - 60 - 8);
 
     menu.showMainMenu();
     EXPECT_TRUE(menu.notes.empty()) << "another page has no notes";
@@ -407,6 +417,47 @@ TEST_F(MenuTest, ResumeBeforeAnyGameSaysSoAndPauseNeedsAGame)
     menu.currentEntry = 2;
     menu.activate(); // Resume Game
     EXPECT_FALSE(menu.visible);
+}
+
+// The table of a level from the level list, and a finished game naming its row.
+TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-scores-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"a.xml", "b.xml"})
+        writeFile((dir / name).string(), "");
+    menu.levelsDirectories = {dir.string() + "/"};
+    host.bests = {{"b.xml", 40}};
+    menu.currentEntry = 1; // Load Level
+    menu.activate();
+    ASSERT_EQ(menu.entries, (std::vector<std::string>{"A", "B", "  High Scores", "Main Menu"}));
+    menu.currentEntry = 2;
+    menu.activate();
+    EXPECT_EQ(menu.title, "HIGH SCORES: B");
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"first row", "second row of the table", "Level List"}));
+    EXPECT_EQ(menu.currentEntry, 2);
+    menu.currentEntry = 0;
+    menu.activate();
+    EXPECT_EQ(menu.title, "HIGH SCORES: B") << "a row leads nowhere";
+    menu.currentEntry = 2;
+    menu.activate();
+    EXPECT_EQ(menu.title, "LOAD LEVEL");
+
+    menu.showHighScores("b.xml", "B", false, 1, "login");
+    EXPECT_TRUE(menu.naming());
+    EXPECT_EQ(menu.currentEntry, 1);
+    for (unsigned char key : {'\b', '\b', 'x', 'q', '\x7f', '\x01', ' ', 'Z'})
+        menu.typeName(key);
+    EXPECT_EQ(menu.entries[1], std::string("second row of the table").substr(0, 24) + "logx Z_");
+    menu.typeName('\r');
+    EXPECT_FALSE(menu.naming());
+    EXPECT_EQ(host.named, (std::vector<std::string>{"b.xml 1 logx Z"}));
+    EXPECT_EQ(menu.entries.back(), "Main Menu");
+    EXPECT_EQ(menu.currentEntry, 2);
+    menu.activate();
+    EXPECT_EQ(menu.title, "MAIN MENU");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -108,6 +108,19 @@ public:
     int windowWidth() const override { return ::windowWidth; }
     int windowHeight() const override { return ::windowHeight; }
     int bestScore(const std::string& levelFile) const override { return bestScores->best(levelFile); }
+    std::vector<std::string> highScoreRows(const std::string& table) const override
+    {
+        std::vector<std::string> shown;
+        const std::vector<BestScores::Row>& rows = bestScores->rows(table);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            shown.push_back(BestScores::rowText(int(i), rows[i]));
+        return shown;
+    }
+    void nameHighScore(const std::string& table, int rank, const std::string& name) override
+    {
+        if (!bestScores->rename(table, rank, name))
+            std::fprintf(stderr, "Warning: the name could not be saved in %s\n", bestScores->tableFile().c_str());
+    }
     void playSound(GameSound sound) override { audio->play(sound); }
 };
 
@@ -263,6 +276,10 @@ void menuOrBack()
 
 void keyboardInput(unsigned char key)
 {
+    if (menu->visible && menu->naming()) {
+        menu->typeName(key);
+        return;
+    }
     if (quitAsked) {
         quitAsked = false;
         if (key == 'q' || key == 'Q' || key == 'y' || key == 'Y')
@@ -384,7 +401,10 @@ bool pollGamepad(int elapsedMs)
             return pauseOrResume();
         if (action == Action::Back)
             return menuOrBack();
-        if (menu->visible) {
+        if (menu->visible && menu->naming()) {
+            if (action == Action::Accept || action == Action::Back)
+                menu->typeName('\r');
+        } else if (menu->visible) {
             if (action == Action::Up)
                 menu->input(MenuInput::Up);
             else if (action == Action::Down)
@@ -475,7 +495,12 @@ void startUp()
     menu->levelsDirectories = {"../Levels/"};
     if (!installedDataRoot().empty())
         menu->levelsDirectories.push_back((installedDataRoot() / "Levels").string() + "/");
-    gameLevel->showMenu = [] { menu->toggle(); };
+    // A finished game ends on its level's table, where a game that made it is named.
+    gameLevel->showMenu = [] {
+        menu->toggle();
+        menu->showHighScores(gameLevel->levelName, levelTitle(gameLevel->levelName), false, gameLevel->tableRank,
+                             BestScores::loginName());
+    };
     menu->textSize = hudFont.drawSize;
     menu->lineHeight = std::int16_t(hudFont.drawSize);
     menu->showMainMenu();
