@@ -275,6 +275,8 @@ void GameLevel::newGame()
     levelBest = -1;
     newBest = false;
     tableRank = -1;
+    goalReached = false;
+    goalStartScore = 0;
     paused = true;
     message = messageStart;
     started = true;
@@ -288,6 +290,12 @@ void GameLevel::update(int elapsedMs)
         started = false;
         if (showMenu)
             showMenu();
+        return;
+    }
+    if (goalReached) {
+        started = false;
+        if (levelDone)
+            levelDone();
         return;
     }
     if (!loader)
@@ -310,6 +318,17 @@ void GameLevel::update(int elapsedMs)
             playSound(over() ? GameSound::GameOver : GameSound::LifeLost);
             if (over())
                 recordGameOver();
+        }
+    }
+    if (goalsCount && !paused && loader && loader->gameSettings->hasGoal() && !players.empty()) {
+        const GameSettingsNode& goal = *loader->gameSettings;
+        const Player& first = players.front();
+        if ((goal.GoalItems > 0 && first.eaten >= goal.GoalItems) ||
+            (goal.GoalScore > 0 && first.score - goalStartScore >= goal.GoalScore)) {
+            goalReached = true;
+            paused = true;
+            message = messageLevelDone;
+            playSound(GameSound::ExtraLife);
         }
     }
 }
@@ -343,7 +362,7 @@ void GameLevel::recordGameOver()
     if (!bestScores)
         return;
     const int score = players.front().score;
-    BestScores::Result result = bestScores->record(levelName, score);
+    BestScores::Result result = bestScores->record(scoreTable.empty() ? levelName : scoreTable, score);
     newBest = result.newBest;
     tableRank = result.rank;
     levelBest = std::max(result.previous, score);

@@ -38,6 +38,7 @@ public:
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
     static constexpr const char* messageGameOver = "...GAME OVER";
+    static constexpr const char* messageLevelDone = "LEVEL COMPLETE! - PRESS SPACE FOR THE NEXT ONE";
 
     // Slot 0 is the fallback; slots 1..textureCount the level's textures.
     GLuint textures[maxTextures + 1] = {};
@@ -71,8 +72,18 @@ public:
     // (0 when they could not be read again after loading): what a recorded game names.
     std::string levelPath;
     std::uint64_t levelHash = 0;
-    // Where a finished game's score is recorded (null: nowhere).
+    // Where a finished game's score is recorded (null: nowhere), and in which
+    // table (empty: the level's, named levelName).
     BestScores* bestScores = nullptr;
+    std::string scoreTable;
+    // The level's goal counts (a campaign plays it): once the first player
+    // has eaten GoalItems normal items, or made GoalScore points since
+    // goalStartScore, the game pauses with messageLevelDone, and the step after
+    // Space ends it (started false) and calls levelDone.
+    bool goalsCount = false;
+    int goalStartScore = 0;
+    bool goalReached = false;
+    std::function<void()> levelDone;
     // After a game over: the level's best, this game included (-1: none kept),
     // whether this game set it, and its row in the level's high-score table
     // (-1: it did not make the table).
