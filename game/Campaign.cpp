@@ -4,6 +4,8 @@
 #include "BestScores.h"
 #include "DataPaths.h"
 #include "GameLevel.h"
+#include "GameSettingsNode.h"
+#include "LevelLoader.h"
 #include "RegularFile.h"
 
 #include <charconv>
@@ -77,8 +79,26 @@ bool Campaign::read(const std::string& path, Campaign& out, std::string& error)
             error = where + "more than " + std::to_string(maxLevels) + " levels";
             return false;
         }
-        const std::filesystem::path level(line);
+        // Goals are the last words, so that a level's path may hold blanks.
+        std::string_view rest = line;
+        Goal goal;
+        for (;;) {
+            const std::size_t blank = rest.rfind(' ');
+            if (blank == std::string_view::npos)
+                break;
+            const std::string_view word = rest.substr(blank + 1);
+            int* target = word.substr(0, 6) == "items=" ? &goal.items : word.substr(0, 6) == "score=" ? &goal.score : nullptr;
+            if (!target)
+                break;
+            if (!number(word.substr(6), 0, 100000, *target)) {
+                error = where + "a goal of 0 to 100000: " + std::string(word);
+                return false;
+            }
+            rest = trimmed(rest.substr(0, blank));
+        }
+        const std::filesystem::path level(rest);
         read.levels.push_back((level.is_absolute() ? level : folder / level).string());
+        read.goals.push_back(goal);
     }
     if (read.levels.empty()) {
         error = "no level files listed";
@@ -156,6 +176,11 @@ bool CampaignRun::play(int index, int score, int lives, std::string& error)
                 "' cannot be loaded: " + level_.loadError.reason;
         stop();
         return false;
+    }
+    GameSettingsNode& settings = *level_.loader->gameSettings;
+    if (!settings.hasGoal() && std::size_t(index) < campaign_.goals.size()) {
+        settings.GoalItems = campaign_.goals[std::size_t(index)].items;
+        settings.GoalScore = campaign_.goals[std::size_t(index)].score;
     }
     index_ = index;
     active_ = true;

@@ -14,6 +14,7 @@ class GameLevel;
 //   # lines starting with '#' and blank lines are skipped
 //   title The Coil Trail      (optional: the name shown; the file's stem otherwise)
 //   level1_ground.xml         one level file a line, relative to the campaign file's folder
+//   ground.xml items=6        a goal (items=N, score=N) for a level whose file has none
 //
 // The file is hostile input: a regular file of at most maxFileSize bytes, at
 // most maxLevels levels, lines of at most maxLine bytes.
@@ -25,8 +26,14 @@ struct Campaign {
     // The file's stem: the key of its progress and of its high-score table.
     std::string id;
     std::string title;
-    // The level files' paths as the game loads them.
+    // The level files' paths as the game loads them, and for each the goal
+    // the campaign gives it when its file gives none (0: none).
     std::vector<std::string> levels;
+    struct Goal {
+        int items = 0;
+        int score = 0;
+    };
+    std::vector<Goal> goals;
 
     // "campaign:ID", its high-score table.
     std::string table() const { return "campaign:" + id; }

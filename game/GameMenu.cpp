@@ -82,7 +82,7 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
 
 void GameMenu::showMainMenu()
 {
-    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Quit"});
+    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Quit"});
 }
 
 void GameMenu::toggle()
@@ -378,6 +378,12 @@ void GameMenu::activate()
         toggle();
     } else if (entry == "Load Level") {
         showLevelList();
+    } else if (entry == "Play Campaign") {
+        const std::string reason = host_.playCampaign();
+        if (reason.empty())
+            toggle();
+        else
+            notice = "Cannot play the campaign: " + reason;
     } else if (entry == "Resume Game") {
         if (host_.gameStarted())
             toggle();

@@ -31,6 +31,9 @@ public:
     virtual int bestScore(const std::string&) const { return -1; }
     // The menu's moves and choices make a sound.
     virtual void playSound(GameSound) {}
+    // Starts (or continues) the shipped campaign; returns why it could not
+    // (empty on success, the game then waits for Space).
+    virtual std::string playCampaign() { return "no campaign"; }
     // The rows of the high-score table of that name as shown, best first (none: empty).
     virtual std::vector<std::string> highScoreRows(const std::string&) const { return {}; }
     // The row of the table the game just made is named name (typed at the end of the game).

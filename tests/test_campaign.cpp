@@ -56,8 +56,9 @@ void eatOne(GameLevel& game)
 TEST_F(CampaignFiles, PlayedThroughTwoLevelsWithItsProgressKept)
 {
     writeFile((dir / "levels" / "one.xml").string(), level("GoalItems=\"2\""));
-    writeFile((dir / "levels" / "two.xml").string(), level("GoalScore=\"10\""));
-    writeFile((dir / "trail.campaign").string(), "# two short levels\ntitle The Trail\n\nlevels/one.xml\n  levels/two.xml \n");
+    writeFile((dir / "levels" / "two.xml").string(), level(""));
+    writeFile((dir / "trail.campaign").string(),
+              "# two short levels\ntitle The Trail\n\nlevels/one.xml items=5\n  levels/two.xml score=10 \n");
     Campaign campaign;
     std::string error;
     ASSERT_TRUE(Campaign::read((dir / "trail.campaign").string(), campaign, error)) << error;
@@ -128,6 +129,7 @@ TEST_F(CampaignFiles, BadCampaignFilesAndProgressAreRefusedOrIgnored)
         {"comments only", "# nothing\ntitle Nothing\n", "no level files listed"},
         {"a tab", "a.xml\tb.xml\n", "line 1: a control character"},
         {"a long line", "ok.xml\n" + std::string(2000, 'x') + "\n", "line 2: too long"},
+        {"a bad goal", "ok.xml items=-1\n", "line 1: a goal of 0 to 100000: items=-1"},
     };
     for (const Case& c : cases) {
         writeFile((dir / "bad.campaign").string(), c.text);

@@ -4,6 +4,7 @@
 #include "BestScores.h"
 #include "BitmapFont.h"
 #include "Camera.h"
+#include "Campaign.h"
 #include "DataPaths.h"
 #include "DesktopWindow.h"
 #include "Gamepad.h"
@@ -50,6 +51,9 @@ std::unique_ptr<BestScores> bestScores;
 std::unique_ptr<AudioOutput> audio;
 std::unique_ptr<ReplayStore> replayStore;
 std::unique_ptr<ReplaySession> replays;
+std::unique_ptr<CampaignProgress> campaignProgress;
+std::unique_ptr<CampaignRun> campaign;
+constexpr const char* shippedCampaign = "../data/Campaigns/main.campaign";
 std::unique_ptr<Gamepad> gamepad;
 DesktopWindow desktopWindow;
 GameOptions options;
@@ -85,9 +89,25 @@ void saveRecordedGame(Replay::Ending ending)
 class GlutMenuHost : public MenuHost {
 public:
     bool gameStarted() const override { return gameLevel->started; }
-    void newGame() override { replays->newGame(); }
+    void newGame() override
+    {
+        campaign->stop();
+        replays->newGame();
+    }
+    std::string playCampaign() override
+    {
+        Campaign shipped;
+        std::string reason;
+        if (!Campaign::read(resolveDataPath(shippedCampaign), shipped, reason))
+            return reason;
+        // A campaign's levels start with the score and lives carried over, which a recorded game cannot hold.
+        replays->stopWatching();
+        replays->endGame(Replay::Ending::NewGame);
+        return campaign->start(shipped, reason) ? std::string() : reason;
+    }
     std::string loadLevel(const std::string& path) override
     {
+        campaign->stop();
         if (gameLevel->loadLevel(path)) {
             replays->endGame(Replay::Ending::LevelChange);
             return {};
@@ -482,6 +502,8 @@ void startUp()
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
     replayStore = std::make_unique<ReplayStore>(ReplayStore::defaultDirectory());
     replays = std::make_unique<ReplaySession>(*gameLevel, *replayStore);
+    campaignProgress = std::make_unique<CampaignProgress>(CampaignProgress::defaultFile());
+    campaign = std::make_unique<CampaignRun>(*gameLevel, *campaignProgress);
     replays->setGhostEnabled(choices.ghost);
     gamepad = std::make_unique<Gamepad>();
     if (!gameLevel->loadLevel(options.level)) {
@@ -495,11 +517,27 @@ void startUp()
     menu->levelsDirectories = {"../Levels/"};
     if (!installedDataRoot().empty())
         menu->levelsDirectories.push_back((installedDataRoot() / "Levels").string() + "/");
-    // A finished game ends on its level's table, where a game that made it is named.
+    // A finished game ends on its table (the level's, or the campaign's), where a game that made it is named.
     gameLevel->showMenu = [] {
         menu->toggle();
-        menu->showHighScores(gameLevel->levelName, levelTitle(gameLevel->levelName), false, gameLevel->tableRank,
-                             BestScores::loginName());
+        if (campaign->active())
+            menu->showHighScores(gameLevel->scoreTable, campaign->campaign().title, false, gameLevel->tableRank,
+                                 BestScores::loginName());
+        else
+            menu->showHighScores(gameLevel->levelName, levelTitle(gameLevel->levelName), false, gameLevel->tableRank,
+                                 BestScores::loginName());
+    };
+    gameLevel->levelDone = [] {
+        std::string reason;
+        const bool went = campaign->advance(reason);
+        if (went && !campaign->finished())
+            return;
+        menu->toggle();
+        if (went)
+            menu->showHighScores(campaign->campaign().table(), campaign->campaign().title, false, campaign->tableRank(),
+                                 BestScores::loginName());
+        else
+            menu->notice = "Cannot go on with the campaign: " + reason;
     };
     menu->textSize = hudFont.drawSize;
     menu->lineHeight = std::int16_t(hudFont.drawSize);
