@@ -256,10 +256,16 @@ bool BestScores::save(std::string& error) const
            writeFileAtomically(file_.string(), bestText, error);
 }
 
-std::string BestScores::rowText(int rank, const Row& row)
+std::string BestScores::rowRank(int rank, const Row& row)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "%2d. %6d  %-10s  %s", rank + 1, row.score, row.date.empty() ? "-" : row.date.c_str(),
-                  row.name.c_str());
+    char text[32];
+    std::snprintf(text, sizeof text, "%d. %d", rank + 1, row.score);
+    return text;
+}
+
+std::string BestScores::rowText(const Row& row)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%-10s %s", row.date.empty() ? "-" : row.date.c_str(), row.name.c_str());
     return text;
 }

@@ -28,7 +28,7 @@
 class BestScores {
 public:
     static constexpr std::size_t tableRows = 10;
-    static constexpr std::size_t longestName = 24;
+    static constexpr std::size_t longestName = 12;
 
     struct Row {
         int score = 0;
@@ -78,10 +78,11 @@ public:
     // is no such row or the files could not be written.
     bool rename(const std::string& table, int rank, const std::string& name);
 
-    // A row as the game shows it: "RANK. SCORE  DATE  NAME", rank counted from 1.
-    static std::string rowText(int rank, const Row& row);
+    // A row as the game shows it: "RANK. SCORE" (rank counted from 1), and "DATE NAME".
+    static std::string rowRank(int rank, const Row& row);
+    static std::string rowText(const Row& row);
     // Where the name starts in rowText.
-    static constexpr std::size_t rowNameColumn = 24;
+    static constexpr std::size_t rowNameColumn = 11;
 
     // Files larger than this are not records.
     static constexpr std::uintmax_t maxFileSize = 1 << 20;

@@ -38,7 +38,7 @@ public:
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
     static constexpr const char* messageGameOver = "...GAME OVER";
-    static constexpr const char* messageLevelDone = "LEVEL COMPLETE! - PRESS SPACE FOR THE NEXT ONE";
+    static constexpr const char* messageLevelDone = "LEVEL COMPLETE! - PRESS SPACE TO GO ON";
 
     // Slot 0 is the fallback; slots 1..textureCount the level's textures.
     GLuint textures[maxTextures + 1] = {};

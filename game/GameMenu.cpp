@@ -411,7 +411,12 @@ void GameMenu::showHighScores(const std::string& table, const std::string& headi
 
 void GameMenu::showTableRows()
 {
-    entries = host_.highScoreRows(scoreTable_);
+    entries.clear();
+    notes.clear();
+    for (const MenuHost::ScoreRow& row : host_.highScoreRows(scoreTable_)) {
+        notes.push_back(row.note);
+        entries.push_back(row.text);
+    }
     if (entries.empty())
         entries.push_back("No games yet");
     // The row being named shows the name as typed so far, and where the next letter goes.

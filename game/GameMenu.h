@@ -34,8 +34,13 @@ public:
     // Starts (or continues) the shipped campaign; returns why it could not
     // (empty on success, the game then waits for Space).
     virtual std::string playCampaign() { return "no campaign"; }
-    // The rows of the high-score table of that name as shown, best first (none: empty).
-    virtual std::vector<std::string> highScoreRows(const std::string&) const { return {}; }
+    // The rows of the high-score table of that name as shown, best first
+    // (none: empty): the rank and score as the row's note, then its text.
+    struct ScoreRow {
+        std::string note;
+        std::string text;
+    };
+    virtual std::vector<ScoreRow> highScoreRows(const std::string&) const { return {}; }
     // The row of the table the game just made is named name (typed at the end of the game).
     virtual void nameHighScore(const std::string&, int, const std::string&) {}
     // The level file of that name has a best game recorded to watch.

@@ -168,4 +168,32 @@ TEST(LevelGoal, WrittenOnlyWhenSet)
     EXPECT_NE(written.find("GoalItems = \"12\" GoalScore = \"300\""), std::string::npos) << written;
 }
 
+// The shipped campaign: twelve levels that load, each with a goal, each with
+// a free run ahead of the start (three seconds straight on cost no life).
+TEST(ShippedCampaign, EveryLevelLoadsWithAGoalAndASafeStart)
+{
+    Campaign campaign;
+    std::string error;
+    ASSERT_TRUE(Campaign::read("../data/Campaigns/main.campaign", campaign, error)) << error;
+    ASSERT_GE(campaign.levels.size(), 12u);
+    CampaignProgress nowhere{fs::path()};
+    for (std::size_t i = 0; i < campaign.levels.size(); ++i) {
+        SCOPED_TRACE(campaign.levels[i]);
+        GameLevel game(false);
+        game.warnings = nullptr;
+        game.skippedText = nullptr;
+        CampaignRun run(game, nowhere);
+        // Each level in turn, as the campaign would reach it.
+        Campaign from = campaign;
+        from.levels.erase(from.levels.begin(), from.levels.begin() + std::ptrdiff_t(i));
+        from.goals.erase(from.goals.begin(), from.goals.begin() + std::ptrdiff_t(i));
+        ASSERT_TRUE(run.start(from, error)) << error;
+        EXPECT_TRUE(game.loader->gameSettings->hasGoal());
+        game.input(GameInput::Start);
+        for (int frame = 0; frame < 150; ++frame)
+            game.runFrame(20);
+        EXPECT_EQ(game.players.front().lives, 5);
+    }
+}
+
 } // namespace

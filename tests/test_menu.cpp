@@ -49,10 +49,11 @@ struct FakeHost : MenuHost {
         return it == bests.end() ? -1 : it->second;
     }
     std::map<std::string, int> bests;
-    std::vector<std::string> highScoreRows(const std::string& table) const override
+    std::vector<ScoreRow> highScoreRows(const std::string& table) const override
     {
-        return bests.count(table) ? std::vector<std::string>{"first row", "second row of the table"}
-                                  : std::vector<std::string>{};
+        if (!bests.count(table))
+            return {};
+        return {{"1. 50", "2027-01-05 first"}, {"2. 40", "2027-01-04 second one"}};
     }
     void nameHighScore(const std::string& table, int rank, const std::string& name) override
     {
@@ -437,7 +438,8 @@ TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
     menu.currentEntry = 2;
     menu.activate();
     EXPECT_EQ(menu.title, "HIGH SCORES: B");
-    EXPECT_EQ(menu.entries, (std::vector<std::string>{"first row", "second row of the table", "Level List"}));
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"2027-01-05 first", "2027-01-04 second one", "Level List"}));
+    EXPECT_EQ(menu.notes, (std::vector<std::string>{"1. 50", "2. 40"}));
     EXPECT_EQ(menu.currentEntry, 2);
     menu.currentEntry = 0;
     menu.activate();
@@ -451,7 +453,7 @@ TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
     EXPECT_EQ(menu.currentEntry, 1);
     for (unsigned char key : {'\b', '\b', 'x', 'q', '\x7f', '\x01', ' ', 'Z'})
         menu.typeName(key);
-    EXPECT_EQ(menu.entries[1], std::string("second row of the table").substr(0, 24) + "logx Z_");
+    EXPECT_EQ(menu.entries[1], "2027-01-04 logx Z_");
     menu.typeName('\r');
     EXPECT_FALSE(menu.naming());
     EXPECT_EQ(host.named, (std::vector<std::string>{"b.xml 1 logx Z"}));

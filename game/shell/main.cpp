@@ -128,12 +128,12 @@ public:
     int windowWidth() const override { return ::windowWidth; }
     int windowHeight() const override { return ::windowHeight; }
     int bestScore(const std::string& levelFile) const override { return bestScores->best(levelFile); }
-    std::vector<std::string> highScoreRows(const std::string& table) const override
+    std::vector<ScoreRow> highScoreRows(const std::string& table) const override
     {
-        std::vector<std::string> shown;
+        std::vector<ScoreRow> shown;
         const std::vector<BestScores::Row>& rows = bestScores->rows(table);
         for (std::size_t i = 0; i < rows.size(); ++i)
-            shown.push_back(BestScores::rowText(int(i), rows[i]));
+            shown.push_back({BestScores::rowRank(int(i), rows[i]), BestScores::rowText(rows[i])});
         return shown;
     }
     void nameHighScore(const std::string& table, int rank, const std::string& name) override
