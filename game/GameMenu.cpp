@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +29,45 @@ constexpr float selectedColour[3] = {1.0f, 0.9f, 0.4f};
 constexpr float selectedDimColour[3] = {1.0f, 0.75f, 0.3f};
 constexpr float noteColour[3] = {0.75f, 0.75f, 0.75f};
 constexpr float noticeColour[3] = {1.0f, 0.7f, 0.25f};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool numberedBefore(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            // Leading zeros aside, the longer run is the larger number.
+            std::string_view x(a.data() + i, endA - i), y(b.data() + j, endB - j);
+            while (x.size() > 1 && x.front() == '0')
+                x.remove_prefix(1);
+            while (y.size() > 1 && y.front() == '0')
+                y.remove_prefix(1);
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (x != y)
+                return x < y;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
 
 } // namespace
 
@@ -280,8 +320,12 @@ std::vector<GameMenu::LevelFile> GameMenu::levelFiles() const
                 files.push_back({name, directory + name});
         }
     }
-    // The directory gives no stable order; byte-wise keeps the list the same on every machine.
-    std::sort(files.begin(), files.end(), [](const LevelFile& a, const LevelFile& b) { return a.name < b.name; });
+    // The directory gives no stable order; byte-wise, with runs of digits
+    // taken as numbers (level2 before level10), keeps the list the same on
+    // every machine.
+    std::sort(files.begin(), files.end(), [](const LevelFile& a, const LevelFile& b) {
+        return numberedBefore(a.name, b.name);
+    });
     return files;
 }
 
@@ -361,7 +405,7 @@ void GameMenu::activate()
         return;
     }
     const std::string entry = entries[currentEntry];
-    if (title.rfind(highScoresTitle, 0) == 0) {
+    if (title == highScoresTitle) {
         // The rows are there to be read: only the last entry leads anywhere.
         if (currentEntry + 1 != static_cast<int>(entries.size()))
             return;
@@ -397,15 +441,15 @@ void GameMenu::activate()
 void GameMenu::showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank,
                               const std::string& name)
 {
-    setMenu(std::string(highScoresTitle) + ": " + heading, {});
+    setMenu(highScoresTitle, {});
     scoreTable_ = table;
+    heading_ = heading;
     backEntry_ = fromList ? "Level List" : "Main Menu";
     namingRank_ = namingRank;
     typedName_ = name.substr(0, BestScores::longestName);
     showTableRows();
     currentEntry = naming() ? namingRank_ : static_cast<int>(entries.size()) - 1;
-    if (naming())
-        notice = "New high score! Type your name, Return keeps it";
+    notice = naming() ? "Type your name, Return keeps it" : heading;
     showCurrentEntry();
 }
 
@@ -434,7 +478,7 @@ void GameMenu::typeName(unsigned char key)
     if (key == '\r' || key == '\n' || key == 27) {
         host_.nameHighScore(scoreTable_, namingRank_, typedName_);
         namingRank_ = -1;
-        notice.clear();
+        notice = heading_;
         showTableRows();
         currentEntry = static_cast<int>(entries.size()) - 1;
         showCurrentEntry();

@@ -112,8 +112,8 @@ public:
     // started; or hides the menu when a game has started; then warps the
     // pointer to the window centre.
     void toggle();
-    // The page of the high-score table: its rows under a title naming heading,
-    // then "Level List" (fromList) or "Main Menu", which is selected. With
+    // The page of the high-score table: its rows, then "Level List"
+    // (fromList) or "Main Menu", which is selected, and heading below them. With
     // namingRank, that row is the game just played: its name (name to begin
     // with) is typed (typeName) before anything else.
     void showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank = -1,
@@ -156,7 +156,8 @@ public:
     int shownRows() const;
     // Scrolls the least that brings the current entry into the rows shown.
     void showCurrentEntry();
-    // The *.xml regular files of levelsDirectories, each name once, sorted byte-wise.
+    // The *.xml regular files of levelsDirectories, each name once, sorted
+    // byte-wise with runs of digits as numbers ("level2" before "level10").
     std::vector<LevelFile> levelFiles() const;
 
 private:
@@ -171,6 +172,7 @@ private:
     MenuHost& host_;
     std::string scoreTable_;
     std::string backEntry_;
+    std::string heading_;
     int namingRank_ = -1;
     std::string typedName_;
 };

@@ -437,13 +437,14 @@ TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
     ASSERT_EQ(menu.entries, (std::vector<std::string>{"A", "B", "  High Scores", "Main Menu"}));
     menu.currentEntry = 2;
     menu.activate();
-    EXPECT_EQ(menu.title, "HIGH SCORES: B");
+    EXPECT_EQ(menu.title, "HIGH SCORES");
+    EXPECT_EQ(menu.notice, "B");
     EXPECT_EQ(menu.entries, (std::vector<std::string>{"2027-01-05 first", "2027-01-04 second one", "Level List"}));
     EXPECT_EQ(menu.notes, (std::vector<std::string>{"1. 50", "2. 40"}));
     EXPECT_EQ(menu.currentEntry, 2);
     menu.currentEntry = 0;
     menu.activate();
-    EXPECT_EQ(menu.title, "HIGH SCORES: B") << "a row leads nowhere";
+    EXPECT_EQ(menu.title, "HIGH SCORES") << "a row leads nowhere";
     menu.currentEntry = 2;
     menu.activate();
     EXPECT_EQ(menu.title, "LOAD LEVEL");
@@ -461,6 +462,22 @@ TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
     EXPECT_EQ(menu.currentEntry, 2);
     menu.activate();
     EXPECT_EQ(menu.title, "MAIN MENU");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(MenuTest, LevelFilesSortWithTheirNumbersAsNumbers)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-order-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"level10_b.xml", "level2_a.xml", "level1.xml", "ground.xml", "level02_c.xml", "Z.xml"})
+        writeFile((dir / name).string(), "");
+    menu.levelsDirectories = {dir.string() + "/"};
+    std::vector<std::string> names;
+    for (const auto& file : menu.levelFiles())
+        names.push_back(file.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Z.xml", "ground.xml", "level1.xml", "level2_a.xml", "level02_c.xml",
+                                               "level10_b.xml"}));
     std::filesystem::remove_all(dir);
 }
 
