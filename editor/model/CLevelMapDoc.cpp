@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -574,27 +575,94 @@ void CLevelMapDoc::EndGesture()
     undo_.EndMerging();
 }
 
-std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node, std::size_t* index, CSGGroup** group)
+std::vector<CLevelMapDoc::TreeSlot> CLevelMapDoc::DetachAll(const std::vector<CSGNode*>& nodes)
 {
-    auto slot = loader_->root.FindParent(node);
-    if (!slot)
-        return nullptr;
-    for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
-        listener->NodeAboutToBeDestroyed(node);
-    if (auto* object = dynamic_cast<LevelObject*>(node); object && object->selected) {
+    std::vector<TreeSlot> slots(nodes.size());
+    std::unordered_map<const CSGNode*, std::size_t> wanted;
+    wanted.reserve(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        wanted.emplace(nodes[k], k);
+    // One walk finds every node's place: looking each up alone made a
+    // selection of n objects cost n walks.
+    std::vector<CSGGroup*> groups;
+    std::size_t found = 0;
+    auto look = [&](CSGGroup& group) {
+        bool any = false;
+        for (std::size_t i = 0; i < group.children.size(); ++i) {
+            auto known = wanted.find(group.children[i].get());
+            if (known == wanted.end() || slots[known->second].group)
+                continue;
+            slots[known->second].group = &group;
+            slots[known->second].index = i;
+            any = true;
+            ++found;
+        }
+        if (any)
+            groups.push_back(&group);
+    };
+    look(loader_->root);
+    walkScene(loader_->root, [&](CSGNode& node) {
+        if (found == nodes.size())
+            return WalkNext::Stop;
+        if (node.GetNodeType() == NODE_GROUP)
+            if (auto* group = dynamic_cast<CSGGroup*>(&node))
+                look(*group);
+        return WalkNext::Continue;
+    });
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (slots[k].group)
+            for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
+                listener->NodeAboutToBeDestroyed(nodes[k]);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (!slots[k].group)
+            continue;
+        slots[k].node = std::move(slots[k].group->children[slots[k].index]);
+        if (slots[k].node.get() == loader_->cubeMap)
+            loader_->cubeMap = nullptr;
+    }
+    for (CSGGroup* group : groups)
+        std::erase(group->children, nullptr);
+    bool selectedGone = std::any_of(slots.begin(), slots.end(), [](const TreeSlot& slot) {
+        auto* object = dynamic_cast<LevelObject*>(slot.node.get());
+        return object && object->selected;
+    });
+    if (selectedGone) {
         std::vector<LevelObject*> rest = selected_;
-        std::erase(rest, object);
+        std::erase_if(rest, [&](LevelObject* object) { return wanted.count(object) != 0; });
         SetSelection(std::move(rest));
     }
-    if (node == loader_->cubeMap)
-        loader_->cubeMap = nullptr;
-    std::unique_ptr<CSGNode> owned = std::move(slot->group->children[slot->index]);
-    slot->group->children.erase(slot->group->children.begin() + std::ptrdiff_t(slot->index));
-    if (index)
-        *index = slot->index;
-    if (group)
-        *group = slot->group;
-    return owned;
+    return slots;
+}
+
+std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node)
+{
+    return std::move(DetachAll({node}).front().node);
+}
+
+void CLevelMapDoc::AttachAll(std::vector<TreeSlot>& slots)
+{
+    // Each group is rebuilt once, its returning nodes merged in at the
+    // places they had: inserting them one by one moved the rest each time.
+    std::unordered_map<CSGGroup*, std::vector<TreeSlot*>> byGroup;
+    for (TreeSlot& slot : slots)
+        if (slot.node && slot.group)
+            byGroup[slot.group].push_back(&slot);
+    for (auto& [group, returning] : byGroup) {
+        std::stable_sort(returning.begin(), returning.end(),
+                         [](const TreeSlot* a, const TreeSlot* b) { return a->index < b->index; });
+        std::vector<std::unique_ptr<CSGNode>> merged;
+        merged.reserve(group->children.size() + returning.size());
+        auto stay = group->children.begin();
+        for (TreeSlot* slot : returning) {
+            while (merged.size() < slot->index && stay != group->children.end())
+                merged.push_back(std::move(*stay++));
+            if (auto* cubeMap = dynamic_cast<CICubeMapNode*>(slot->node.get()))
+                loader_->cubeMap = cubeMap;
+            merged.push_back(std::move(slot->node));
+        }
+        std::move(stay, group->children.end(), std::back_inserter(merged));
+        group->children = std::move(merged);
+    }
 }
 
 void CLevelMapDoc::Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node)
@@ -617,28 +685,11 @@ void CLevelMapDoc::RecordTreeChange(const std::string& text, std::vector<CSGNode
                                    std::vector<TreeSlot> removed, std::vector<TextureEntry> rowsBefore)
 {
     const bool inserted = removed.empty();
-    // Nodes come back out in the order they went in reversed, and back in in
-    // the order they went out reversed, so that each index is the one it had.
-    std::vector<std::size_t> outOrder(nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        outOrder[k] = inserted ? nodes.size() - 1 - k : k;
     auto parked = std::make_shared<std::vector<TreeSlot>>(std::move(removed));
-    parked->resize(nodes.size());
     auto rowsAfter = std::make_shared<std::vector<TextureEntry>>(textures_.rows);
     auto before = std::make_shared<std::vector<TextureEntry>>(std::move(rowsBefore));
-    auto takeOut = [this, parked, nodes, outOrder] {
-        for (std::size_t k : outOrder) {
-            TreeSlot& slot = (*parked)[k];
-            slot.node = Detach(nodes[k], &slot.index, &slot.group);
-        }
-    };
-    auto putBack = [this, parked, outOrder] {
-        for (auto k = outOrder.rbegin(); k != outOrder.rend(); ++k) {
-            TreeSlot& slot = (*parked)[*k];
-            if (slot.node)
-                Attach(slot.group, slot.index, std::move(slot.node));
-        }
-    };
+    auto takeOut = [this, parked, nodes] { *parked = DetachAll(nodes); };
+    auto putBack = [this, parked] { AttachAll(*parked); };
     UndoStep step;
     step.text = text;
     step.keep = parked;
@@ -850,23 +901,12 @@ bool CLevelMapDoc::DeleteSelection()
         return false;
     std::string text = nodes.size() == 1 ? "Delete " + kindName(nodes.front()) : "Delete Objects";
     std::vector<TextureEntry> before = textures_.rows;
-    // One notification for the selection, after the nodes are gone, not one per node.
-    std::erase_if(selected_, [&](LevelObject* n) {
-        bool going = dynamic_cast<Wall*>(n) || dynamic_cast<Item*>(n);
-        if (going)
-            n->selected = false;
-        return going;
-    });
-    selection_ = selected_.empty() ? nullptr : selected_.back();
-    std::vector<TreeSlot> removed(nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        if (auto* wall = dynamic_cast<Wall*>(nodes[k]))
+    for (CSGNode* node : nodes)
+        if (auto* wall = dynamic_cast<Wall*>(node))
             textures_.ReleaseUse(wall->GetTextureID());
-        // The node stays alive in the history until the step is dropped.
-        removed[k].node = Detach(nodes[k], &removed[k].index, &removed[k].group);
-    }
+    // The nodes stay alive in the history until the step is dropped.
+    std::vector<TreeSlot> removed = DetachAll(nodes);
     RecordTreeChange(text, std::move(nodes), std::move(removed), std::move(before));
-    UpdateAllViews(DocChange::Selection, selection_);
     return true;
 }
 
@@ -959,9 +999,7 @@ void CLevelMapDoc::SetCubeMapEnabled(bool enabled)
         RecordTreeChange("Use CubeMap", {raw}, {}, textures_.rows);
     } else {
         CICubeMapNode* cubeMap = loader_->cubeMap;
-        std::vector<TreeSlot> removed(1);
-        removed[0].node = Detach(cubeMap, &removed[0].index, &removed[0].group);
-        RecordTreeChange("Remove CubeMap", {cubeMap}, std::move(removed), textures_.rows);
+        RecordTreeChange("Remove CubeMap", {cubeMap}, DetachAll({cubeMap}), textures_.rows);
     }
 }
 

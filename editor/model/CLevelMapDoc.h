@@ -255,10 +255,6 @@ private:
     void DeleteContents();
     // Unlinks node from its group and destroys it, telling the listeners first.
     void DestroyNode(CSGNode* node);
-    // Takes node out of its group, telling the listeners first; returns it.
-    std::unique_ptr<CSGNode> Detach(CSGNode* node, std::size_t* index = nullptr, CSGGroup** group = nullptr);
-    // Puts node back at index of group.
-    void Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node);
     // Pushes a step already done, wrapping its undo and redo with the
     // notifications, and notifies for the doing.
     void Record(UndoStep step, DocChange change, CSGNode* node);
@@ -269,9 +265,18 @@ private:
         CSGGroup* group = nullptr;
         std::size_t index = 0;
     };
-    // The step of nodes put into the tree, in that order (removed empty), or
-    // taken out of it in that order (removed holding them and where each
-    // was), with the texture rows before and after.
+    // Takes nodes out of the tree at once, the listeners told of each first
+    // and of the smaller selection once; slot k holds nodes[k] and its place
+    // among its group's children before any of them left (nothing for a node
+    // not in the tree).
+    std::vector<TreeSlot> DetachAll(const std::vector<CSGNode*>& nodes);
+    std::unique_ptr<CSGNode> Detach(CSGNode* node);
+    // Puts every held node back at the place its slot names.
+    void AttachAll(std::vector<TreeSlot>& slots);
+    // Puts node at index of group (at the end when past it).
+    void Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node);
+    // The step of nodes put into the tree (removed empty), or taken out of it
+    // (removed as DetachAll gave them), with the texture rows before and after.
     void RecordTreeChange(const std::string& text, std::vector<CSGNode*> nodes, std::vector<TreeSlot> removed,
                          std::vector<TextureEntry> rowsBefore);
     // The selection becomes nodes (already filtered), flags and notification included.

@@ -116,11 +116,21 @@ void ObjectsView::ShowSelection()
     showing_ = true;
     QItemSelection selection;
     QAbstractItemModel* model = list_->model();
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        if (LevelObject* node = NodeOf(list_->topLevelItem(i)); node && node->selected) {
-            QModelIndex index = model->index(i, 0);
-            selection.select(index, model->index(i, model->columnCount() - 1));
+    // Runs of rows as one range each: the selection model's cost grows with
+    // the number of ranges, and a range per row froze Select All.
+    const int rows = list_->topLevelItemCount();
+    const int lastColumn = model->columnCount() - 1;
+    for (int i = 0; i < rows;) {
+        LevelObject* node = NodeOf(list_->topLevelItem(i));
+        if (!node || !node->selected) {
+            ++i;
+            continue;
         }
+        int end = i + 1;
+        while (end < rows && (node = NodeOf(list_->topLevelItem(end))) && node->selected)
+            ++end;
+        selection.append(QItemSelectionRange(model->index(i, 0), model->index(end - 1, lastColumn)));
+        i = end;
     }
     list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     showing_ = false;
