@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -518,6 +519,8 @@ void CMainFrame::OnFocusChanged(QWidget* now)
 {
     if (!now)
         return;
+    if (auto* field = qobject_cast<QLineEdit*>(now); field && !field->isReadOnly() && !field->statusTip().isEmpty())
+        SetStatusText(field->statusTip());
     for (Pane pane : {EditPane, PreviewPane, SettingsPane, SelectionPane}) {
         QWidget* widget = PanePointer(pane);
         if (widget == now || widget->isAncestorOf(now)) {
