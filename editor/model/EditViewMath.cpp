@@ -35,11 +35,14 @@ WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y)
     return {eyeX / camera.zoom + camera.copX, -(eyeY / camera.zoom + camera.copY)};
 }
 
-double DragAxis(double start, double offset, double current, int g, bool snap)
+double SnapToNearest(double v, double g)
 {
-    if (!snap)
-        return current + offset;
-    return start + offset + g * std::trunc((current - start) / g);
+    return g * roundHalfAway(v / g);
+}
+
+double DragAxis(double offset, double current, double g, bool snap)
+{
+    return snap ? SnapToNearest(current + offset, g) : current + offset;
 }
 
 WallBand WallBandAxis(double start, double current, int g)

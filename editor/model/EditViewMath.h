@@ -37,11 +37,15 @@ double SnapToCell(double v, int g);
 // camera's matrices.
 WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y);
 
-// One axis of a drag: the position of the dragged object when the mouse that
-// grabbed it at start (with the object at start + offset) is now at current.
-// Snapping moves in whole grid steps and keeps the object's offset from the
-// grid; without it the object follows the mouse.
-double DragAxis(double start, double offset, double current, int g, bool snap);
+// The grid point nearest to v on a grid of step g (any positive step, 0.25
+// included); halves go away from zero.
+double SnapToNearest(double v, double g);
+
+// One axis of a drag: where the dragged object's reference point goes when
+// the mouse that grabbed it (offset from it) is now at current. Snapping puts
+// it on the grid point nearest to current + offset; without it the object
+// follows the mouse.
+double DragAxis(double offset, double current, double g, bool snap);
 
 // One axis of a wall being dragged out from corner start to corner current:
 // the wall spans from one to the other, but is never shorter than one grid

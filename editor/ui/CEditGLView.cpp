@@ -5,6 +5,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelObject.h"
+#include "UserDialogs.h"
 #include "Wall.h"
 
 #include <QKeyEvent>
@@ -52,6 +53,8 @@ CEditGLView::CEditGLView(CLevelMapDoc& doc, EditSettings& settings, QWidget* par
     connect(&documentSignals(), &DocumentSignals::levelAboutToBeReplaced, this,
             &CEditGLView::LevelAboutToBeReplaced);
     setMouseTracking(true);
+    // A dialog takes the mouse: the release would never come.
+    UserDialogs::beforeEachQuestion(this, [this] { CancelGesture(); });
     ApplySettings();
 }
 
@@ -311,23 +314,19 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
         update();
         return;
     }
-    if (!node->selected) {
-        // The first click selects; a press on a selected object drags.
+    // A press on an object not selected selects it, and the same press drags it.
+    const bool wasSelected = node->selected;
+    if (!wasSelected) {
         doc.Select(node);
         ShowPickedPath(path);
-        update();
-        return;
     }
     dragging_ = true;
     dragMoved_ = false;
-    dragClickSelectsAlone_ = doc.selectedObjects().size() > 1;
+    dragClickSelectsAlone_ = wasSelected && doc.selectedObjects().size() > 1;
     dragNode_ = node;
     WorldXZ w = WindowToWorld(p);
-    dragStartX_ = w.x;
-    dragStartZ_ = w.z;
     dragOffsetX_ = dragNode_->x - w.x;
     dragOffsetZ_ = dragNode_->z - w.z;
-    emit statusText("Dragging...");
     update();
 }
 
@@ -370,13 +369,15 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         update();
     } else if (dragging_) {
         WorldXZ w = WindowToWorld(p);
-        int g = GridSize();
-        bool snap = settings_.snapToGrid;
-        double x = DragAxis(dragStartX_, dragOffsetX_, w.x, g, snap);
-        double z = DragAxis(dragStartZ_, dragOffsetZ_, w.z, g, snap);
+        const double g = GridSize();
+        const bool snap = settings_.snapToGrid;
+        double x = DragAxis(dragOffsetX_, w.x, g, snap);
+        double z = DragAxis(dragOffsetZ_, w.z, g, snap);
         // Every selected object moves as the one under the mouse does.
         float dx = float(x) - dragNode_->x, dz = float(z) - dragNode_->z;
         if (dx != 0 || dz != 0) {
+            if (!dragMoved_)
+                emit statusText("Dragging...");
             dragMoved_ = true;
             document().MoveSelection(dx, dz);
         }
@@ -419,7 +420,8 @@ void CEditGLView::EndLeftGesture()
         document().EndGesture();
         if (!dragMoved_ && dragClickSelectsAlone_)
             document().Select(node);
-        emit statusText(ModeHint());
+        if (dragMoved_)
+            emit statusText(ModeHint());
     }
     if (bandPending_) {
         bandPending_ = false;
@@ -457,9 +459,10 @@ bool CEditGLView::CancelGesture()
     if (dragging_) {
         dragging_ = false;
         dragNode_ = nullptr;
-        if (dragMoved_)
+        if (dragMoved_) {
             document().CancelGesture();
-        emit statusText(ModeHint());
+            emit statusText(ModeHint());
+        }
         update();
         return true;
     }
@@ -511,6 +514,13 @@ void CEditGLView::keyPressEvent(QKeyEvent* event)
     }
     if (!Nudge(event->key(), event->modifiers() & Qt::ShiftModifier))
         CGLView::keyPressEvent(event);
+}
+
+void CEditGLView::focusOutEvent(QFocusEvent* event)
+{
+    // A window or menu that took the keyboard took the mouse too.
+    CancelGesture();
+    CGLView::focusOutEvent(event);
 }
 
 void CEditGLView::keyReleaseEvent(QKeyEvent* event)

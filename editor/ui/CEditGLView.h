@@ -15,7 +15,8 @@ class Wall;
 // drawn as outlines over a grid, where levels are edited with the mouse.
 // A left click selects and drags (MODE_SELECT; Ctrl+click adds or removes an
 // object, a drag from empty space or the floor draws a selection rectangle,
-// a drag of a selected object moves every selected one), drags out walls
+// a press on an object selects it when it is not and the same drag moves
+// every selected one, snapped onto the grid point nearest the mouse), drags out walls
 // (MODE_CREATE_WALL) or inserts a special item (MODE_INSERT_ITEM, after which
 // the mode falls back to MODE_SELECT); the middle button pans, the wheel zooms.
 // Every change of the level goes through the document's operations.
@@ -23,6 +24,9 @@ class Wall;
 // The arrow keys move the selection by one grid step (with Shift, a tenth of
 // a unit), a run of presses one undo step; Escape ends a drag, a wall being
 // drawn or a rectangle with everything as it was before it and nothing to undo.
+//
+// Any question the editor puts, and the view losing the focus, ends a gesture
+// as Escape does.
 //
 // At most one gesture (pan, drag, wall creation, rectangle) runs at a time: a press of
 // the other button meanwhile is ignored. A gesture whose node is destroyed,
@@ -89,6 +93,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Zooms about the point under the mouse.
     void wheelEvent(QWheelEvent* event) override;
 
@@ -125,7 +130,6 @@ private:
     // Dragging the selection.
     bool dragging_ = false;
     LevelObject* dragNode_ = nullptr;
-    double dragStartX_ = 0, dragStartZ_ = 0;
     double dragOffsetX_ = 0, dragOffsetZ_ = 0;
 
     // A press on empty space or the floor: a click selects what was there

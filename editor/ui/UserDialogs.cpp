@@ -1,5 +1,8 @@
 #include "UserDialogs.h"
 
+#include <QPointer>
+#include <vector>
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,10 +86,31 @@ void UserDialogs::warning(QWidget* parent, const QString& text)
     QMessageBox::warning(parent, "Coilrun Editor", text);
 }
 
+namespace {
+
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& waiting()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> list;
+    return list;
+}
+
+} // namespace
+
 UserDialogs& UserDialogs::current()
 {
+    auto& list = waiting();
+    std::erase_if(list, [](const auto& entry) { return entry.first.isNull(); });
+    // A copy: what runs may add or end owners.
+    for (const auto& [owner, fn] : std::vector(list))
+        if (owner)
+            fn();
     static UserDialogs real;
     return installed ? *installed : real;
+}
+
+void UserDialogs::beforeEachQuestion(QObject* owner, std::function<void()> fn)
+{
+    waiting().emplace_back(owner, std::move(fn));
 }
 
 void UserDialogs::setCurrent(UserDialogs* dialogs)

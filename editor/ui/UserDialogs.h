@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // Every question the editor puts to the user through a dialog: file choosers,
@@ -35,8 +38,12 @@ public:
     // A message box titled "Coilrun Editor" with the warning icon.
     virtual void warning(QWidget* parent, const QString& text);
 
-    // The dialogs in use: the real ones unless a test installed others.
+    // The dialogs in use: the real ones unless a test installed others. Every
+    // question is asked through it, so it first runs what beforeEachQuestion named.
     static UserDialogs& current();
+    // Runs fn just before each question (a mouse gesture under way ends
+    // there, since the dialog takes the mouse), for as long as owner lives.
+    static void beforeEachQuestion(QObject* owner, std::function<void()> fn);
     // Installs dialogs (null restores the real ones); the caller keeps ownership.
     static void setCurrent(UserDialogs* dialogs);
 };

@@ -6,6 +6,7 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "ScriptedDialogs.h"
 #include "SnakeStartMarker.h"
 #include "Wall.h"
 
@@ -115,34 +116,39 @@ TEST_F(EditView, ClickSelectsWithThePathAndEmptySpaceClears)
     EXPECT_EQ(doc.selection(), doc.loader()->levelFloor);
 }
 
-TEST_F(EditView, DragMovesByWholeGridStepsOrFreely)
+TEST_F(EditView, APressOnAnObjectSelectsItAndTheDragLandsOnTheNearestGridPoint)
 {
     Item* item = doc.InsertItem(7.3f, 0);
     doc.Select(nullptr);
     settings.gridSize = 5;
-    click(At(7.3, 0)); // selects
+    press(At(7.3, 0)); // selects and grabs at once
     EXPECT_EQ(doc.selection(), item);
-    press(At(7.3, 0)); // grabs
     EXPECT_TRUE(view->IsDragging());
+    move(At(9.3, 0));
+    EXPECT_NEAR(item->x, 10, 1e-4) << "two units of travel reach the nearer grid point";
     EXPECT_EQ(status.last(), "Dragging...");
-    move(At(13.3, 0));
-    EXPECT_NEAR(item->x, 12.3, 1e-4) << "one step after six units";
-    move(At(19.3, 0));
-    EXPECT_NEAR(item->x, 17.3, 1e-4) << "two whole steps, not twelve units";
+    move(At(12.4, 0));
+    EXPECT_NEAR(item->x, 10, 1e-4);
+    move(At(12.6, 0));
+    EXPECT_NEAR(item->x, 15, 1e-4);
     EXPECT_NEAR(item->z, 0, 1e-4);
-    release(At(19.3, 0));
+    release(At(12.6, 0));
     EXPECT_FALSE(view->IsDragging());
     EXPECT_EQ(status.last(), view->ModeHint());
     move(At(25, 0), Qt::NoButton);
-    EXPECT_NEAR(item->x, 17.3, 1e-4) << "the drag is over";
+    EXPECT_NEAR(item->x, 15, 1e-4) << "the drag is over";
+    EXPECT_EQ(doc.UndoText(), "Move Item");
+    doc.Undo();
+    EXPECT_NEAR(item->x, 7.3, 1e-4) << "the drag is one step";
+    doc.Redo();
 
     settings.snapToGrid = false;
-    QPoint from = At(17.3, 0);
+    QPoint from = At(15, 0);
     press(from);
     QPoint to = At(20, -3);
     move(to);
     WorldXZ a = view->WindowToWorld(from), b = view->WindowToWorld(to);
-    EXPECT_NEAR(item->x, 17.3 + (b.x - a.x), 1e-4);
+    EXPECT_NEAR(item->x, 15 + (b.x - a.x), 1e-4);
     EXPECT_NEAR(item->z, b.z - a.z, 1e-4);
     release(to);
 
@@ -154,6 +160,35 @@ TEST_F(EditView, DragMovesByWholeGridStepsOrFreely)
     release(At(-4, 6));
     EXPECT_NEAR(doc.startMarker()->x, -4, 0.3);
     EXPECT_NEAR(doc.startMarker()->z, 6, 0.3);
+}
+
+// A question shown in the middle of a gesture takes the mouse away: the
+// gesture ends there as Escape ends it, and the object no longer follows
+// the cursor afterwards.
+TEST_F(EditView, AQuestionDuringAGestureEndsIt)
+{
+    ScriptedDialogs dialogs;
+    Item* item = doc.InsertItem(2, 2);
+    press(At(2, 2));
+    move(At(6, 2));
+    ASSERT_NEAR(item->x, 6, 1e-4);
+    dialogs.questionAnswers.push_back(false);
+    UserDialogs::current().question(window.get(), "Save the level?");
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_NEAR(item->x, 2, 1e-4);
+    EXPECT_EQ(doc.UndoText(), "Insert Item");
+    move(At(9, 2), Qt::NoButton);
+    release(At(9, 2));
+    EXPECT_NEAR(item->x, 2, 1e-4);
+
+    settings.mode = MODE_CREATE_WALL;
+    press(At(-4, -4));
+    move(At(-1, -2));
+    ASSERT_TRUE(view->IsCreatingWall());
+    dialogs.questionAnswers.push_back(false);
+    UserDialogs::current().question(window.get(), "Save the level?");
+    EXPECT_FALSE(view->IsCreatingWall());
+    EXPECT_EQ(doc.UndoText(), "Insert Item");
 }
 
 TEST_F(EditView, CtrlClickAddsAndRemovesAndARectangleSelectsWhatItHolds)
