@@ -181,7 +181,7 @@ void CMainFormView::ChooseFloorTexture()
     LevelLoader* loader = doc_.loader();
     if (!loader || !loader->levelFloor)
         return;
-    std::string path = ChooseImage(this, "Floor texture", "../data/Textures", "File di immagine (*.jpg *.tga)");
+    std::string path = ChooseImage(this, "Floor texture", "../data/Textures", imageFileFilter);
     if (path.empty())
         return;
     std::string error;
@@ -207,7 +207,7 @@ void CMainFormView::ChooseCubeMapImages()
 {
     if (!doc_.loader() || !doc_.loader()->cubeMap)
         return;
-    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", "File di immagine (*.jpg *.png)");
+    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", imageFileFilter);
     if (face.empty())
         return;
     std::string base, error;

@@ -245,7 +245,9 @@ void CMainFrame::CreateActions()
     pasteAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     connect(cutAction, &QAction::triggered, this, [this] {
         CopySelection();
+        doc_.BeginEdit(StepName("Cut"));
         doc_.DeleteSelection();
+        doc_.EndEdit();
     });
     connect(copyAction, &QAction::triggered, this, &CMainFrame::CopySelection);
     connect(pasteAction, &QAction::triggered, this, &CMainFrame::PasteClipboard);
@@ -815,9 +817,18 @@ void CMainFrame::PasteClipboard()
     Paste(bytes.toStdString());
 }
 
+std::string CMainFrame::StepName(const std::string& verb) const
+{
+    const auto& selected = doc_.selectedObjects();
+    auto copied = std::count_if(selected.begin(), selected.end(), [](LevelObject* o) { return o->IsCopyable(); });
+    return copied > 1 ? verb + " Objects" : verb;
+}
+
 void CMainFrame::DuplicateSelection()
 {
+    doc_.BeginEdit(StepName("Duplicate"));
     Paste(doc_.SelectionText());
+    doc_.EndEdit();
 }
 
 void CMainFrame::Paste(const std::string& text)

@@ -171,6 +171,8 @@ private:
     void CopySelection();
     void PasteClipboard();
     void DuplicateSelection();
+    // The undo name of verb done to the selection: "Cut", or "Cut Objects" for several.
+    std::string StepName(const std::string& verb) const;
     // Pastes scene-file text one grid step away; the status says what came of it.
     void Paste(const std::string& text);
     // Drops the recovery copy once the level is saved or the window closes cleanly.

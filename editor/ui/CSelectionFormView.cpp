@@ -370,7 +370,7 @@ void CSelectionFormView::ChooseTexture()
     std::vector<TexturedSurface*> surfaces = SelectedSurfaces();
     if (surfaces.empty())
         return;
-    std::string path = ChooseImage(this, "Texture", "../data/Textures", "File di immagine (*.jpg *.tga)");
+    std::string path = ChooseImage(this, "Texture", "../data/Textures", imageFileFilter);
     // The selection may have changed while the chooser was open.
     if (path.empty() || surfaces != SelectedSurfaces())
         return;

@@ -116,11 +116,22 @@ TEST_F(EditCommands, CopyPasteGoesThroughTheClipboardAsSceneText)
     EXPECT_FLOAT_EQ(pasted->x, 7);
     EXPECT_FLOAT_EQ(pasted->z, 8);
 
+    // Each command names its own undo step.
     frame->duplicateAction->trigger();
     EXPECT_EQ(Count("item"), 3);
+    EXPECT_EQ(doc.UndoText(), "Duplicate");
     frame->cutAction->trigger();
     EXPECT_EQ(Count("item"), 2);
-    EXPECT_EQ(doc.UndoText(), "Delete Item");
+    EXPECT_EQ(doc.UndoText(), "Cut");
+    doc.SelectAll();
+    frame->duplicateAction->trigger();
+    EXPECT_EQ(doc.UndoText(), "Duplicate Objects");
+    frame->cutAction->trigger();
+    EXPECT_EQ(doc.UndoText(), "Cut Objects");
+    EXPECT_EQ(Count("item"), 2);
+    doc.Undo();
+    EXPECT_EQ(Count("item"), 4);
+    doc.Undo();
 
     // Text from elsewhere that is no wall or item changes nothing.
     QGuiApplication::clipboard()->setText("just some words");

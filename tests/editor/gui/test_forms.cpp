@@ -308,7 +308,7 @@ TEST_F(Forms, CubeMapImagesAreChosenByOneOfTheirFaces)
         dialogs.warnings.clear();
         dialogs.openAnswers = {QString::fromStdString(c.chosen)};
         click(settings, "cubeMapButton");
-        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.png)");
+        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.jpeg *.png *.tga)");
         if (c.base.empty()) {
             EXPECT_EQ(doc.loader()->cubeMap->TextureBaseName, initial);
             ASSERT_EQ(dialogs.warnings.size(), 1);
@@ -345,7 +345,7 @@ TEST_F(Forms, FloorTextureChooserStoresOnlyStorablePaths)
         dialogs.warnings.clear();
         dialogs.openAnswers = {c.chosen};
         click(settings, "floorTextureButton");
-        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
+        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.jpeg *.png *.tga)");
         LevelFloor* floor = doc.loader()->levelFloor;
         if (c.stored.empty()) {
             EXPECT_EQ(floor->GetTextureID(), 0);
@@ -684,7 +684,7 @@ TEST_F(Forms, WallTextureChosenInTheSelectionForm)
     doc.Select(wall);
     dialogs.openAnswers = {QDir("../data/Textures/Brick").absoluteFilePath("brick.jpg"), "/tmp/x\"y.jpg"};
     click(selection, "textureButton");
-    EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
+    EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.jpeg *.png *.tga)");
     EXPECT_EQ(doc.textures().FileName(wall->GetTextureID()), "../data/Textures/Brick/brick.jpg");
     EXPECT_EQ(field(selection, "texture")->text(), "../data/Textures/Brick/brick.jpg");
     EXPECT_TRUE(doc.IsModified());

@@ -832,7 +832,7 @@ TEST_F(MainFrame, PlayReportsAGameThatFailsToStart)
     EXPECT_TRUE(dialogs.warnings.front().contains("coilrun: cannot open display :99"));
     EXPECT_FALSE(status->text().startsWith("Playing")) << status->text().toStdString();
     EXPECT_EQ(frame->player().running(), 0);
-    EXPECT_EQ(readFile(arguments.toStdString()), "--play\n" + frame->player().lastLevelFile().toStdString() + "\n");
+    EXPECT_EQ(readFile(arguments.toStdString()), "--quiet\n--play\n" + frame->player().lastLevelFile().toStdString() + "\n");
 
     // A game that runs, then ends normally: "Playing" only while it runs.
     writeFile(game.toStdString(), "#!/bin/sh\nsleep 0.5\nexit 0\n");
