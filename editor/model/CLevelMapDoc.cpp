@@ -679,6 +679,8 @@ void CLevelMapDoc::DestroyNode(CSGNode* node)
     if (glScope_)
         glScope_([&owned] { owned.reset(); });
     owned.reset();
+    // What was shown of it (a problem of a wall still being drawn) goes too.
+    UpdateAllViews(DocChange::Node);
 }
 
 void CLevelMapDoc::RecordTreeChange(const std::string& text, std::vector<CSGNode*> nodes,
