@@ -67,7 +67,9 @@ TEST_F(ProblemsPanel, AWallWhoseDrawingIsCancelledLeavesNoProblem)
     doc.SetWallGeometry(wall, 40, 0, 2, 2);
     QTRY_VERIFY(RowOf("Wall at (40, 0)") >= 0);
     doc.CancelWall(wall);
-    QTRY_COMPARE(Rows(), QStringList{"No problems found."});
+    // Within the panel's own delay, not at some later edit.
+    QTest::qWait(700);
+    EXPECT_EQ(Rows(), QStringList{"No problems found."});
     EXPECT_FALSE(doc.CanUndo());
 }
 
