@@ -35,6 +35,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 
@@ -644,6 +645,8 @@ bool CMainFrame::OpenLevelFile(const QString& path)
             text += (text.empty() ? "" : "\n") + warning;
         Warn(text);
     }
+    // A copy an editor kept of this very level may hold work the file lacks.
+    OfferRecovery(path);
     return true;
 }
 
@@ -915,40 +918,81 @@ void CMainFrame::EndOnSignal()
     QCoreApplication::exit(0);
 }
 
-void CMainFrame::OfferRecovery()
+namespace {
+
+// The most copies one offer lists: a flooded folder is offered a screenful at a time.
+constexpr std::size_t maxOfferedCopies = 50;
+
+// One line of the offer: the level, when its copy was last changed, and where the copy is.
+QString OfferLine(const Recovery::Entry& entry)
+{
+    QString level = entry.levelPath.empty() ? QString("An untitled level")
+                                            : QDir::toNativeSeparators(QString::fromStdString(ShownText(entry.levelPath)));
+    QString when = QDateTime::fromSecsSinceEpoch(entry.changedAt).toString("yyyy-MM-dd HH:mm:ss");
+    return QString("%1, last changed %2 (%3)")
+        .arg(level, when, QDir::toNativeSeparators(QString::fromStdString(ShownText(entry.recoveryPath))));
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec1, ec2;
+    auto first = std::filesystem::weakly_canonical(a, ec1), second = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && first == second;
+}
+
+} // namespace
+
+void CMainFrame::OfferRecovery(const QString& forLevel)
 {
     std::vector<std::string> warnings;
     std::vector<Recovery::Entry> pending = Recovery::Pending(warnings);
-    for (const std::string& warning : warnings)
-        std::fprintf(stderr, "coilrun-editor: recovery: %s\n", ShownText(warning).c_str());
-    for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
-        QString level = entry->levelPath.empty()
-                            ? QString("an untitled level")
-                            : QDir::toNativeSeparators(QString::fromStdString(ShownText(entry->levelPath)));
-        QString when = QDateTime::fromSecsSinceEpoch(entry->changedAt).toString("yyyy-MM-dd HH:mm:ss");
-        QString text = QString("An editor ended without saving %1.\n"
-                               "The copy it kept, last changed %2, is %3.\n\n"
-                               "Restore it now? Keep for Later leaves it there for the next start.")
-                           .arg(level, when, QDir::toNativeSeparators(QString::fromStdString(entry->recoveryPath)));
-        switch (UserDialogs::current().askRestore(this, text)) {
-        case UserDialogs::RestoreAnswer::Keep:
+    if (forLevel.isEmpty()) {
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "coilrun-editor: recovery: %s\n", ShownText(warning).c_str());
+    } else {
+        const std::string level = Encoded(forLevel);
+        std::erase_if(pending, [&](const Recovery::Entry& entry) { return !SameFile(entry.levelPath, level); });
+    }
+    std::reverse(pending.begin(), pending.end()); // newest first
+    while (!pending.empty() && !ending_ && !doc_.IsModified()) {
+        const std::size_t listed = std::min(pending.size(), maxOfferedCopies);
+        QStringList lines;
+        for (std::size_t i = 0; i < listed; ++i)
+            lines << OfferLine(pending[i]);
+        UserDialogs::RestoreChoice choice =
+            UserDialogs::current().askRestore(this, lines, int(pending.size() - listed));
+        if (ending_)
+            return;
+        if (choice.answer == UserDialogs::RestoreAnswer::Keep)
+            return;
+        if (choice.answer == UserDialogs::RestoreAnswer::Discard) {
+            std::vector<int> gone = choice.copies;
+            std::sort(gone.rbegin(), gone.rend());
+            gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+            if (gone.empty())
+                return;
+            for (int index : gone) {
+                if (index < 0 || std::size_t(index) >= listed)
+                    continue;
+                Recovery::Discard(pending[std::size_t(index)]);
+                pending.erase(pending.begin() + index);
+            }
             continue;
-        case UserDialogs::RestoreAnswer::Discard:
-            Recovery::Discard(*entry);
-            continue;
-        case UserDialogs::RestoreAnswer::Restore:
-            break;
         }
+        if (choice.copy < 0 || std::size_t(choice.copy) >= listed)
+            return;
+        const Recovery::Entry entry = pending[std::size_t(choice.copy)];
         std::string error;
-        if (!doc_.OpenLevel(entry->recoveryPath, error)) {
+        if (!doc_.OpenLevel(entry.recoveryPath, error)) {
             Warn(error);
+            pending.erase(pending.begin() + choice.copy);
             continue;
         }
-        doc_.RestoredFrom(entry->levelPath);
+        doc_.RestoredFrom(entry.levelPath);
         // This editor's own copy takes over before the old one goes.
         WriteRecovery();
         if (!recovery_.file().empty())
-            Recovery::Discard(*entry);
+            Recovery::Discard(entry);
         return;
     }
 }

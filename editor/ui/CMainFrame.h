@@ -100,11 +100,13 @@ public:
     void WriteRecovery();
     // This editor's recovery copy.
     const Recovery::Copy& recoveryCopy() const { return recovery_; }
-    // Offers the copies of editors no longer running, newest first, each
-    // named with its level, its time and its place: Restore (the first one
-    // restored replaces the level, which must be unmodified, and ends the
-    // offers), Keep for Later (the copy stays) or Discard (it is deleted).
-    void OfferRecovery();
+    // Offers the copies of editors no longer running (of the level at
+    // forLevel only, when given) in one list, newest first and a screenful at
+    // most, each named with its level, its time and its place: Restore one
+    // (it replaces the level, which must be unmodified, and ends the offer),
+    // Discard some (they are deleted and the rest offered again) or Keep All
+    // for Later. Nothing more is asked once the editor ends on a signal.
+    void OfferRecovery(const QString& forLevel = {});
     // The end the editor takes on SIGTERM, SIGHUP or SIGINT: writes the
     // recovery copy when the level is modified, then ends the event loop
     // without a question; the copy stays for the next start.

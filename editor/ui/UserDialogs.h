@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -27,9 +29,23 @@ public:
                                  const QString& filter);
     // Whether to save the modified level named title before it is closed or replaced.
     virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& title);
-    // Whether to restore the recovery copy text describes, keep it for a later
-    // start, or delete it.
-    virtual RestoreAnswer askRestore(QWidget* parent, const QString& text);
+    // What to do with the recovery copies offered: restore one (copy, an
+    // index into the list), discard some (copies), or keep them all for a
+    // later start. A Restore or Discard of one made from an answer alone
+    // names the first copy.
+    struct RestoreChoice {
+        RestoreChoice(RestoreAnswer answer = RestoreAnswer::Keep) : answer(answer)
+        {
+            if (answer == RestoreAnswer::Discard)
+                copies = {0};
+        }
+        RestoreAnswer answer;
+        int copy = 0;
+        std::vector<int> copies;
+    };
+    // The recovery copies left behind, one line each in one list, newest
+    // first; notListed more exist beyond the list.
+    virtual RestoreChoice askRestore(QWidget* parent, const QStringList& copies, int notListed);
     // Whether to overwrite the level's file (named title) that was changed on
     // disk since the editor read or wrote it, save elsewhere, or not save.
     virtual OverwriteAnswer askOverwriteChanged(QWidget* parent, const QString& title);
