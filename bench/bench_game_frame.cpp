@@ -286,9 +286,7 @@ int writeShots(const std::string& dir)
     const std::vector<std::filesystem::path> levels = shippedLevels();
     for (const auto& path : levels)
         for (auto [w, h] : {std::pair{largestWidth, largestHeight}, std::pair{width, height}}) {
-            int now = 0;
             GameLevel level(true);
-            level.clock = [&now] { return now; };
             level.warnings = nullptr;
             level.skippedText = nullptr;
             if (!level.loadLevel("../Levels/" + path.filename().string())) {
@@ -299,10 +297,9 @@ int writeShots(const std::string& dir)
             level.paused = false;
             for (int frame = 0; frame < 90; ++frame) {
                 if (frame == 30)
-                    level.onSpecialKey(GameLevel::KEY_LEFT);
+                    level.input(GameInput::TurnLeft);
                 if (frame == 60)
-                    level.onKey('a');
-                now += 16;
+                    level.input(GameInput::ViewLeft);
                 const FrameView view{w, h, false};
                 clearArea(w, h, frameClearMask(level, view));
                 drawGameFrame(level, nullptr, game().font, view, 16, nullptr);

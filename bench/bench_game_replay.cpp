@@ -34,7 +34,6 @@ struct Recording {
     {
         level.warnings = nullptr;
         level.skippedText = nullptr;
-        level.clock = [] { return 0; };
         level.loadLevel(writeLevel());
         recorder.newGame(level);
     }
@@ -50,7 +49,7 @@ void BM_RecordFrame(benchmark::State& state)
     for (auto _ : state) {
         game.recorder.frame(16 + int(frames & 1), true);
         if (frames % 30 == 0)
-            game.recorder.key(Replay::Key::Left);
+            game.recorder.key(GameInput::TurnLeft);
         ++frames;
         // A day of frames at most in one record, as a game may last.
         if (frames == 5'000'000) {
@@ -74,7 +73,7 @@ void BM_ReplayText(benchmark::State& state)
     for (int i = 0; i < 36000; ++i) {
         replay.addFrame(16 + (i & 1), true);
         if (i % 30 == 0)
-            replay.keys.push_back({i, Replay::Key::Right});
+            replay.keys.push_back({i, GameInput::TurnRight});
     }
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -61,7 +61,7 @@ void BM_GameStep(benchmark::State& state)
         ++step;
         snake.update(16);
         snake.wrap(width, depth);
-        return level.detectContacts(group);
+        return level.detectContacts(group, level.players.front());
     };
     for (int i = 0; i < 2000; ++i)
         advance();

@@ -2,6 +2,7 @@
 
 #include "CurveSegment.h"
 #include "GameLevel.h"
+#include "GameStateText.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelNumbers.h"
@@ -85,15 +86,21 @@ constexpr int maxGames = 4;
 
 std::string unsoundState(const GameLevel& game, bool nodes)
 {
-    std::string bad = firstNonFinite({{"no-growth time", game.noGrowthTime}, {"minimum length", game.minLength}});
-    if (bad.empty() && game.snake())
-        bad = unsoundSnake(*game.snake());
+    std::string bad;
+    for (const Player& player : game.players)
+        if (bad.empty())
+            bad = firstNonFinite({{"no-growth time", player.noGrowthTime}, {"minimum length", player.minLength}});
+    for (const Player& player : game.players)
+        if (bad.empty() && player.snake())
+            bad = unsoundSnake(*player.snake());
     if (bad.empty() && nodes && game.loader)
         bad = unsoundNodes(*game.loader);
     return bad;
 }
 
-std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps)
+namespace {
+
+std::string play(GameLevel& game, std::string_view input, const std::string& scratchPath, int steps)
 {
     std::size_t split = input.find('\0');
     std::string_view level = input.substr(0, split);
@@ -105,9 +112,6 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     std::fwrite(level.data(), 1, level.size(), file);
     std::fclose(file);
 
-    int clockMs = 0;
-    GameLevel game(false);
-    game.clock = [&clockMs] { return clockMs; };
     game.warnings = nullptr;
     game.skippedText = nullptr;
     // A level that fails to load has nothing to play (the game would end with its message).
@@ -116,7 +120,7 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     if (!loaded)
         return {};
     game.newGame();
-    game.onKey(' ');
+    game.input(GameInput::Start);
 
     int games = 1;
     int scriptedStalls = 0;
@@ -124,9 +128,9 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
         unsigned char code = script.empty() ? 16 : static_cast<unsigned char>(script[std::size_t(step) % script.size()]);
         int frameMs = 16;
         switch (code) {
-        case 0: game.onSpecialKey(GameLevel::KEY_LEFT); break;
-        case 1: game.onSpecialKey(GameLevel::KEY_RIGHT); break;
-        case 2: game.onKey(' '); break;
+        case 0: game.input(GameInput::TurnLeft); break;
+        case 1: game.input(GameInput::TurnRight); break;
+        case 2: game.input(GameInput::Start); break;
         case 3:
             // A new game is a menu action: a few per run, not one per frame.
             if (games < maxGames) {
@@ -153,11 +157,9 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
             game.newGame();
         }
         if (game.paused)
-            game.onKey(' ');
-        const bool moves = !game.paused && game.lives >= 0 && game.snake();
-        clockMs += frameMs;
-        game.advanceFrame(frameMs);
-        game.countDownNoGrowth(clockMs);
+            game.input(GameInput::Start);
+        const bool moves = !game.paused && game.players.front().lives >= 0 && game.snake();
+        game.runFrame(frameMs);
         // The level's nodes change only through items: those are looked at once at the end.
         std::string bad = unsoundState(game, step + 1 == steps);
         if (!bad.empty())
@@ -171,4 +173,17 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
         }
     }
     return {};
+}
+
+} // namespace
+
+std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps, std::string* endState)
+{
+    // A game of its own for every input: its random generator starts where
+    // every other input's did, so an input that breaks it breaks it alone too.
+    GameLevel game(false);
+    std::string broken = play(game, input, scratchPath, steps);
+    if (endState)
+        *endState = gameStateText(game, game.clockMs);
+    return broken;
 }

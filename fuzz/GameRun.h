@@ -13,8 +13,10 @@ class GameLevel;
 // written to scratchPath and loaded headless like the game loads it; the game
 // then runs steps frames, the script repeating as needed, resuming after every
 // lost life and starting a new game after a game over. Returns what broke (empty when nothing did): a number of
-// the state that is not finite, or a snake that a step left off the floor.
-std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps = 300);
+// the state that is not finite, or a snake that a step left off the floor. Every input plays a game of its own
+// from the same start, whatever was played before it; endState, when given, receives the game's state at the end.
+std::string playFuzzInput(std::string_view input, const std::string& scratchPath, int steps = 300,
+                          std::string* endState = nullptr);
 
 // What of the game's state is not sound: the first number of the game's
 // counters, the snake or (with nodes) the level's nodes and items that is not

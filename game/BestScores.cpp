@@ -24,8 +24,7 @@ BestScores::BestScores(std::filesystem::path file) : file_(std::move(file))
 
 std::filesystem::path BestScores::defaultFile()
 {
-    std::filesystem::path dir = stateDirectory();
-    return dir.empty() ? dir : dir / "best-scores";
+    return playerRecordPath("best-scores");
 }
 
 void BestScores::reload()

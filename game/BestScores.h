@@ -16,8 +16,9 @@ public:
     // Records kept in file (an empty path: none read, none saved).
     explicit BestScores(std::filesystem::path file);
 
-    // $XDG_STATE_HOME/coilrun/best-scores, with ~/.local/state when the variable
-    // is unset or not an absolute path; empty when there is no home either.
+    // $XDG_DATA_HOME/coilrun/best-scores, with ~/.local/share when the variable
+    // is unset or not an absolute path, brought over from where an earlier
+    // version kept it (see playerRecordPath); empty when there is no home.
     static std::filesystem::path defaultFile();
 
     const std::filesystem::path& file() const { return file_; }

@@ -44,9 +44,9 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
 
     glColor3f(1, 1, 1);
     glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
-    bool menuShown = menu && menu->visible;
-    if (!menuShown && view.advance)
-        level.advanceFrame(elapsedMs);
+    const bool menuShown = menu && menu->visible;
+    if (view.advance)
+        level.runFrame(elapsedMs, !menuShown);
 
     const LevelFloor* floor = level.loader ? level.loader->levelFloor : nullptr;
     setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, level.cameraAngleX, level.cameraAngleY);

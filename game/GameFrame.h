@@ -17,8 +17,9 @@ struct FrameView {
     bool wireframe;
     // The sound is off: a sign says so in the top-right corner.
     bool muted = false;
-    // The rules advance by the frame's time; not while a recorded game plays
-    // back, whose player moves them.
+    // The game's frame runs (GameLevel::runFrame: the clock always, the rules
+    // unless the menu is shown); not while a recorded game plays back, whose
+    // player runs the frames.
     bool advance = true;
     // A line in the top-left corner (what plays back); empty for none.
     std::string banner{};
@@ -27,10 +28,10 @@ struct FrameView {
 };
 
 // One frame of the game, as the display callback draws it, without clearing
-// or swapping: the fixed render state, the projection, one game step of
-// elapsedMs unless the menu is shown, the level with the camera and the
+// or swapping: the fixed render state, the projection, the game's frame of
+// elapsedMs (GameLevel::runFrame), the level with the camera and the
 // heads-up display (status line to status), the menu on top when shown, the
-// sign of muted sound and the banner; the ghost is drawn with the level. The split into steps is GameLevel::advanceFrame's.
+// sign of muted sound and the banner; the ghost is drawn with the level.
 void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, const FrameView& view, int elapsedMs,
                    std::FILE* status);
 

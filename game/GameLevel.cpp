@@ -8,6 +8,8 @@
 #include "FrameSteps.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "ItemEffects.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelHash.h"
 #include "LevelGroupNode.h"
@@ -27,7 +29,6 @@
 #include "XmlDocument.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -42,25 +43,14 @@ constexpr int fewestPlacementAttempts = 100;
 constexpr long placementWork = 100000;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
-int processMilliseconds()
+float randomFraction(RandomGenerator& random)
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-
-float randomFraction()
-{
-    return float(RandomGenerator::process().next()) / float(RandomGenerator::maxValue);
+    return float(random.next()) / float(RandomGenerator::maxValue);
 }
 
 // The walks of every step read a node's kind from its type code, which is cheap,
 // and confirm it with a cast to the C++ type: the code alone would let an item
 // claim to be a wall or a group (its code is whatever its file says).
-
-bool isSpecialItemType(int type)
-{
-    return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED;
-}
 
 bool bodyUnder(const Snake& snake, const Item& item)
 {
@@ -75,16 +65,13 @@ bool bodyUnder(const Snake& snake, const Item& item)
 
 } // namespace
 
-GameLevel::GameLevel(bool withGraphics)
-    : clock(processMilliseconds), graphics(withGraphics)
-{
-}
+GameLevel::GameLevel(bool withGraphics) : graphics(withGraphics) {}
 
 GameLevel::~GameLevel() = default;
 
 Snake* GameLevel::snake() const
 {
-    return snakeNode ? &snakeNode->snake : nullptr;
+    return players.empty() ? nullptr : players.front().snake();
 }
 
 std::vector<Item*> GameLevel::items() const
@@ -101,7 +88,7 @@ std::vector<Item*> GameLevel::items() const
 
 float GameLevel::now() const
 {
-    return float(clock()) * 0.001f;
+    return float(clockMs) * 0.001f;
 }
 
 bool GameLevel::failLoad(const std::string& reason, bool missing)
@@ -175,18 +162,20 @@ bool GameLevel::loadLevel(const std::string& path)
     levelName = std::filesystem::path(path).filename().string();
     levelPath = path;
     std::string hashError;
-    if (!levelFileHash(resolved, levelHash, hashError))
+    if (!levelFileHash(resolved, XmlDocument::maxFileSize, levelHash, hashError))
         levelHash = 0;
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
     SnakeStart start = snakeStart();
-    auto node = std::make_unique<SnakeNode>(start.x, start.y, start.z, start.heading, settings.SnakeTurningAngle,
-                                            start.length, start.velocity);
-    snakeNode = node.get();
-    loader->levelGroup->AddChild(std::move(node));
-    const Snake& s = snakeNode->snake;
-    minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
+    for (Player& player : players) {
+        auto node = std::make_unique<SnakeNode>(start.x, start.y, start.z, start.heading,
+                                                settings.SnakeTurningAngle, start.length, start.velocity);
+        player.snakeNode = node.get();
+        loader->levelGroup->AddChild(std::move(node));
+        const Snake& s = player.snakeNode->snake;
+        player.minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
+    }
 
     const int normalItems = settings.NormalItemsNumber;
     long levelNodes = normalItems;
@@ -223,7 +212,8 @@ void GameLevel::unloadLevel()
         loader->Clear();
         loader.reset();
     }
-    snakeNode = nullptr;
+    for (Player& player : players)
+        player.snakeNode = nullptr;
     if (graphics)
         releaseTextures(textures, int(textureCount) + 1);
 }
@@ -235,12 +225,12 @@ GameLevel::SnakeStart GameLevel::snakeStart() const
             s.SnakeInitialOrientationAngle, s.SnakeInitialLength, s.SnakeInitialVelocity};
 }
 
-void GameLevel::resetSnake()
+void GameLevel::resetSnake(Player& player)
 {
-    if (!snakeNode || !loader)
+    if (!player.snakeNode || !loader)
         return;
     SnakeStart start = snakeStart();
-    snakeNode->snake.reset({start.x, start.y, start.z}, start.heading, start.length, start.velocity);
+    player.snake()->reset({start.x, start.y, start.z}, start.heading, start.length, start.velocity);
 }
 
 void GameLevel::giveItemLists(Item& item)
@@ -264,8 +254,8 @@ void GameLevel::prepareLevelNodes(CSGGroup& group)
                 node.Prepare();
             }
         } else if (auto* item = dynamic_cast<Item*>(&node)) {
-            if (isSpecialItemType(item->ItemTypeID))
-                item->Hide(-(randomFraction() * item->RespawnTime * 0.5f));
+            if (ItemKinds::isSpecial(item->ItemTypeID))
+                item->Hide(-(randomFraction(random) * item->RespawnTime * 0.5f));
             // Every item the file holds is drawn, those of no known kind included.
             if (item->listsPending)
                 giveItemLists(*item);
@@ -278,12 +268,11 @@ void GameLevel::newGame()
 {
     if (!loader)
         return;
-    if (snakeNode)
-        resetSnake();
+    for (Player& player : players)
+        resetSnake(player);
     placeNormalItems(*loader->levelGroup);
-    score = 0;
-    lives = 5;
-    noGrowthTime = 0;
+    for (Player& player : players)
+        player.startGame();
     levelBest = -1;
     newBest = false;
     paused = true;
@@ -295,30 +284,43 @@ void GameLevel::update(int elapsedMs)
 {
     if (paused)
         return;
-    if (lives < 0) {
+    // The first player's lives end the game: the others play along with it.
+    if (!players.empty() && players.front().lives < 0) {
         started = false;
         if (showMenu)
             showMenu();
         return;
     }
-    if (!loader || !snakeNode)
+    if (!loader)
         return;
-    if (collidedLastUpdate) {
-        resetSnake();
-        collidedLastUpdate = false;
+    for (Player& player : players) {
+        if (!player.snakeNode)
+            continue;
+        if (player.collidedLastUpdate) {
+            resetSnake(player);
+            player.collidedLastUpdate = false;
+        }
+        Snake& s = *player.snake();
+        s.update(elapsedMs);
+        s.wrap(float(loader->levelFloor->Width), float(loader->levelFloor->Heigth));
+        player.collidedLastUpdate = detectContacts(*loader->levelGroup, player);
+        if (player.collidedLastUpdate) {
+            player.lives -= 1;
+            paused = true;
+            message = player.lives < 0 ? messageGameOver : messageLifeLost;
+            playSound(player.lives < 0 ? GameSound::GameOver : GameSound::LifeLost);
+            if (player.lives < 0)
+                recordGameOver();
+        }
     }
-    Snake& s = snakeNode->snake;
-    s.update(elapsedMs);
-    s.wrap(float(loader->levelFloor->Width), float(loader->levelFloor->Heigth));
-    collidedLastUpdate = detectContacts(*loader->levelGroup);
-    if (collidedLastUpdate) {
-        lives -= 1;
-        paused = true;
-        message = lives < 0 ? messageGameOver : messageLifeLost;
-        playSound(lives < 0 ? GameSound::GameOver : GameSound::LifeLost);
-        if (lives < 0)
-            recordGameOver();
-    }
+}
+
+int GameLevel::runFrame(int elapsedMs, bool rulesRun)
+{
+    clockMs += elapsedMs;
+    const int steps = rulesRun ? advanceFrame(elapsedMs) : 0;
+    countDownTimers();
+    return steps;
 }
 
 int GameLevel::advanceFrame(int elapsedMs)
@@ -339,6 +341,7 @@ void GameLevel::recordGameOver()
 {
     if (!bestScores)
         return;
+    const int score = players.front().score;
     BestScores::Result result = bestScores->record(levelName, score);
     newBest = result.newBest;
     levelBest = std::max(result.previous, score);
@@ -347,47 +350,45 @@ void GameLevel::recordGameOver()
                      bestScores->file().string().c_str());
 }
 
-void GameLevel::countDownNoGrowth(int nowMs)
+void GameLevel::countDownTimers()
 {
-    noGrowthTime -= float(nowMs - lastRenderTime) * 0.001f;
-    if (noGrowthTime < 0)
-        noGrowthTime = 0;
-    lastRenderTime = nowMs;
+    const float seconds = float(clockMs - lastCountDownMs) * 0.001f;
+    for (Player& player : players)
+        player.countDown(seconds);
+    lastCountDownMs = clockMs;
 }
 
 void GameLevel::render()
 {
-    int nowMs = clock();
-    countDownNoGrowth(nowMs);
     if (graphics && loader)
-        stillScene.render(loader->root, float(nowMs) * 0.001f);
+        stillScene.render(loader->root, float(clockMs) * 0.001f);
 }
 
-void GameLevel::onKey(unsigned char key)
+void GameLevel::input(GameInput what)
 {
-    switch (key) {
-    case ' ': paused = false; break;
-    case 'w': case 'W': cameraAngleX = tiltedBy(cameraAngleX, cameraStep); break;
-    case 's': case 'S': cameraAngleX = tiltedBy(cameraAngleX, -cameraStep); break;
-    case 'a': case 'A': cameraAngleY += cameraStep; break;
-    case 'd': case 'D': cameraAngleY -= cameraStep; break;
-    default: break;
-    }
-}
-
-void GameLevel::onSpecialKey(int key)
-{
-    if (key == KEY_HOME) {
+    switch (what) {
+    case GameInput::Start: paused = false; return;
+    case GameInput::ViewUp: cameraAngleX = tiltedBy(cameraAngleX, cameraStep); return;
+    case GameInput::ViewDown: cameraAngleX = tiltedBy(cameraAngleX, -cameraStep); return;
+    case GameInput::ViewLeft: cameraAngleY += cameraStep; return;
+    case GameInput::ViewRight: cameraAngleY -= cameraStep; return;
+    case GameInput::ViewHome:
         cameraAngleX = 0;
         cameraAngleY = 0;
         return;
+    default: break;
     }
-    if (paused || !snakeNode)
+    if (paused)
         return;
-    if (key == KEY_LEFT)
-        snakeNode->snake.turnLeft();
-    else if (key == KEY_RIGHT)
-        snakeNode->snake.turnRight();
+    for (Player& player : players) {
+        Snake* s = player.snake();
+        if (!s)
+            continue;
+        if (what == player.turnLeftKey)
+            s->turnLeft();
+        else if (what == player.turnRightKey)
+            s->turnRight();
+    }
 }
 
 bool GameLevel::placeItem(Item& item)
@@ -412,8 +413,8 @@ bool GameLevel::placeWithin(Item& item, int& draws)
     const float spanZ = std::max(0.0f, H - 2 * item.size);
     while (draws > 0) {
         --draws;
-        item.z = spanZ * 0.5f - randomFraction() * spanZ;
-        item.x = spanX * 0.5f - randomFraction() * spanX;
+        item.z = spanZ * 0.5f - randomFraction(random) * spanZ;
+        item.x = spanX * 0.5f - randomFraction(random) * spanX;
         item.y = 0;
         if (!obstacles.inTheWay(item.x, item.z))
             return true;
@@ -441,122 +442,81 @@ void GameLevel::playSound(GameSound effect) const
         sound(effect);
 }
 
-void GameLevel::eatItem(Item& item)
+void GameLevel::eatItem(Item& item, Player& player)
 {
-    Snake& s = snakeNode->snake;
-    switch (item.ItemTypeID) {
-    case ITEM_NORMAL:
-        if (noGrowthTime == 0)
-            s.length += 0.5f;
-        score += 10;
-        placeItem(item);
-        playSound(GameSound::Eat);
-        break;
-    case ITEM_LIFE_EXTRA:
-        lives += 1;
-        playSound(GameSound::ExtraLife);
-        break;
-    case ITEM_NO_GROWTH:
-        noGrowthTime = item.Amount;
-        playSound(GameSound::NoGrowth);
-        break;
-    case ITEM_DECREASE_LENGTH:
-        s.length -= item.Amount;
-        if (s.length < minLength)
-            s.length = minLength;
-        playSound(GameSound::Shorten);
-        break;
-    case ITEM_INCREASE_SPEED:
-        s.velocity += item.Amount;
-        if (s.velocity > ValueRanges::maxVelocity)
-            s.velocity = ValueRanges::maxVelocity;
-        playSound(GameSound::SpeedUp);
-        break;
-    case ITEM_DECREASE_SPEED:
-        s.velocity -= item.Amount;
-        if (s.velocity < ValueRanges::minVelocity)
-            s.velocity = ValueRanges::minVelocity;
-        playSound(GameSound::SlowDown);
-        break;
-    default:
-        break;
+    if (const ItemEffect* effect = ItemEffects::find(item.ItemTypeID)) {
+        effect->apply(*this, player, item);
+        playSound(effect->sound);
     }
 }
 
-void GameLevel::runSpecialItem(Item& item)
+bool GameLevel::anySnakeOn(const Item& item) const
+{
+    for (const Player& player : players)
+        if (const Snake* s = player.snake(); s && (itemHitsBody(*s, item) || headTouchesItem(*s, item)))
+            return true;
+    return false;
+}
+
+void GameLevel::runSpecialItem(Item& item, Player& player)
 {
     const float t = now();
+    const Snake& s = *player.snake();
     if (!item.visible) {
         if (t > item.hiddenAt + item.RespawnTime) {
-            if (itemHitsBody(item) || headTouchesItem(item))
+            if (anySnakeOn(item))
                 item.hiddenAt = t;
             else
                 item.Show(t);
         }
-    } else if (headTouchesItem(item)) {
-        eatItem(item);
+    } else if (headTouchesItem(s, item)) {
+        eatItem(item, player);
         item.Hide(t);
     } else if (t > item.shownAt + item.TTLBeforePicked) {
         item.Hide(t);
     }
 }
 
-bool GameLevel::detectContacts(CSGGroup& group)
+bool GameLevel::detectContacts(CSGGroup& group, Player& player)
 {
-    return walkScene(group, [this](CSGNode& node) {
+    const Snake* s = player.snake();
+    if (!s)
+        return false;
+    return walkScene(group, [this, &player, s](CSGNode& node) {
         const int code = node.GetNodeType();
         if (code == WALL) {
-            if (auto* wall = dynamic_cast<const Wall*>(&node); wall && headHitsWall(*wall))
+            if (auto* wall = dynamic_cast<const Wall*>(&node); wall && headHitsWall(*s, *wall))
                 return WalkNext::Stop;
         } else if (code == NODE_SNAKE) {
-            if (auto* holder = dynamic_cast<const SnakeNode*>(&node); holder && holder->snake.hitsItself())
+            if (auto* holder = dynamic_cast<const SnakeNode*>(&node);
+                holder == player.snakeNode && holder->snake.hitsItself())
                 return WalkNext::Stop;
         } else if (code == ITEM_NORMAL) {
-            if (auto* item = dynamic_cast<Item*>(&node); item && headTouchesItem(*item)) {
-                eatItem(*item);
+            if (auto* item = dynamic_cast<Item*>(&node); item && headTouchesItem(*s, *item)) {
+                eatItem(*item, player);
                 return WalkNext::LeaveGroup;
             }
-        } else if (isSpecialItemType(code) && snakeNode) {
+        } else if (ItemKinds::isSpecial(code)) {
             if (auto* item = dynamic_cast<Item*>(&node))
-                runSpecialItem(*item);
+                runSpecialItem(*item, player);
         }
         return WalkNext::Continue;
     });
 }
 
-bool GameLevel::overlapsLevel(CSGGroup& group, const Item& item) const
+bool GameLevel::headHitsWall(const Snake& snake, const Wall& wall)
 {
-    return PlacementObstacles(group, item).inTheWay(item.x, item.z);
+    return headMeets(snake.headCircles, wallShape(wall));
 }
 
-bool GameLevel::headHitsWall(const Wall& wall) const
+bool GameLevel::headTouchesItem(const Snake& snake, const Item& item)
 {
-    const Snake* s = snake();
-    if (!s)
-        return false;
-    return headMeets(s->headCircles, wallShape(wall));
+    return headMeets(snake.headCircles, itemCircle(item));
 }
 
-bool GameLevel::headTouchesItem(const Item& item) const
+bool GameLevel::itemHitsBody(const Snake& snake, const Item& item)
 {
-    const Snake* s = snake();
-    return s && headMeets(s->headCircles, itemCircle(item));
-}
-
-bool GameLevel::itemHitsBody(const Item& item) const
-{
-    const Snake* s = snake();
-    return s && bodyUnder(*s, item);
-}
-
-bool GameLevel::itemHitsWall(const Item& item, const Wall& wall)
-{
-    return circleHitsCross(itemCircle(item), wallShape(wall));
-}
-
-bool GameLevel::itemsOverlap(const Item& a, const Item& b)
-{
-    return circlesOverlap(itemCircle(a), itemCircle(b));
+    return bodyUnder(snake, item);
 }
 
 bool GameLevel::itemHitsStraight(const Item& item, const StraightSegment& piece)

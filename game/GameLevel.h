@@ -1,6 +1,9 @@
 #pragma once
 
+#include "GameInput.h"
 #include "GameSound.h"
+#include "Player.h"
+#include "RandomGenerator.h"
 #include "StillScene.h"
 #include "TexturesNode.h"
 
@@ -23,18 +26,14 @@ class StraightSegment;
 class CurveSegment;
 class Wall;
 
-// The game's central object: the loaded level with its snake and items, the
-// game state, and one step of the rules per frame. Without graphics it makes
-// no GL call at all (no textures, sphere map or display lists), so the rules
-// run headless; drawing needs graphics and a current context.
+// The game's central object: the loaded level with its items, the players
+// (one today) with their snakes, the game state, the clock and the random
+// generator, and the order of a frame. Without graphics it makes no GL call at
+// all (no textures, sphere map or display lists), so the rules run headless;
+// drawing needs graphics and a current context.
 class GameLevel {
 public:
     static constexpr int maxTextures = TexturesNode::maxLoaded;
-    // The toolkit's codes of the arrow keys that steer.
-    static constexpr int KEY_LEFT = 100;
-    static constexpr int KEY_RIGHT = 102;
-    // Puts the view back as a new game starts.
-    static constexpr int KEY_HOME = 106;
     static constexpr const char* firstLevelPath = "../Levels/ground.xml";
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
@@ -47,24 +46,17 @@ public:
     GLuint sphereMapTexture = 0;
     GLuint itemSphereList = 0;
     GLuint itemCubeList = 0;
-    // Owns the scene tree, the snake and the items included; null when no level is loaded.
+    // Owns the scene tree, the snakes and the items included; null when no level is loaded.
     std::unique_ptr<LevelLoader> loader;
     // What render keeps of the level between frames; forgotten with the level.
     StillScene stillScene;
-    // Owned by the scene tree (last file child of the level group, before the normal items).
-    SnakeNode* snakeNode = nullptr;
+    // Every player of the game, one today. Their snake nodes are owned by the
+    // scene tree (after the level file's children, before the normal items).
+    std::vector<Player> players{1};
 
     bool started = false;
     bool paused = false;
     std::string message;
-    // Seconds of no growth left; 0 when none.
-    float noGrowthTime = 0;
-    // The shortest length a shortening item may leave.
-    float minLength = 0;
-    int score = 0;
-    int lives = 0;
-    // The previous update ended in a fatal contact; survives new games and level loads.
-    bool collidedLastUpdate = false;
     // Draws a placement may make: 10,000, fewer on a level so large that each
     // draw, which tests the whole level group, would make that many too slow.
     int placementDraws = 10000;
@@ -84,9 +76,12 @@ public:
     int levelBest = -1;
     bool newBest = false;
 
-    // The game clock in milliseconds (the toolkit's elapsed time); by default
-    // the time since the process started.
-    std::function<int()> clock;
+    // The game clock in milliseconds: every frame moves it on by the frame's
+    // time (runFrame), and a recorded game played back sets where it starts.
+    int clockMs = 0;
+    // The game's own generator: placements draw from it, and a recorded game
+    // starts it from the state it began with. No other game shares it.
+    RandomGenerator random;
     // Hears of what makes a sound: eating, each special item, a lost life, game over.
     std::function<void(GameSound)> sound;
     // Called by the step that follows an acknowledged game over (the menu's toggle).
@@ -124,30 +119,38 @@ public:
     void reportLoadFailure(const std::string& path) const;
     // Releases the level, its snake, items and textures.
     void unloadLevel();
-    // Starts a game: snake back to its start, normal items placed anew, 5 lives,
-    // paused with the start message. Does nothing without a level.
+    // Starts a game: snakes back to their start, normal items placed anew,
+    // every player's counters new, paused with the start message. Does nothing
+    // without a level.
     void newGame();
-    // One game step of elapsedMs: move, wrap, contact pass, and the loss of a life.
+    // One frame of the game, the one order every driver of the rules follows:
+    // the clock moves on by elapsedMs; when the rules run (not behind the
+    // menu), the frame's fixed steps (advanceFrame); then the timers count
+    // down by the clock's advance. Returns the steps run.
+    int runFrame(int elapsedMs, bool rulesRun = true);
+    // One game step of elapsedMs for every player: move, wrap, contact pass,
+    // and the loss of a life.
     void update(int elapsedMs);
     // A frame of elapsedMs run as the fixed steps of FrameSteps::split; stops
     // early once a step pauses the game or ends it. Returns the steps run.
     int advanceFrame(int elapsedMs);
-    // Counts down the no-growth time, then draws the scene at the clock's time.
+    // Counts every player's timers down by the clock's advance since the
+    // previous count, to 0 at least.
+    void countDownTimers();
+    // Draws the scene at the clock's time.
     void render();
-    // Counts noGrowthTime down by the clock's advance since the previous call, to 0 at least.
-    void countDownNoGrowth(int nowMs);
-    // Space resumes; W and S tilt the view within its bounds, A and D turn it.
-    void onKey(unsigned char key);
-    // The arrow keys start a turn while not paused; Home puts the view back.
-    void onSpecialKey(int key);
-    // The snake back to the level's start values.
-    void resetSnake();
+    // Start resumes; the view inputs tilt the view within its bounds, turn it
+    // and put it back; a player's turn keys start a turn while not paused.
+    // Pause and Menu are the menu's and change nothing here.
+    void input(GameInput what);
+    // The player's snake back to the level's start values.
+    void resetSnake(Player& player);
     // Gives floors and walls their textures and special items their first hidden state.
     void prepareLevelNodes(CSGGroup& group);
 
     // The level's items (normal and special, and those of no known kind), in tree order.
     std::vector<Item*> items() const;
-    // The snake of the level, or null.
+    // The first player's snake, or null.
     Snake* snake() const;
     // Clock reading in seconds, the items' time.
     float now() const;
@@ -161,16 +164,13 @@ public:
     // items left over stay where they are.
     void placeNormalItems(CSGGroup& group);
 
-    // The contact pass: eats items on the way; true for a fatal contact (a wall, or the snake itself).
-    bool detectContacts(CSGGroup& group);
-    // Something in the group (a wall, another item, the snake) is in the item's way.
-    bool overlapsLevel(CSGGroup& group, const Item& item) const;
+    // The player's contact pass: eats items on the way, shows and hides the
+    // special ones; true for a fatal contact (a wall, or the player's own snake).
+    bool detectContacts(CSGGroup& group, Player& player);
 
-    bool headHitsWall(const Wall& wall) const;
-    bool headTouchesItem(const Item& item) const;
-    bool itemHitsBody(const Item& item) const;
-    static bool itemHitsWall(const Item& item, const Wall& wall);
-    static bool itemsOverlap(const Item& a, const Item& b);
+    static bool headHitsWall(const Snake& snake, const Wall& wall);
+    static bool headTouchesItem(const Snake& snake, const Item& item);
+    static bool itemHitsBody(const Snake& snake, const Item& item);
     static bool itemHitsStraight(const Item& item, const StraightSegment& piece);
     static bool itemHitsCurve(const Item& item, const CurveSegment& piece);
 
@@ -180,8 +180,10 @@ private:
     };
     // The level's start values (made sound at load).
     SnakeStart snakeStart() const;
-    void eatItem(Item& item);
-    void runSpecialItem(Item& item);
+    void eatItem(Item& item, Player& player);
+    void runSpecialItem(Item& item, Player& player);
+    // A snake of any player touches the item.
+    bool anySnakeOn(const Item& item) const;
     void recordGameOver();
     void playSound(GameSound effect) const;
     void giveItemLists(Item& item);
@@ -192,5 +194,5 @@ private:
     bool failLoad(const std::string& reason, bool missing);
 
     bool graphics;
-    int lastRenderTime = 0;
+    int lastCountDownMs = 0;
 };

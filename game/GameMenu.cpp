@@ -144,6 +144,13 @@ MenuBox GameMenu::panelBox(int glyphSize) const
     return {box.left - margin, box.bottom - margin, box.right + margin, box.top + margin};
 }
 
+int GameMenu::msUntilBlink(int now)
+{
+    if (!blinkStarted)
+        return 0;
+    return std::clamp(blinkChangedAt + blinkMs + 1 - now, 0, blinkMs + 1);
+}
+
 void GameMenu::draw(const BitmapFont& font)
 {
     int w = host_.windowWidth();
@@ -164,7 +171,7 @@ void GameMenu::draw(const BitmapFont& font)
                 blinkStarted = true;
                 blinkChangedAt = now;
             }
-            if (now - blinkChangedAt > 200) {
+            if (now - blinkChangedAt > blinkMs) {
                 blinkDim = !blinkDim;
                 blinkChangedAt = now;
             }

@@ -102,6 +102,10 @@ public:
     // notes and the notice, light on a dark panel (needs the GL context and
     // the font).
     void draw(const BitmapFont& font);
+    // Milliseconds from now until the blink next changes what draw shows: 0
+    // when it is due, at most blinkMs.
+    static int msUntilBlink(int now);
+    static constexpr int blinkMs = 200;
     // Return activates the current entry; other characters are ignored.
     void onKey(unsigned char key);
     // Up and Down move the selection, wrapping at both ends, and scroll to it.

@@ -16,12 +16,9 @@ enum class GameSound {
     MenuChoose,
 };
 
-inline constexpr int gameSoundCount = 10;
+// Menu sounds last: the count follows the last one.
+inline constexpr int gameSoundCount = int(GameSound::MenuChoose) + 1;
 
-// The file of each effect, relative to the working directory, in enum order.
-inline constexpr std::array<const char*, gameSoundCount> gameSoundFiles = {
-    "../data/Sounds/eat.wav",       "../data/Sounds/extra_life.wav", "../data/Sounds/no_growth.wav",
-    "../data/Sounds/shorten.wav",   "../data/Sounds/speed_up.wav",   "../data/Sounds/slow_down.wav",
-    "../data/Sounds/life_lost.wav", "../data/Sounds/game_over.wav",  "../data/Sounds/menu_move.wav",
-    "../data/Sounds/menu_choose.wav",
-};
+// The file of each effect, relative to the working directory, in enum order;
+// an item's sound is the one its kind names (ItemKinds).
+extern const std::array<const char*, gameSoundCount> gameSoundFiles;

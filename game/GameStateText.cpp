@@ -27,8 +27,9 @@ void appendf(std::string& out, const char* format, ...)
 std::string gameStateText(const GameLevel& game, int clockMs)
 {
     std::string out;
+    const Player& player = game.players.front();
     appendf(out, "time=%d started=%d paused=%d score=%d lives=%d nogrowth=%.3f message=\"", clockMs,
-            game.started ? 1 : 0, game.paused ? 1 : 0, game.score, game.lives, double(game.noGrowthTime));
+            game.started ? 1 : 0, game.paused ? 1 : 0, player.score, player.lives, double(player.noGrowthTime));
     out += game.message + "\"\n";
     if (const Snake* s = game.snake()) {
         const char* turning = s->turningLeft ? "left" : s->turningRight ? "right" : "none";

@@ -1,18 +1,6 @@
 #include "GhostRun.h"
 
-#include "RandomGenerator.h"
 #include "Snake.h"
-
-template <typename F>
-void GhostRun::withOwnRandom(F&& f)
-{
-    RandomGenerator& random = RandomGenerator::process();
-    const std::uint32_t players = random.state();
-    random.setState(random_);
-    f();
-    random_ = random.state();
-    random.setState(players);
-}
 
 bool GhostRun::start(const std::string& replayFile, const GameLevel& player, std::string& error)
 {
@@ -28,12 +16,9 @@ bool GhostRun::start(const std::string& replayFile, const GameLevel& player, std
     level->warnings = nullptr;
     level->skippedText = nullptr;
     auto ghost = std::make_unique<ReplayPlayer>(std::move(replay));
-    bool started = false;
-    withOwnRandom([&] {
-        started = level->loadLevel(player.levelPath) && ghost->start(*level, error);
-        if (!level->loadError.reason.empty())
-            error = level->loadError.reason;
-    });
+    const bool started = level->loadLevel(player.levelPath) && ghost->start(*level, error);
+    if (!level->loadError.reason.empty())
+        error = level->loadError.reason;
     if (!started)
         return false;
     level_ = std::move(level);
@@ -53,19 +38,17 @@ void GhostRun::advance(int ms)
     if (!player_)
         return;
     budgetMs_ += ms;
-    withOwnRandom([this] {
-        for (;;) {
-            const Replay::FrameRun* next = player_->nextFrame();
-            if (!next)
-                break;
-            const bool running = next->advanced && !level_->paused && level_->started;
-            if (running && next->ms > budgetMs_)
-                break;
-            if (running)
-                budgetMs_ -= next->ms;
-            player_->playFrame();
-        }
-    });
+    for (;;) {
+        const Replay::FrameRun* next = player_->nextFrame();
+        if (!next)
+            break;
+        const bool running = next->advanced && !level_->paused && level_->started;
+        if (running && next->ms > budgetMs_)
+            break;
+        if (running)
+            budgetMs_ -= next->ms;
+        player_->playFrame();
+    }
 }
 
 const Snake* GhostRun::snake() const

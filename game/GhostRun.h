@@ -3,7 +3,6 @@
 #include "GameLevel.h"
 #include "ReplayPlayer.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,8 +10,8 @@ class Snake;
 
 // The best run of a level played beside the player's game, as a ghost to race:
 // a recorded game played through a level of its own, so that it touches
-// nothing of the player's level, and with a random generator of its own, so
-// that the player's items fall where they would without it. It keeps pace
+// nothing of the player's level nor the player's random generator, so that
+// the player's items fall where they would without it. It keeps pace
 // with the player's running time: the recorded game's waits (before its first
 // Space, after each lost life, behind the menu) pass at once.
 class GhostRun {
@@ -29,12 +28,7 @@ public:
     const Snake* snake() const;
 
 private:
-    // Runs f with the process's generator in the ghost's state.
-    template <typename F>
-    void withOwnRandom(F&& f);
-
     std::unique_ptr<GameLevel> level_;
     std::unique_ptr<ReplayPlayer> player_;
-    std::uint32_t random_ = 1;
     double budgetMs_ = 0;
 };

@@ -27,10 +27,11 @@ std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textS
     if (!level.started)
         return texts;
     auto scaled = [textSize](int pixels) { return pixels * textSize / 16; };
+    const Player& player = level.players.front();
     if (level.paused) {
         texts.push_back({scaled(80), scaled(100), level.message, true});
-        if (level.lives < 0) {
-            std::string result = "SCORE: " + std::to_string(level.score);
+        if (player.lives < 0) {
+            std::string result = "SCORE: " + std::to_string(player.score);
             if (level.levelBest >= 0)
                 result += "   BEST: " + std::to_string(level.levelBest);
             texts.push_back({scaled(80), scaled(76), result, false});
@@ -40,11 +41,11 @@ std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textS
             return texts;
         }
     }
-    texts.push_back({scaled(10), scaled(10), "SCORE: " + std::to_string(level.score), false});
-    if (level.noGrowthTime != 0)
-        texts.push_back({windowWidth / 2 - scaled(35), scaled(10), format("NO_GROWTH! %2.2f", level.noGrowthTime),
+    texts.push_back({scaled(10), scaled(10), "SCORE: " + std::to_string(player.score), false});
+    if (player.noGrowthTime != 0)
+        texts.push_back({windowWidth / 2 - scaled(35), scaled(10), format("NO_GROWTH! %2.2f", player.noGrowthTime),
                          false});
-    texts.push_back({windowWidth - scaled(150), scaled(10), "LIVES: " + std::to_string(level.lives), false});
+    texts.push_back({windowWidth - scaled(150), scaled(10), "LIVES: " + std::to_string(player.lives), false});
     return texts;
 }
 

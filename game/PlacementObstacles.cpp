@@ -2,6 +2,7 @@
 
 #include "CurveSegment.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "SceneWalk.h"
 #include "SnakeNode.h"
 #include "StraightSegment.h"
@@ -12,11 +13,6 @@
 #include <cmath>
 
 namespace {
-
-bool isItemType(int type)
-{
-    return type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED;
-}
 
 // Float rounding of the exact tests, with room to spare: their distances are
 // off by a few units in the last place of the coordinates involved.
@@ -53,7 +49,7 @@ PlacementObstacles::PlacementObstacles(const CSGGroup& group, const Item& item)
                     }
                 }
             }
-        } else if (isItemType(code) && &node != &item) {
+        } else if (ItemKinds::isItem(code) && &node != &item) {
             if (auto* other = dynamic_cast<const Item*>(&node)) {
                 Circle circle = itemCircle(*other);
                 rounds.push_back({roundReach(circle), circle});

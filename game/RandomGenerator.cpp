@@ -5,9 +5,3 @@ int RandomGenerator::next()
     state_ = state_ * 214013u + 2531011u;
     return int((state_ >> 16) & 0x7fffu);
 }
-
-RandomGenerator& RandomGenerator::process()
-{
-    static RandomGenerator generator;
-    return generator;
-}

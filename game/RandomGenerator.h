@@ -3,15 +3,13 @@
 #include <cstdint>
 
 // The game's linear congruential generator, with the constants of the classic C
-// run-time rand(): every run of the program draws the same sequence.
+// run-time rand(): a generator starts at state 1, so every game played from
+// the program's start draws the same sequence. Each game owns one.
 class RandomGenerator {
 public:
     // The next number, 0..maxValue.
     int next();
     static constexpr int maxValue = 32767;
-
-    // The one generator of the process: state 1 at start, never reseeded.
-    static RandomGenerator& process();
 
     // The generator's whole state: a recorded game starts from the state it began with.
     std::uint32_t state() const { return state_; }

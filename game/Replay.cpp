@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t framesPerLine = 32;
 
+// The words the first version wrote, kept: every recorded game still reads.
 const char* const keyNames[] = {"space", "left", "right"};
+constexpr GameInput keyInputs[] = {GameInput::Start, GameInput::TurnLeft, GameInput::TurnRight};
 const char* const endingNames[] = {"over", "quit", "new-game", "level-change", "closed"};
 
 std::string floatText(float value)
@@ -262,7 +264,7 @@ private:
                                    ") and space, left or right");
         if (!out_.keys.empty() && press.frame < out_.keys.back().frame)
             return fail(error, "keys out of order");
-        press.key = Replay::Key(name);
+        press.key = keyInputs[name];
         out_.keys.push_back(press);
         return true;
     }
@@ -315,9 +317,12 @@ long long Replay::durationMs() const
     return total;
 }
 
-const char* Replay::keyName(Key key)
+const char* Replay::keyName(GameInput key)
 {
-    return keyNames[int(key)];
+    for (std::size_t i = 0; i < std::size(keyInputs); ++i)
+        if (keyInputs[i] == key)
+            return keyNames[i];
+    return nullptr;
 }
 
 const char* Replay::endingName(Ending ending)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameInput.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@
 //   item X Y Z VISIBLE SHOWN HIDDEN     one per item of the level, in tree order
 //   frames 17 16 16*3 m16 m17*12 ...    frames: MS ran the rules, mMS only moved the
 //                                       clock (menu shown); *N repeats the one before
-//   key FRAME space|left|right          after that many frames, in order
+//   key FRAME space|left|right          after that many frames, in order (Start, TurnLeft, TurnRight)
 //   result score=N lives=N ended=over|quit|new-game|level-change|closed
 //   end
 //
@@ -42,7 +44,6 @@ struct Replay {
     static constexpr float maxItemTime = 1e7f;
     static constexpr float maxCoordinate = 1e7f;
 
-    enum class Key { Space, Left, Right };
     enum class Ending { Over, Quit, NewGame, LevelChange, Closed };
 
     struct ItemState {
@@ -58,7 +59,7 @@ struct Replay {
     };
     struct KeyPress {
         long long frame = 0;
-        Key key = Key::Space;
+        GameInput key = GameInput::Start;
     };
 
     std::string levelPath;
@@ -74,8 +75,8 @@ struct Replay {
 
     // Appends one frame, joining it to the last run when it is the same.
     void addFrame(int ms, bool advanced);
+    // For tests: the frames in all, and the clock time they span.
     long long frameCount() const;
-    // The clock time the frames span.
     long long durationMs() const;
 
     // The file's text as described above.
@@ -90,6 +91,8 @@ struct Replay {
     // path changed) when any write fails.
     bool write(const std::string& path) const;
 
-    static const char* keyName(Key key);
+    // The word of an input the record keeps ("space", "left", "right"); null
+    // for one that changes nothing of the game (the view, the menu).
+    static const char* keyName(GameInput key);
     static const char* endingName(Ending ending);
 };

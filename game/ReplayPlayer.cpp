@@ -2,7 +2,6 @@
 
 #include "GameLevel.h"
 #include "Item.h"
-#include "RandomGenerator.h"
 
 #include <algorithm>
 
@@ -25,12 +24,11 @@ bool ReplayPlayer::start(GameLevel& level, std::string& error)
         return false;
     }
     level_ = &level;
-    clockMs_ = replay_.startClockMs;
-    level.clock = [this] { return clockMs_; };
-    // The frame before the game drew the level at this time.
-    level.countDownNoGrowth(clockMs_);
+    level.clockMs = replay_.startClockMs;
+    // The frame before the game counted the timers down at this time.
+    level.countDownTimers();
     level.newGame();
-    RandomGenerator::process().setState(replay_.seed);
+    level.random.setState(replay_.seed);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Replay::ItemState& state = replay_.items[i];
         Item& item = *items[i];
@@ -51,13 +49,8 @@ bool ReplayPlayer::start(GameLevel& level, std::string& error)
 
 void ReplayPlayer::pressKeysDue()
 {
-    for (; key_ < replay_.keys.size() && replay_.keys[key_].frame <= frame_; ++key_) {
-        switch (replay_.keys[key_].key) {
-        case Replay::Key::Space: level_->onKey(' '); break;
-        case Replay::Key::Left: level_->onSpecialKey(GameLevel::KEY_LEFT); break;
-        case Replay::Key::Right: level_->onSpecialKey(GameLevel::KEY_RIGHT); break;
-        }
-    }
+    for (; key_ < replay_.keys.size() && replay_.keys[key_].frame <= frame_; ++key_)
+        level_->input(replay_.keys[key_].key);
 }
 
 bool ReplayPlayer::playFrame()
@@ -68,11 +61,7 @@ bool ReplayPlayer::playFrame()
     if (run_ == replay_.frames.size())
         return false;
     const Replay::FrameRun& run = replay_.frames[run_];
-    // The order of a frame of the game: the clock, the rules' steps, then the drawing's count-down.
-    clockMs_ += run.ms;
-    if (run.advanced)
-        level_->advanceFrame(run.ms);
-    level_->countDownNoGrowth(clockMs_);
+    level_->runFrame(run.ms, run.advanced);
     ++frame_;
     if (++inRun_ == run.count) {
         ++run_;
@@ -89,6 +78,11 @@ void ReplayPlayer::playToEnd()
     }
 }
 
+int ReplayPlayer::clockMs() const
+{
+    return level_ ? level_->clockMs : 0;
+}
+
 bool ReplayPlayer::finished() const
 {
     return !level_ || run_ == replay_.frames.size();
@@ -101,7 +95,7 @@ const Replay::FrameRun* ReplayPlayer::nextFrame() const
 
 bool ReplayPlayer::reproduced() const
 {
-    return level_ && level_->score == replay_.score && level_->lives == replay_.lives;
+    return level_ && level_->players.front().score == replay_.score && level_->players.front().lives == replay_.lives;
 }
 
 void ReplayPlayer::playFor(int wallMs)

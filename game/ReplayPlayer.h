@@ -18,9 +18,8 @@ public:
     // Starts the recorded game on level, which must hold the recorded level
     // already: refuses (false, error naming the level) a level whose bytes
     // differ from the recorded ones or whose items do not match the record.
-    // Otherwise the level's clock reads this player's clock from now on (the
-    // player must outlive that use) and the new game starts with the recorded
-    // items and generator state.
+    // Otherwise the level's clock goes to the recorded start and the new game
+    // starts with the recorded items and generator state.
     bool start(GameLevel& level, std::string& error);
     // Plays the next frame (the keys that came before it first); false when
     // all were played, the keys after the last one included.
@@ -30,7 +29,8 @@ public:
     bool finished() const;
     // The frame playFrame plays next, or null when none is left.
     const Replay::FrameRun* nextFrame() const;
-    int clockMs() const { return clockMs_; }
+    // The level's clock as the frames played so far left it.
+    int clockMs() const;
     // The game played so far ends as recorded: the recorded score and lives.
     bool reproduced() const;
 
@@ -49,7 +49,6 @@ private:
 
     Replay replay_;
     GameLevel* level_ = nullptr;
-    int clockMs_ = 0;
     std::size_t run_ = 0;
     long long inRun_ = 0;
     long long frame_ = 0;

@@ -2,7 +2,6 @@
 
 #include "GameLevel.h"
 #include "Item.h"
-#include "RandomGenerator.h"
 
 void ReplayRecorder::newGame(GameLevel& level)
 {
@@ -10,11 +9,11 @@ void ReplayRecorder::newGame(GameLevel& level)
     frames_ = 0;
     replay_.levelPath = level.levelPath;
     replay_.levelHash = level.levelHash;
-    replay_.startClockMs = level.clock();
+    replay_.startClockMs = level.clockMs;
     level.newGame();
     // Taken after the new game's draws: how many it makes depends on where the
     // items lay before, which the record does not hold.
-    replay_.seed = RandomGenerator::process().state();
+    replay_.seed = level.random.state();
     for (const Item* item : level.items())
         replay_.items.push_back({item->x, item->y, item->z, item->visible, item->shownAt, item->hiddenAt});
     recording_ = level.started;
@@ -34,17 +33,17 @@ void ReplayRecorder::frame(int ms, bool advanced)
     ++frames_;
 }
 
-void ReplayRecorder::key(Replay::Key key)
+void ReplayRecorder::key(GameInput key)
 {
-    if (recording_)
+    if (recording_ && Replay::keyName(key))
         replay_.keys.push_back({frames_, key});
 }
 
 Replay ReplayRecorder::finish(const GameLevel& level, Replay::Ending ending)
 {
     recording_ = false;
-    replay_.score = level.score;
-    replay_.lives = level.lives;
+    replay_.score = level.players.front().score;
+    replay_.lives = level.players.front().lives;
     replay_.ending = ending;
     return std::move(replay_);
 }

@@ -20,8 +20,9 @@ public:
     // menu stood over the game). Ignored when not recording; a frame past
     // Replay::maxFrames, or of negative time, ends the recording unsaved.
     void frame(int ms, bool advanced);
-    // A key the rules were given between two frames. Ignored when not recording.
-    void key(Replay::Key key);
+    // An input the rules were given between two frames; kept when it changes
+    // the game (Replay::keyName). Ignored when not recording.
+    void key(GameInput key);
     // Ends the record with the game's score and lives and how it ended, and
     // returns it; recording() is false afterwards.
     Replay finish(const GameLevel& level, Replay::Ending ending);

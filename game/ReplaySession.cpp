@@ -4,6 +4,7 @@
 #include "GameLevel.h"
 #include "LevelHash.h"
 #include "ReplayStore.h"
+#include "XmlDocument.h"
 
 #include <GL/freeglut.h>
 
@@ -50,31 +51,33 @@ void ReplaySession::endGame(Replay::Ending ending)
 {
     ghost_.stop();
     if (recorder_.recording())
-        store_.save(recorder_.finish(level_, level_.lives < 0 ? Replay::Ending::Over : ending));
+        store_.save(recorder_.finish(level_, level_.players.front().lives < 0 ? Replay::Ending::Over : ending));
 }
 
 void ReplaySession::frame(int ms, bool menuShown)
 {
     if (player_) {
+        savedClockMs_ += ms;
         if (menuShown || player_->finished())
             return;
         player_->playFor(ms);
         if (player_->finished() && notices) {
             const Replay& replay = player_->replay();
-            std::fprintf(notices, "Replay ended: score %d, lives %d (recorded: score %d, lives %d)\n", level_.score,
-                         level_.lives, replay.score, replay.lives);
+            const Player& played = level_.players.front();
+            std::fprintf(notices, "Replay ended: score %d, lives %d (recorded: score %d, lives %d)\n", played.score,
+                         played.lives, replay.score, replay.lives);
             std::fflush(notices);
         }
         return;
     }
-    if (recorder_.recording() && level_.lives < 0)
+    if (recorder_.recording() && level_.players.front().lives < 0)
         endGame(Replay::Ending::Over);
     recorder_.frame(ms, !menuShown);
     if (!menuShown && !level_.paused)
         ghost_.advance(ms);
 }
 
-void ReplaySession::key(Replay::Key key)
+void ReplaySession::key(GameInput key)
 {
     if (!player_)
         recorder_.key(key);
@@ -86,7 +89,7 @@ bool ReplaySession::readPlayable(const std::string& replayFile, Replay& replay, 
         return false;
     const std::string levelName = std::filesystem::path(replay.levelPath).filename().string();
     std::uint64_t hash = 0;
-    if (!levelFileHash(resolveDataPath(replay.levelPath), hash, error)) {
+    if (!levelFileHash(resolveDataPath(replay.levelPath), XmlDocument::maxFileSize, hash, error)) {
         error = "the level '" + levelName + "' cannot be read: " + error;
         return false;
     }
@@ -112,7 +115,7 @@ bool ReplaySession::watch(const std::string& replayFile, std::string& error)
         endGame(Replay::Ending::LevelChange);
     }
     endGame(Replay::Ending::NewGame);
-    savedClock_ = level_.clock;
+    savedClockMs_ = level_.clockMs;
     savedBestScores_ = level_.bestScores;
     level_.bestScores = nullptr;
     player_ = std::make_unique<ReplayPlayer>(std::move(replay));
@@ -148,7 +151,7 @@ void ReplaySession::stopWatching()
 {
     if (!player_)
         return;
-    level_.clock = savedClock_;
+    level_.clockMs = savedClockMs_;
     level_.bestScores = savedBestScores_;
     level_.started = false;
     player_.reset();
@@ -161,6 +164,6 @@ std::string ReplaySession::banner() const
     char speed[16];
     std::snprintf(speed, sizeof speed, "x%g", player_->speed());
     if (player_->finished())
-        return "REPLAY ENDED - SCORE " + std::to_string(level_.score) + " - ESC: MENU";
+        return "REPLAY ENDED - SCORE " + std::to_string(level_.players.front().score) + " - ESC: MENU";
     return std::string("REPLAY ") + speed + (player_->paused ? " PAUSED" : "");
 }

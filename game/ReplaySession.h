@@ -6,7 +6,6 @@
 #include "ReplayRecorder.h"
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,8 +37,8 @@ public:
     // saved. While watching, plays the recorded frames that ms of real time
     // covers instead.
     void frame(int ms, bool menuShown);
-    // Space, Left or Right given to the rules while playing.
-    void key(Replay::Key key);
+    // An input given to the rules while playing (the record keeps those that change the game).
+    void key(GameInput key);
 
     // Watching: loads the replay's level (the current one when it is the same
     // path) and starts the recorded game on it. False with the reason when
@@ -55,7 +54,7 @@ public:
     // codes) change the speed, Right and Up faster, Left and Down slower.
     void watchKey(unsigned char key);
     void watchSpecialKey(int key);
-    // The replay has played to its end; the level shows where it ended.
+    // For tests: the replay has played to its end; the level shows where it ended.
     bool watchEnded() const;
     // Stops watching: the level keeps the last state shown, no game is running.
     void stopWatching();
@@ -79,7 +78,8 @@ private:
     std::unique_ptr<ReplayPlayer> player_;
     GhostRun ghost_;
     bool ghostEnabled_ = true;
-    // What the level had before watching took them over.
-    std::function<int()> savedClock_;
+    // What the level had before watching took them over; the clock moves on
+    // with the frames shown meanwhile.
+    int savedClockMs_ = 0;
     class BestScores* savedBestScores_ = nullptr;
 };

@@ -28,8 +28,7 @@ ReplayStore::~ReplayStore()
 
 std::filesystem::path ReplayStore::defaultDirectory()
 {
-    std::filesystem::path state = stateDirectory();
-    return state.empty() ? state : state / "replays";
+    return playerRecordPath("replays");
 }
 
 void ReplayStore::save(Replay replay)

@@ -21,8 +21,9 @@ public:
     ReplayStore(const ReplayStore&) = delete;
     ReplayStore& operator=(const ReplayStore&) = delete;
 
-    // $XDG_STATE_HOME/coilrun/replays (~/.local/state/coilrun/replays); empty
-    // when there is no state directory.
+    // $XDG_DATA_HOME/coilrun/replays (~/.local/share/coilrun/replays), brought
+    // over from where an earlier version kept it (see playerRecordPath); empty
+    // when there is no data directory.
     static std::filesystem::path defaultDirectory();
     const std::filesystem::path& directory() const { return directory_; }
 

@@ -2,6 +2,7 @@
 
 #include "CurveSegment.h"
 #include "SnakeHead.h"
+#include "SnakeShape.h"
 #include "SnakeTail.h"
 #include "StraightSegment.h"
 
@@ -19,9 +20,11 @@ Snake::Snake(const Vec3& startPosition, float headingDeg, float turningAngleDeg,
       position(startPosition)
 {
     head = std::make_unique<SnakeHead>(radius);
+    head->length = SnakeShape::headLength(radius);
     head->build();
     float at[3] = {position.x, position.y, position.z};
     tail = std::make_unique<SnakeTail>(at, heading, radius, textureFactor);
+    tail->length = SnakeShape::tailLength(radius);
     tail->build();
     pushMarker(position, 0);
     computeHeadCircles();
@@ -189,32 +192,12 @@ void Snake::placeTail()
 
 void Snake::wrap(float width, float depth)
 {
-    const float x = position.x, z = position.z;
-    float entryX = x, entryZ = z;
-    if (position.x < -width / 2) {
-        position.x += width;
-        entryX = width / 2;
-    }
-    if (position.x > width / 2) {
-        position.x -= width;
-        entryX = -width / 2;
-    }
-    if (position.z < -depth / 2) {
-        position.z += depth;
-        entryZ = depth / 2;
-    }
-    if (position.z > depth / 2) {
-        position.z -= depth;
-        entryZ = -depth / 2;
-    }
-    // A step longer than the floor (a stalled frame) leaves the head beyond the
-    // far edge as well: it comes back in where it would have after every crossing.
-    if (width > 0 && std::fabs(position.x) > width / 2)
-        position.x = std::remainder(position.x, width);
-    if (depth > 0 && std::fabs(position.z) > depth / 2)
-        position.z = std::remainder(position.z, depth);
-    if (position.x == x && position.z == z)
+    const SnakeShape::Wrapped wrapped = SnakeShape::wrap({position.x, position.z}, width, depth);
+    if (!wrapped.crossed)
         return;
+    position.x = wrapped.position.x;
+    position.z = wrapped.position.z;
+    const float entryX = wrapped.entry.x, entryZ = wrapped.entry.z;
     float rest = 0;
     if (!segments.empty() && segments.front()->isCurve() && lastCurve)
         rest = lastCurve->turnAngle - lastCurve->turnedAngle;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Contact.h"
+#include "SnakeShape.h"
 #include "Vec3.h"
 
 #include <GL/gl.h>
@@ -30,7 +31,7 @@ public:
     Circle headCircles[3];
     bool turningLeft = false;
     bool turningRight = false;
-    static constexpr float tubeRadius = 0.5f;
+    static constexpr float tubeRadius = SnakeShape::radius;
     float radius = tubeRadius;
     float textureFactor = 0.3f;
     float heading;

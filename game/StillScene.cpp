@@ -9,6 +9,7 @@
 #include "CSGTransformation.h"
 #include "CSGTranslation.h"
 #include "GameSettingsNode.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -112,8 +113,27 @@ const CSGNode* StillScene::skyDrawnFirst(const CSGGroup& root)
     return first && roleOf(*first) == Role::Sky ? first : nullptr;
 }
 
+bool StillScene::moves(const CSGGroup& root)
+{
+    for (const auto& child : root.children) {
+        const CSGNode* node = child.get();
+        if (!node)
+            continue;
+        if (roleOf(*node) == Role::Group) {
+            if (moves(static_cast<const CSGGroup&>(*node)))
+                return true;
+        } else if (roleOf(*node) == Role::Motion) {
+            return true;
+        } else if (auto* item = dynamic_cast<const Item*>(node); item && item->visible) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void StillScene::forget()
 {
+    steady_.forget();
     still_.clear();
     firstSky_ = nullptr;
     looked_ = false;
@@ -166,16 +186,21 @@ void StillScene::render(CSGGroup& root, float time)
     glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
     glGetIntegerv(GL_VIEWPORT, view.viewport.data());
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &view.framebuffer);
+    const bool steady = steady_.steady(view);
     if (view == view_ && failed_) {
         drawPart(root, time, Part::Whole);
         return;
     }
     if (view == view_ && picture_.kept()) {
         picture_.restore();
-    } else {
+    } else if (steady) {
         drawPart(root, time, Part::Still);
         failed_ = !picture_.keep(view.viewport, true);
         view_ = view;
+    } else {
+        // A view that has just changed may change again in the next frame: no picture is kept of it.
+        drawPart(root, time, Part::Whole);
+        return;
     }
     drawPart(root, time, Part::Rest);
 }

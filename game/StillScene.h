@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeptPicture.h"
+#include "SteadyView.h"
 
 #include <GL/gl.h>
 
@@ -37,12 +38,18 @@ public:
     // that the copy of a kept sky waits for no clear. Null for none.
     static const CSGNode* skyDrawnFirst(const CSGGroup& root);
 
+    // Whether root draws anything that changes with time while no game runs:
+    // an animated transformation, or an item shown (its sign turns). The
+    // snake and the sky do not. Walks the whole tree.
+    static bool moves(const CSGGroup& root);
+
     // Draws root at time as root.Render(time) would after a clear of colour
     // and depth, under the current view; with a sky drawn first (see
     // skyDrawnFirst) the buffers need no clearing before. Its still nodes
     // come from the kept picture when the view (modelview, projection,
     // viewport and framebuffer) is the one it was kept for, else they are
-    // drawn and kept anew; then the rest. Draws the whole tree as one when
+    // drawn and, once the view has stood still for SteadyView's few frames,
+    // kept anew; then the rest. Draws the whole tree as one when
     // turned off, when nothing is still, or when a picture cannot be kept
     // (KeptPicture::possible, or its copy fails). The still nodes are found at
     // the first call after forget. Needs the GL context.
@@ -67,6 +74,7 @@ private:
     void drawPart(CSGGroup& group, float time, Part part);
 
     std::unordered_set<const CSGNode*> still_;
+    SteadyView<View> steady_;
     const CSGNode* firstSky_ = nullptr;
     bool looked_ = false;
     KeptPicture picture_;

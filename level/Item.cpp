@@ -1,6 +1,7 @@
 #include "Item.h"
 
 #include "ColourAttribScope.h"
+#include "ItemKinds.h"
 #include "SphereMap.h"
 #include "XmlElement.h"
 
@@ -11,15 +12,6 @@
 #include <numbers>
 
 namespace {
-
-const std::array<float, 4> typeColours[] = {
-    {0.4f, 1.0f, 1.0f, 0.5f}, // normal
-    {1.0f, 0.0f, 0.0f, 0.5f}, // extra life
-    {1.0f, 1.0f, 1.0f, 0.5f}, // no growth
-    {0.2f, 0.8f, 0.8f, 0.5f}, // decrease length
-    {1.0f, 1.0f, 0.0f, 0.5f}, // increase speed
-    {0.8f, 0.8f, 0.0f, 0.5f}, // decrease speed
-};
 
 const std::array<float, 4> planColour = {0.5f, 0.4f, 0.2f, 1};
 const std::array<float, 4> selectedItemColour = {1, 0, 0, 0.8f};
@@ -159,16 +151,17 @@ std::optional<std::array<float, 4>> Item::Colour(float time) const
 
 std::optional<std::array<float, 4>> Item::GameColour() const
 {
-    if (ItemTypeID >= ITEM_NORMAL && ItemTypeID <= ITEM_DECREASE_SPEED)
-        return typeColours[ItemTypeID - ITEM_NORMAL];
+    if (const ItemKind* kind = ItemKinds::find(ItemTypeID))
+        return kind->colour;
     return std::nullopt;
 }
 
 std::vector<std::array<float, 3>> Item::SignBars() const
 {
     std::vector<std::array<float, 3>> bars = {{size, 0.4f * size, 0.4f * size}};
-    // Minus signs for the items that take something away.
-    if (ItemTypeID != ITEM_DECREASE_LENGTH && ItemTypeID != ITEM_DECREASE_SPEED)
+    // A type of no known kind keeps the plus it always had.
+    const ItemKind* kind = ItemKinds::find(ItemTypeID);
+    if (!kind || kind->sign == ItemKind::Sign::Plus)
         bars.push_back({0.4f * size, size, 0.4f * size});
     return bars;
 }
@@ -245,15 +238,8 @@ std::array<NodeField, 7> Item::Fields()
              {{"Amount", &Amount}}}};
 }
 
-const char* SpecialItemName(int type)
-{
-    static const char* const names[] = {"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH", "ITEM_DECREASE_LENGTH",
-                                        "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"};
-    return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED ? names[type - ITEM_LIFE_EXTRA] : nullptr;
-}
-
 const char* Item::TypeName() const
 {
-    const char* name = SpecialItemName(ItemTypeID);
-    return name ? name : "UNKNOWN";
+    // The editor lists special items only: normal food is the game's to place.
+    return ItemKinds::isSpecial(ItemTypeID) ? ItemKinds::find(ItemTypeID)->name : "UNKNOWN";
 }

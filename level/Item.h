@@ -9,7 +9,7 @@
 #include <vector>
 
 // A pick-up on the floor: a spinning plus or minus sign inside a translucent,
-// sphere-mapped sphere. Its type code is ItemTypeID (16 normal food, 17..21 special).
+// sphere-mapped sphere. Its type code is ItemTypeID, one of ItemKinds or a code no kind has.
 class Item : public LevelObject {
 public:
     int ItemTypeID = ITEM_NORMAL;
@@ -39,7 +39,7 @@ public:
     void Hide(float time);
 
     int GetNodeType() const override { return ItemTypeID; }
-    // A special item's name; "UNKNOWN" for a normal or hand-made type.
+    // A special item's name (ItemKinds); "UNKNOWN" for a normal or hand-made type.
     const char* TypeName() const override;
     const char* KindName() const override { return "Item"; }
     bool IsCopyable() const override { return true; }
@@ -98,7 +98,3 @@ public:
     // centred on the sphere's centre. One bar for a minus, two for a plus.
     std::vector<std::array<float, 3>> SignBars() const;
 };
-
-// The name of a special item type ("ITEM_LIFE_EXTRA" for 17 ... "ITEM_DECREASE_SPEED"
-// for 21), the one list of them; null for any other code.
-const char* SpecialItemName(int type);

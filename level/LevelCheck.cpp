@@ -8,11 +8,13 @@
 #include "GameSettingsNode.h"
 #include "ImageReport.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
 #include "LevelNumbers.h"
 #include "SceneWalk.h"
+#include "SnakeShape.h"
 #include "TexturesNode.h"
 #include "ValueRanges.h"
 #include "Wall.h"
@@ -31,12 +33,11 @@
 namespace {
 
 
-// The snake as the game makes it (a tube of radius 0.5, its head four radii
-// long, its tail three): at the start the body has no length yet, so the
-// snake is its head in front of the start point and its tail behind it.
-constexpr float snakeRadius = 0.5f;
-constexpr float snakeHeadLength = 4 * snakeRadius;
-constexpr float snakeTailLength = 3 * snakeRadius;
+// The snake as the game makes it: at the start the body has no length yet, so
+// the snake is its head in front of the start point and its tail behind it.
+constexpr float snakeRadius = SnakeShape::radius;
+constexpr float snakeHeadLength = SnakeShape::headLength(snakeRadius);
+constexpr float snakeTailLength = SnakeShape::tailLength(snakeRadius);
 // The straight run is followed in steps of this length: well below the
 // smallest circle of the head (0.3), so no wall is stepped over.
 constexpr float runStep = 0.05f;
@@ -343,9 +344,9 @@ private:
         else if (auto* floor = dynamic_cast<const LevelFloor*>(&node))
             checkTextureID(floor->TextureID, line, &node);
         else if (auto* item = dynamic_cast<const Item*>(&node)) {
-            if (item->ItemTypeID < ITEM_NORMAL || item->ItemTypeID > ITEM_DECREASE_SPEED)
-                reportOfKind("items of unknown type", line, true, &node, "Item type %d outside 16 to 21",
-                             item->ItemTypeID);
+            if (!ItemKinds::isItem(item->ItemTypeID))
+                reportOfKind("items of unknown type", line, true, &node, "Item type %d outside %s",
+                             item->ItemTypeID, ItemKinds::typeRange(false).c_str());
             checkItemSettings(*item, line);
             if (floor_ && (std::abs(item->x) > floor_->Width / 2.0f || std::abs(item->z) > floor_->Heigth / 2.0f))
                 reportOfKind("items outside the floor", line, false, &node, "Item at (%g, %g) outside the floor",
@@ -427,7 +428,7 @@ private:
 
     void checkItemSettings(const Item& item, int line)
     {
-        if (item.ItemTypeID < ITEM_LIFE_EXTRA || item.ItemTypeID > ITEM_DECREASE_SPEED)
+        if (!ItemKinds::isSpecial(item.ItemTypeID))
             return;
         checkRange(line, &item, "RespawnTime", item.RespawnTime, ValueRanges::respawnTime);
         checkRange(line, &item, "TTLBeforePicked", item.TTLBeforePicked, ValueRanges::ttlBeforePicked);
@@ -541,18 +542,8 @@ private:
             if (i > 0) {
                 head.x += d.x * step;
                 head.z += d.z * step;
-                // The game's wrap: a head past an edge comes back in at the opposite one.
-                if (floor) {
-                    const float w = floor->Width, h = floor->Heigth;
-                    if (head.x < -w / 2)
-                        head.x += w;
-                    if (head.x > w / 2)
-                        head.x -= w;
-                    if (head.z < -h / 2)
-                        head.z += h;
-                    if (head.z > h / 2)
-                        head.z -= h;
-                }
+                if (floor)
+                    head = SnakeShape::wrap(head, floor->Width, floor->Heigth).position;
             }
             Circle circles[3];
             headCirclesAt(head, heading, snakeHeadLength, snakeRadius, circles);

@@ -1,14 +1,9 @@
 #include "ValueRanges.h"
 
-#include "Item.h"
+#include "ItemKinds.h"
 
 std::optional<ValueRange> ValueRanges::itemAmount(int itemType)
 {
-    switch (itemType) {
-    case ITEM_NO_GROWTH: return ValueRange{5, 20};
-    case ITEM_DECREASE_LENGTH: return ValueRange{0.5f, 2.5f};
-    case ITEM_INCREASE_SPEED:
-    case ITEM_DECREASE_SPEED: return ValueRange{0.1f, 1.0f};
-    default: return std::nullopt;
-    }
+    const ItemKind* kind = ItemKinds::find(itemType);
+    return kind && kind->special ? kind->amount : std::nullopt;
 }

@@ -28,7 +28,7 @@ inline constexpr ValueRange objectSize{1, 99};
 // seconds to reach an item.
 inline constexpr ValueRange respawnTime{20, 120};
 inline constexpr ValueRange ttlBeforePicked{2, 20};
-// The Amount of an item of that type; none for the extra life, whose amount is
+// The Amount of an item of that type (its kind's, ItemKinds); none for the extra life, whose amount is
 // not used, and for types the editor does not offer.
 std::optional<ValueRange> itemAmount(int itemType);
 

@@ -184,13 +184,16 @@ void CubeMap::draw(const float orientation[16])
     std::copy(orientation, orientation + 16, view.orientation.begin());
     glGetFloatv(GL_PROJECTION_MATRIX, view.projection.data());
     glGetIntegerv(GL_VIEWPORT, view.viewport.data());
+    const bool steady = steady_.steady(view);
     if (copy_.kept() && view == copyView_) {
         drawCopy();
         return;
     }
     drawCube(orientation);
-    copy_.keep(view.viewport, false);
-    copyView_ = view;
+    if (steady) {
+        copy_.keep(view.viewport, false);
+        copyView_ = view;
+    }
 }
 
 void CubeMap::drawCopy()

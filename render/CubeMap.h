@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeptPicture.h"
+#include "SteadyView.h"
 
 #include <GL/gl.h>
 
@@ -74,6 +75,8 @@ private:
     void drawCopy();
 
     // The sky's last picture and the view it shows; none once the faces change.
+    // A picture is kept only of a view that has stood still for a few frames.
     KeptPicture copy_;
     View copyView_;
+    SteadyView<View> steady_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
+#include <string>
 
 void ReadFields(const XmlElement& element, std::span<const NodeField> fields)
 {
@@ -16,17 +18,27 @@ void ReadFields(const XmlElement& element, std::span<const NodeField> fields)
 
 void WriteFields(std::FILE* file, std::span<const NodeField> fields, FieldLine line)
 {
-    std::fputs(line.indent, file);
+    // One write a line, numbers through to_chars: printf's "%f" for every
+    // field of a large level was most of a rewrite's time. to_chars with six
+    // fixed decimals gives the same digits as "%f" in the C locale, ties and
+    // negative zero included, and never a locale's decimal comma.
+    std::string text = line.indent;
+    char number[400]; // the longest float in "%f" is 47 characters
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const NodeField& f = fields[i];
-        const std::string_view name = f.value.name;
-        std::fprintf(file, "%s%.*s%s\"", i ? " " : "", int(name.size()), name.data(), f.tight ? "= " : " = ");
-        if (f.value.asInt)
-            std::fprintf(file, "%i\"", *f.value.asInt);
-        else
-            std::fprintf(file, "%f\"", double(*f.value.asFloat));
+        if (i)
+            text += ' ';
+        text += f.value.name;
+        text += f.tight ? "= \"" : " = \"";
+        std::to_chars_result end = f.value.asInt
+                                       ? std::to_chars(number, number + sizeof number, *f.value.asInt)
+                                       : std::to_chars(number, number + sizeof number, double(*f.value.asFloat),
+                                                       std::chars_format::fixed, 6);
+        text.append(number, end.ptr);
+        text += '"';
     }
-    std::fputs(line.end, file);
+    text += line.end;
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 void VisitNumbers(const char* element, std::span<const NodeField> fields, const NumberVisitor& visit)

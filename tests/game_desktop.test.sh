@@ -54,7 +54,7 @@ ln -s "$(readlink -f "$bin/../data")" "$work/game/data"
 cp "$(readlink -f "$bin/../Levels")/ground.xml" "$work/game/Levels/"
 printf '<CSGGroup>\n<GameSettingsNode\n<broken\n' > "$work/game/Levels/broken.xml"
 cd "$work/game/bin"
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin/coilrun" --windowed --mute > "$work/out.txt" 2> "$work/err.txt" &
 game=$!
 wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
@@ -62,7 +62,7 @@ wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 1
 
-xprop -id "$wid" WM_CLASS | grep -q '"coilrun", "Coilrun"' || fail "WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
+xprop -id "$wid" WM_CLASS | grep -q '"coilrun", "org.coilrun.Coilrun"' || fail "WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
 xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "no 64x64 window icon"
 
 # A running game, then the window minimised: the snake stops behind the menu.

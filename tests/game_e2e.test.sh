@@ -11,7 +11,7 @@ fi
 cd "$bin"
 work=$(mktemp -d)
 # The player's remembered choices (full screen off, say) stay out of the test.
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 convert=/usr/bin/convert-im6.q16
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

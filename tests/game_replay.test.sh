@@ -12,9 +12,9 @@ fi
 cd "$bin"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-replays=$work/state/coilrun/replays
+replays=$work/data/coilrun/replays
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 press() { xdotool key --delay 50 "$@"; }

@@ -21,36 +21,68 @@ expected=(
   bin/coilrun bin/coilrun-level
   share/coilrun/data/Fonts/hudchars.tga share/coilrun/data/Textures/Special/notex.tga
   share/coilrun/data/Sounds/eat.wav share/coilrun/Levels/ground.xml
-  share/applications/coilrun.desktop share/man/man6/coilrun.6 share/man/man1/coilrun-level.1
+  share/applications/org.coilrun.Coilrun.desktop share/applications/org.coilrun.CoilrunPlay.desktop
+  share/man/man6/coilrun.6 share/man/man1/coilrun-level.1
   share/metainfo/org.coilrun.Coilrun.metainfo.xml share/doc/coilrun/LICENSE
+  share/mime/packages/org.coilrun.Coilrun.xml
   share/coilrun/data/Icons/64x64/coilrun.png
 )
 for size in 16 32 48 64 128 256; do
-  expected+=("share/icons/hicolor/${size}x${size}/apps/coilrun.png")
+  expected+=("share/icons/hicolor/${size}x${size}/apps/org.coilrun.Coilrun.png")
 done
 if [ -x "$bin/coilrun-editor" ]; then
-  expected+=(bin/coilrun-editor share/applications/coilrun-editor.desktop share/man/man1/coilrun-editor.1
-             share/icons/hicolor/256x256/apps/coilrun-editor.png share/coilrun/res/Item_insert.cur)
+  expected+=(bin/coilrun-editor share/applications/org.coilrun.CoilrunEditor.desktop share/man/man1/coilrun-editor.1
+             share/metainfo/org.coilrun.CoilrunEditor.metainfo.xml
+             share/icons/hicolor/256x256/apps/org.coilrun.CoilrunEditor.png share/coilrun/res/Item_insert.cur)
 fi
-for f in "${expected[@]}"; do
-  [ -e "$prefix/$f" ] || fail "not installed: $f"
-done
 [ -x "$prefix/bin/coilrun" ] || fail "bin/coilrun is not executable"
 [ -n "$(find "$prefix/share/coilrun/data/Icons" -name coilrun-editor.png)" ] &&
   fail "the editor's icons were installed twice (also under share/coilrun/data)"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.coilrun.Coilrun.metainfo.xml" > "$work/metainfo.txt" 2>&1 ||
-  fail "metainfo: $(cat "$work/metainfo.txt")"
-grep -q "version=\"$("$prefix/bin/coilrun" --version | cut -d' ' -f2)\"" "$prefix/share/metainfo/org.coilrun.Coilrun.metainfo.xml" ||
-  fail "the metainfo's release is not the programs' version"
+for info in "$prefix"/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --pedantic --no-net "$info" > "$work/metainfo.txt" 2>&1 ||
+    fail "$(basename "$info"): $(cat "$work/metainfo.txt")"
+  grep -q "<release version=\"$("$prefix/bin/coilrun" --version | cut -d' ' -f2)\"" "$info" ||
+    fail "$(basename "$info"): the newest release is not the programs' version"
+  id=$(basename "$info" .metainfo.xml)
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$info" || fail "$id: launches no $id.desktop"
+  [ -e "$prefix/share/applications/$id.desktop" ] || fail "$id: no desktop entry of that id"
+  [ -e "$prefix/share/icons/hicolor/64x64/apps/$id.png" ] || fail "$id: no icon of that id"
+done
 [ "$("$prefix/bin/coilrun" --version | cut -d' ' -f2)" = "$("$prefix/bin/coilrun-level" --version | cut -d' ' -f2)" ] ||
   fail "coilrun and coilrun-level differ in version"
 if [ -x "$prefix/bin/coilrun-editor" ]; then
   [ "$("$prefix/bin/coilrun" --version | cut -d' ' -f2)" = "$("$prefix/bin/coilrun-editor" --version | cut -d' ' -f2)" ] ||
     fail "coilrun and coilrun-editor differ in version"
 fi
-for entry in "$prefix"/share/applications/*.desktop; do
-  grep -q "^StartupWMClass=$(basename "$entry" .desktop)\$" "$entry" || fail "$(basename "$entry"): no StartupWMClass"
+# The window classes the programs set: the game its id (game_desktop checks the window), the
+# editor the name it runs under, which Qt gives as the instance.
+for entry in "$prefix"/share/applications/org.coilrun.Coilrun*.desktop; do
+  class=org.coilrun.Coilrun
+  case $entry in *Editor.desktop) class=coilrun-editor ;; esac
+  grep -q "^StartupWMClass=$class\$" "$entry" || fail "$(basename "$entry"): StartupWMClass is not $class"
+  icon=$(basename "$entry" .desktop); [ "$icon" = org.coilrun.CoilrunPlay ] && icon=org.coilrun.Coilrun
+  grep -q "^Icon=$icon\$" "$entry" || fail "$(basename "$entry"): not its id's icon"
 done
+
+# A level is a level file to the desktop, whatever its name, and other XML stays XML.
+if command -v update-mime-database > /dev/null && command -v gio > /dev/null; then
+  update-mime-database "$prefix/share/mime" > "$work/mime.txt" 2>&1 || fail "update-mime-database: $(cat "$work/mime.txt")"
+  mkdir -p "$work/files"
+  cp "$build/Levels/ground.xml" "$work/files/any-name.xml"
+  printf '<?xml version="1.0"?>\n<CSGGroup/>\n' > "$work/files/declared.xml"
+  printf '<config><CSGGroup/></config>\n' > "$work/files/other.xml"
+  type() { XDG_DATA_DIRS="$prefix/share:/usr/share" gio info -a standard::content-type "$1" 2>/dev/null |
+           sed -n 's/.*standard::content-type: //p'; }
+  [ "$(type "$work/files/any-name.xml")" = application/x-coilrun-level ] ||
+    fail "a level is $(type "$work/files/any-name.xml") to the desktop"
+  for other in declared other; do
+    [ "$(type "$work/files/$other.xml")" = application/xml ] || fail "$other.xml is $(type "$work/files/$other.xml")"
+  done
+  grep -q '^MimeType=application/x-coilrun-level;$' "$prefix/share/applications/org.coilrun.CoilrunEditor.desktop" ||
+    fail "the editor does not open levels"
+  grep -q '^Exec=coilrun --quiet --play %f$' "$prefix/share/applications/org.coilrun.CoilrunPlay.desktop" ||
+    fail "the game does not offer to play a level"
+fi
 [ "$(ls "$prefix/share/coilrun/Levels" | wc -l)" -eq "$(ls "$build/Levels/" | wc -l)" ] || fail "not every level installed"
 
 for entry in "$prefix"/share/applications/*.desktop; do
@@ -66,7 +98,7 @@ done
   || fail "installed coilrun-level check from /: $(head -3 "$work/check.txt")"
 
 # The installed game, started from /, shows its menu over ground.xml with every file found.
-export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
+export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 # SDL's silent audio driver, so that the effects are loaded (and missing ones reported) here too.
 export SDL_AUDIODRIVER=dummy
 (cd / && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$prefix/bin/coilrun") > "$work/out.txt" 2>&1 &

@@ -3,6 +3,7 @@
 // textures that tile, and levels that can be played from their start.
 #include "BitmapFont.h"
 #include "CSGGroup.h"
+#include "Contact.h"
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
 #include "GlContext.h"
@@ -11,6 +12,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "PlacementObstacles.h"
 #include "Wall.h"
 
 #define ILUT_USE_OPENGL
@@ -240,14 +242,12 @@ void collect(const CSGGroup& group, std::vector<const Wall*>& walls, std::vector
 
 class ShippedLevels : public ::testing::Test {
 protected:
-    int clockMs = 0;
     std::FILE* warnings = std::tmpfile();
     GameLevel game{false};
 
     void SetUp() override
     {
         ASSERT_NE(warnings, nullptr);
-        game.clock = [this] { return clockMs; };
         game.warnings = warnings;
         game.skippedText = nullptr;
     }
@@ -287,11 +287,11 @@ TEST_F(ShippedLevels, SpecialItemsLieOnTheFloorClearOfWallsAndOfEachOther)
             EXPECT_LE(std::abs(item->x) + item->size, halfWidth);
             EXPECT_LE(std::abs(item->z) + item->size, halfDepth);
             for (const Wall* wall : walls) {
-                EXPECT_FALSE(GameLevel::itemHitsWall(*item, *wall));
+                EXPECT_FALSE(circleHitsCross(itemCircle(*item), wallShape(*wall)));
             }
             for (const Item* other : items) {
                 if (other != item) {
-                    EXPECT_FALSE(GameLevel::itemsOverlap(*item, *other));
+                    EXPECT_FALSE(circlesOverlap(itemCircle(*item), itemCircle(*other)));
                 }
             }
         }
@@ -311,7 +311,7 @@ TEST_F(ShippedLevels, NormalItemsFindFreePlaces)
         for (const Item* item : items)
             if (item->ItemTypeID == ITEM_NORMAL) {
                 ++normal;
-                EXPECT_FALSE(game.overlapsLevel(*game.loader->levelGroup, *item));
+                EXPECT_FALSE(PlacementObstacles(*game.loader->levelGroup, *item).inTheWay(item->x, item->z));
             }
         EXPECT_EQ(normal, game.loader->gameSettings->NormalItemsNumber);
     }
@@ -323,13 +323,13 @@ TEST_F(ShippedLevels, TheSnakeRunsStraightFromItsStartForTenSecondsUnharmed)
         SCOPED_TRACE(file.string());
         ASSERT_TRUE(game.loadLevel(file.string()));
         game.newGame();
-        game.onKey(' ');
+        game.input(GameInput::Start);
         for (int step = 0; step < 500 && !game.paused; ++step) {
-            clockMs += 20;
+            game.clockMs += 20;
             game.update(20);
         }
         EXPECT_FALSE(game.paused) << game.message;
-        EXPECT_EQ(game.lives, 5);
+        EXPECT_EQ(game.players.front().lives, 5);
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(ShippedLevels, EveryPlaceForAnItemCanBeReachedFromTheStart)
             for (int column = 0; column < columns; ++column) {
                 Item probe = place(column, row);
                 free[std::size_t(row) * columns + column] = std::none_of(
-                    walls.begin(), walls.end(), [&](const Wall* wall) { return GameLevel::itemHitsWall(probe, *wall); });
+                    walls.begin(), walls.end(), [&](const Wall* wall) { return circleHitsCross(itemCircle(probe), wallShape(*wall)); });
             }
         const GameSettingsNode& start = *game.loader->gameSettings;
         int startColumn = int((start.SnakeInitialPosX + floor.Width / 2.0f) / step);

@@ -1,6 +1,7 @@
 // The best-score records: first game, beaten and not beaten, hostile files and
 // a directory that cannot be written.
 #include "BestScores.h"
+#include "ReplayStore.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -132,24 +133,61 @@ TEST_F(BestScoreFiles, AnUnwritableDirectoryLosesOnlyTheNewRecord)
     EXPECT_FALSE(fs::exists(dir / "best-scores"));
 }
 
-TEST(BestScoreLocation, StateDirectoryFromTheEnvironment)
+TEST(BestScoreLocation, DataDirectoryFromTheEnvironment)
 {
+    const char* savedData = std::getenv("XDG_DATA_HOME");
     const char* savedState = std::getenv("XDG_STATE_HOME");
     const char* savedHome = std::getenv("HOME");
-    std::string state = savedState ? savedState : "", home = savedHome ? savedHome : "";
+    std::string data = savedData ? savedData : "", state = savedState ? savedState : "",
+                home = savedHome ? savedHome : "";
 
     setenv("HOME", "/home/player", 1);
-    setenv("XDG_STATE_HOME", "/var/state", 1);
-    EXPECT_EQ(BestScores::defaultFile(), fs::path("/var/state/coilrun/best-scores"));
-    setenv("XDG_STATE_HOME", "relative/state", 1); // not absolute: ignored
-    EXPECT_EQ(BestScores::defaultFile(), fs::path("/home/player/.local/state/coilrun/best-scores"));
     unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(BestScores::defaultFile(), fs::path("/home/player/.local/state/coilrun/best-scores"));
+    setenv("XDG_DATA_HOME", "/var/data", 1);
+    EXPECT_EQ(BestScores::defaultFile(), fs::path("/var/data/coilrun/best-scores"));
+    setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: ignored
+    EXPECT_EQ(BestScores::defaultFile(), fs::path("/home/player/.local/share/coilrun/best-scores"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ReplayStore::defaultDirectory(), fs::path("/home/player/.local/share/coilrun/replays"));
     unsetenv("HOME");
     EXPECT_EQ(BestScores::defaultFile(), fs::path());
 
+    savedData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     savedState ? setenv("XDG_STATE_HOME", state.c_str(), 1) : unsetenv("XDG_STATE_HOME");
     savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+// Versions before 0.2 kept the records with the editor's disposable state: the
+// first look moves them over whole, and never over records already there.
+TEST_F(BestScoreFiles, RecordsKeptInTheStateDirectoryMoveOnce)
+{
+    const fs::path state = dir / "state", data = dir / "data";
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    std::string oldData = savedData ? savedData : "", oldState = savedState ? savedState : "";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+
+    fs::create_directories(state / "coilrun" / "replays");
+    writeFile(state / "coilrun" / "best-scores", "40 ground.xml\n");
+    writeFile(state / "coilrun" / "replays" / "best-ground.replay", "coilrun-replay 1\n");
+    writeFile(state / "coilrun" / "recovery-marker", "stays\n");
+
+    BestScores scores(BestScores::defaultFile());
+    EXPECT_EQ(scores.best("ground.xml"), 40);
+    EXPECT_EQ(ReplayStore::defaultDirectory(), data / "coilrun" / "replays");
+    EXPECT_EQ(readFile(data / "coilrun" / "replays" / "best-ground.replay"), "coilrun-replay 1\n");
+    EXPECT_FALSE(fs::exists(state / "coilrun" / "best-scores"));
+    EXPECT_FALSE(fs::exists(state / "coilrun" / "replays"));
+    EXPECT_TRUE(fs::exists(state / "coilrun" / "recovery-marker")) << "the editor's state is not a record";
+
+    // An older game run since wrote its own records again: the newer ones stay, the older are left alone.
+    writeFile(state / "coilrun" / "best-scores", "10 ground.xml\n");
+    EXPECT_EQ(BestScores(BestScores::defaultFile()).best("ground.xml"), 40);
+    EXPECT_EQ(readFile(state / "coilrun" / "best-scores"), "10 ground.xml\n");
+
+    savedData ? setenv("XDG_DATA_HOME", oldData.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedState ? setenv("XDG_STATE_HOME", oldState.c_str(), 1) : unsetenv("XDG_STATE_HOME");
 }
 
 } // namespace

@@ -67,6 +67,29 @@ TEST(GameFuzzRegressions, EveryKeptInputPlaysSoundly)
     }
 }
 
+// A crash input found late in a fuzzing run must reproduce when run alone:
+// nothing one input plays may change how the next one plays.
+TEST(GameFuzzRegressions, AnInputPlaysTheSameWhateverRanBefore)
+{
+    std::vector<std::filesystem::path> files = regressionFiles("game-fuzz-regressions");
+    ASSERT_GE(files.size(), 2u);
+    TempFile scratch;
+    std::vector<std::string> first, again;
+    for (std::vector<std::string>* pass : {&first, &again})
+        for (const auto& file : files) {
+            testing::internal::CaptureStderr();
+            pass->emplace_back();
+            playFuzzInput(readFile(file.string()), scratch.path(), 300, &pass->back());
+            testing::internal::GetCapturedStderr();
+        }
+    // The second pass runs each input after all the others.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(again[i], first[i]) << files[i].filename().string();
+    // Something was drawn from the generator: normal items were placed.
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(),
+                            [](const std::string& state) { return state.find("item type=16") != std::string::npos; }));
+}
+
 TEST(EditorFuzzRegressions, EveryKeptInputSurvivesPasteUndoSaveAndReopen)
 {
     std::vector<std::filesystem::path> files = regressionFiles("editor-fuzz-regressions");

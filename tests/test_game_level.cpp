@@ -1,13 +1,17 @@
 #include "BestScores.h"
+#include "Contact.h"
 #include "CurveSegment.h"
 #include "FrameSteps.h"
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
 #include "Hud.h"
 #include "Item.h"
+#include "ItemEffects.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
+#include "PlacementObstacles.h"
 #include "RandomGenerator.h"
 #include "Snake.h"
 #include "SnakeNode.h"
@@ -65,13 +69,23 @@ std::string item(int type, float x, float z, float respawn, float ttl, float amo
     return text;
 }
 
+// The tests of placement by the shapes themselves, as the game's placement sees them.
+bool itemHitsWall(const Item& item, const Wall& wall)
+{
+    return circleHitsCross(itemCircle(item), wallShape(wall));
+}
+
+bool itemsOverlap(const Item& a, const Item& b)
+{
+    return circlesOverlap(itemCircle(a), itemCircle(b));
+}
+
 // A headless game on a level written to a temporary file, with a clock the test moves.
 class Game {
 public:
     explicit Game(const std::string& text)
         : file(text), level(false)
     {
-        level.clock = [this] { return clockMs; };
         loaded = level.loadLevel(file.path());
     }
 
@@ -91,9 +105,11 @@ public:
         it.z = level.snake()->headCircles[2].centre.z;
     }
 
+    Player& player() { return level.players.front(); }
+
     TempFile file;
-    int clockMs = 0;
     GameLevel level;
+    int& clockMs = level.clockMs;
     bool loaded = false;
 };
 
@@ -151,7 +167,7 @@ TEST(GameLevelLoading, AFailedLoadKeepsTheCurrentLevelAndGame)
     Game game(levelText(settings(2), wall(5, 5, 1, 1)));
     ASSERT_TRUE(game.loaded);
     game.level.newGame();
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     game.level.update(100);
     const LevelLoader* before = game.level.loader.get();
     const Vec3 position = game.level.snake()->position;
@@ -178,7 +194,7 @@ TEST(GameLevelLoading, AppendsTheSnakeThenTheNormalItemsToTheLevelGroup)
         types.push_back(child->GetNodeType());
     EXPECT_EQ(types, (std::vector<int>{LEVEL_FLOOR, WALL, ITEM_NO_GROWTH, NODE_SNAKE, ITEM_NORMAL, ITEM_NORMAL}));
     EXPECT_FALSE(game.level.started);
-    EXPECT_NEAR(game.level.minLength, 3.5f + 3.14159265f, 1e-5);
+    EXPECT_NEAR(game.player().minLength, 3.5f + 3.14159265f, 1e-5);
     // The special item starts hidden, due between half and all of its respawn time.
     Item& special = *game.items(ITEM_NO_GROWTH).front();
     EXPECT_FALSE(special.visible);
@@ -186,7 +202,7 @@ TEST(GameLevelLoading, AppendsTheSnakeThenTheNormalItemsToTheLevelGroup)
     EXPECT_GE(special.hiddenAt, -10);
     // Normal items lie on the floor, clear of each other.
     auto normal = game.items(ITEM_NORMAL);
-    EXPECT_FALSE(GameLevel::itemsOverlap(*normal[0], *normal[1]));
+    EXPECT_FALSE(itemsOverlap(*normal[0], *normal[1]));
     for (Item* it : normal) {
         EXPECT_LE(std::fabs(it->x), 10);
         EXPECT_LE(std::fabs(it->z), 8);
@@ -207,12 +223,12 @@ TEST(GameLevelLoading, MakesUnusableSnakeValuesSoundWithAWarning)
     ASSERT_TRUE(level.loadLevel(file.path()));
     std::fclose(out);
     EXPECT_FLOAT_EQ(level.snake()->velocity, 1);
-    EXPECT_NEAR(level.snake()->length, level.minLength, 1e-6);
+    EXPECT_NEAR(level.snake()->length, level.players.front().minLength, 1e-6);
     std::string text = readFile(warnings.path());
     EXPECT_NE(text.find("SnakeInitialVelocity"), std::string::npos);
     EXPECT_NE(text.find("SnakeInitialLength"), std::string::npos);
     level.newGame();
-    level.onKey(' ');
+    level.input(GameInput::Start);
     level.update(5000);
     EXPECT_FLOAT_EQ(level.snake()->velocity, 1);
 }
@@ -240,14 +256,14 @@ TEST(GameState, NewGamePausesWithTheStartMessage)
     EXPECT_TRUE(game.level.started);
     EXPECT_TRUE(game.level.paused);
     EXPECT_EQ(game.level.message, "Press [SPACE] to start!");
-    EXPECT_EQ(game.level.lives, 5);
-    EXPECT_EQ(game.level.score, 0);
+    EXPECT_EQ(game.player().lives, 5);
+    EXPECT_EQ(game.player().score, 0);
     Vec3 before = game.level.snake()->position;
-    game.level.onSpecialKey(GameLevel::KEY_LEFT); // ignored while paused
+    game.level.input(GameInput::TurnLeft); // ignored while paused
     game.level.update(500);
     EXPECT_FALSE(game.level.snake()->turningLeft);
     EXPECT_FLOAT_EQ(game.level.snake()->position.z, before.z);
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     game.level.update(500);
     EXPECT_FLOAT_EQ(game.level.snake()->position.z, -1);
 }
@@ -259,13 +275,13 @@ TEST(GameState, SixthFatalContactEndsTheGame)
     game.level.showMenu = [&] { menuShown = true; };
     game.level.newGame();
     for (int life = 4; life >= -1; --life) {
-        game.level.onKey(' ');
+        game.level.input(GameInput::Start);
         int steps = 0;
         while (!game.level.paused && steps++ < 1000)
             game.level.update(50);
         ASSERT_TRUE(game.level.paused);
-        EXPECT_EQ(game.level.lives, life);
-        EXPECT_TRUE(game.level.collidedLastUpdate);
+        EXPECT_EQ(game.player().lives, life);
+        EXPECT_TRUE(game.player().collidedLastUpdate);
         EXPECT_EQ(game.level.message, life < 0 ? "...GAME OVER" : "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME");
         // Frozen where it hit until Space; the step after Space starts from the start state.
         float hitZ = game.level.snake()->position.z;
@@ -273,14 +289,14 @@ TEST(GameState, SixthFatalContactEndsTheGame)
         game.level.update(50);
         EXPECT_FLOAT_EQ(game.level.snake()->position.z, hitZ);
         if (life >= 0) {
-            game.level.onKey(' ');
+            game.level.input(GameInput::Start);
             game.level.update(50);
             EXPECT_FLOAT_EQ(game.level.snake()->position.z, -0.1f);
-            EXPECT_FALSE(game.level.collidedLastUpdate);
+            EXPECT_FALSE(game.player().collidedLastUpdate);
         }
     }
     EXPECT_FALSE(menuShown);
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     game.level.update(50);
     EXPECT_FALSE(game.level.started);
     EXPECT_TRUE(menuShown);
@@ -325,10 +341,10 @@ TEST(GameState, ALateFrameCannotCarryTheSnakeThroughAWall)
     const std::string level = levelText(settings(0), wall(0, -6, 4, 0.2f), 20, 50);
     Game game(level);
     game.level.newGame();
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     int run = game.level.advanceFrame(10000);
     EXPECT_TRUE(game.level.paused);
-    EXPECT_EQ(game.level.lives, 4);
+    EXPECT_EQ(game.player().lives, 4);
     EXPECT_EQ(game.level.message, GameLevel::messageLifeLost);
     const Snake& snake = *game.level.snake();
     EXPECT_GT(snake.headCircles[2].centre.z, -6) << "the head's tip stays in front of the wall";
@@ -338,9 +354,9 @@ TEST(GameState, ALateFrameCannotCarryTheSnakeThroughAWall)
     // The same frame as one step, as the game once ran it, lands beyond the wall unharmed.
     Game once(level);
     once.level.newGame();
-    once.level.onKey(' ');
+    once.level.input(GameInput::Start);
     once.level.update(10000);
-    EXPECT_EQ(once.level.lives, 5);
+    EXPECT_EQ(once.player().lives, 5);
     EXPECT_LT(once.level.snake()->position.z, -6);
 }
 
@@ -348,9 +364,9 @@ TEST(GameState, ALateFrameCannotCarryTheSnakeThroughAWall)
 void playToGameOver(Game& game, int score)
 {
     game.level.newGame();
-    game.level.score = score;
-    for (int step = 0; step < 6000 && game.level.lives >= 0; ++step) {
-        game.level.onKey(' ');
+    game.player().score = score;
+    for (int step = 0; step < 6000 && game.player().lives >= 0; ++step) {
+        game.level.input(GameInput::Start);
         game.level.update(50);
     }
 }
@@ -378,7 +394,7 @@ TEST(GameState, GameOverRecordsTheLevelsBestScore)
     };
     for (const Round& round : rounds) {
         playToGameOver(game, round.score);
-        ASSERT_LT(game.level.lives, 0);
+        ASSERT_LT(game.player().lives, 0);
         std::vector<std::string> shown;
         for (const HudText& text : hudTexts(game.level, 800))
             shown.push_back(text.text);
@@ -411,16 +427,36 @@ TEST(ContactPass, EatingANormalItemEndsThePass)
     game.underHead(*normal[1]);
     int eaten = 0;
     game.level.sound = [&](GameSound sound) { eaten += sound == GameSound::Eat; };
-    EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
-    EXPECT_EQ(game.level.score, 10);
+    EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup, game.player()));
+    EXPECT_EQ(game.player().score, 10);
     EXPECT_EQ(eaten, 1);
     EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f);
-    EXPECT_TRUE(game.level.headTouchesItem(*normal[1])) << "the second item waits for the next step";
-    EXPECT_FALSE(game.level.headTouchesItem(*normal[0])) << "the eaten item moved away";
-    game.level.noGrowthTime = 2;
-    game.level.detectContacts(*game.level.loader->levelGroup);
-    EXPECT_EQ(game.level.score, 20);
+    EXPECT_TRUE(GameLevel::headTouchesItem(*game.level.snake(), *normal[1])) << "the second item waits for the next step";
+    EXPECT_FALSE(GameLevel::headTouchesItem(*game.level.snake(), *normal[0])) << "the eaten item moved away";
+    game.player().noGrowthTime = 2;
+    game.level.detectContacts(*game.level.loader->levelGroup, game.player());
+    EXPECT_EQ(game.player().score, 20);
     EXPECT_FLOAT_EQ(game.level.snake()->length, 8.5f) << "no growth while the no-growth time runs";
+}
+
+// A kind the game cannot eat, or an effect of no kind, would be a kind the
+// editor offers and the game ignores (or the other way round).
+TEST(ItemKinds, EveryKindHasOneEffectAndItsSound)
+{
+    ASSERT_EQ(ItemEffects::all().size(), ItemKinds::all().size());
+    for (const ItemKind& kind : ItemKinds::all()) {
+        const ItemEffect* effect = ItemEffects::find(kind.type);
+        ASSERT_NE(effect, nullptr) << kind.name;
+        EXPECT_STREQ(gameSoundFiles[std::size_t(effect->sound)], kind.sound) << kind.name;
+        EXPECT_EQ(ItemKinds::find(kind.type), &kind);
+    }
+    for (const char* file : gameSoundFiles)
+        EXPECT_NE(file, nullptr) << "a sound of no kind and no file";
+    EXPECT_EQ(ItemKinds::find(ITEM_NORMAL - 1), nullptr);
+    EXPECT_EQ(ItemKinds::find(ItemKinds::all().back().type + 1), nullptr);
+    EXPECT_FALSE(ItemKinds::isSpecial(ITEM_NORMAL));
+    EXPECT_EQ(ItemKinds::typeRange(false), "16 to 21");
+    EXPECT_EQ(ItemKinds::typeRange(true, "-"), "17-21");
 }
 
 struct EffectCase {
@@ -450,14 +486,14 @@ TEST(ContactPass, SpecialItemEffects)
         Snake& s = *game.level.snake();
         s.length = c.startLength;
         s.velocity = c.startVelocity;
-        game.level.noGrowthTime = c.startNoGrowth;
+        game.player().noGrowthTime = c.startNoGrowth;
         Item& it = *game.items(c.type).front();
         it.Show(0);
         game.underHead(it);
         game.clockMs = 1000;
         std::vector<GameSound> heard;
         game.level.sound = [&](GameSound sound) { heard.push_back(sound); };
-        EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup));
+        EXPECT_FALSE(game.level.detectContacts(*game.level.loader->levelGroup, game.player()));
         const GameSound expected[] = {GameSound::ExtraLife, GameSound::NoGrowth, GameSound::Shorten,
                                       GameSound::SpeedUp, GameSound::SlowDown};
         EXPECT_EQ(heard, std::vector<GameSound>{expected[c.type - ITEM_LIFE_EXTRA]}) << c.type;
@@ -465,8 +501,8 @@ TEST(ContactPass, SpecialItemEffects)
         EXPECT_FLOAT_EQ(it.hiddenAt, 1) << c.type;
         EXPECT_NEAR(s.length, c.length, 1e-5) << c.type;
         EXPECT_FLOAT_EQ(s.velocity, c.velocity) << c.type;
-        EXPECT_FLOAT_EQ(game.level.noGrowthTime, c.noGrowth) << c.type;
-        EXPECT_EQ(game.level.lives, c.lives) << c.type;
+        EXPECT_FLOAT_EQ(game.player().noGrowthTime, c.noGrowth) << c.type;
+        EXPECT_EQ(game.player().lives, c.lives) << c.type;
     }
 }
 
@@ -474,13 +510,13 @@ TEST(SpecialItems, ShowUpExpireAndComeBackOnTheirTimers)
 {
     Game game(levelText(settings(0), item(ITEM_LIFE_EXTRA, 6, 6, 20, 5, 1)));
     game.level.newGame();
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     Item& it = *game.items(ITEM_LIFE_EXTRA).front();
     ASSERT_FALSE(it.visible);
     it.hiddenAt = 0;
     auto step = [&](int ms) {
         game.clockMs = ms;
-        game.level.detectContacts(*game.level.loader->levelGroup);
+        game.level.detectContacts(*game.level.loader->levelGroup, game.player());
     };
     step(19999);
     EXPECT_FALSE(it.visible);
@@ -496,22 +532,22 @@ TEST(SpecialItems, ShowUpExpireAndComeBackOnTheirTimers)
     step(45004);
     EXPECT_TRUE(it.visible);
     EXPECT_FLOAT_EQ(it.x, 6);
-    EXPECT_EQ(game.level.lives, 5);
+    EXPECT_EQ(game.player().lives, 5);
 }
 
 TEST(SpecialItems, DueUnderTheSnakeWaitsAFullRespawnTimeAgain)
 {
     Game game(levelText(settings(0), item(ITEM_NO_GROWTH, 0, 0, 20, 5, 4)));
     game.level.newGame();
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     game.level.update(2000); // the body now runs from z = 0 to z = -4
     Item& it = *game.items(ITEM_NO_GROWTH).front();
     it.x = 0;
     it.z = -1;
     it.hiddenAt = 0;
-    ASSERT_TRUE(game.level.itemHitsBody(it));
+    ASSERT_TRUE(GameLevel::itemHitsBody(*game.level.snake(), it));
     game.clockMs = 30000;
-    game.level.detectContacts(*game.level.loader->levelGroup);
+    game.level.detectContacts(*game.level.loader->levelGroup, game.player());
     EXPECT_FALSE(it.visible);
     EXPECT_FLOAT_EQ(it.hiddenAt, 30);
 }
@@ -526,10 +562,10 @@ TEST(Placement, ItemsAvoidWallsHiddenItemsAndTheSnake)
     Item probe(0, 0, 0, ITEM_NORMAL, true);
     for (int i = 0; i < 200; ++i) {
         game.level.placeItem(probe);
-        EXPECT_FALSE(GameLevel::itemsOverlap(probe, hidden));
-        EXPECT_FALSE(GameLevel::itemHitsWall(probe, w));
-        EXPECT_FALSE(game.level.headTouchesItem(probe));
-        EXPECT_FALSE(game.level.itemHitsBody(probe));
+        EXPECT_FALSE(itemsOverlap(probe, hidden));
+        EXPECT_FALSE(itemHitsWall(probe, w));
+        EXPECT_FALSE(GameLevel::headTouchesItem(*game.level.snake(), probe));
+        EXPECT_FALSE(GameLevel::itemHitsBody(*game.level.snake(), probe));
         // Wholly on the 8 x 6 floor, not half over its edge.
         EXPECT_LE(std::fabs(probe.x) + probe.size, 4);
         EXPECT_LE(std::fabs(probe.z) + probe.size, 3);
@@ -544,10 +580,10 @@ TEST(Placement, GatheredObstaclesAnswerAsTheContactTestsDo)
     Game game(levelText(settings(0, 12, 3), wall(-6, 4, 2, 6) + wall(5, -3, 1.5f, 7, 37) + wall(-4, -5, 3, 1, 300)
                                                 + item(ITEM_NORMAL, 3, 5, 0, 0, 1) + item(ITEM_LIFE_EXTRA, 7, 6, 9, 5, 1)));
     game.level.newGame();
-    game.level.onKey(' ');
+    game.level.input(GameInput::Start);
     for (int i = 0; i < 12; ++i) { // a snake of straight pieces and curves
         if (i % 4 == 1)
-            game.level.onSpecialKey(i % 8 == 1 ? GameLevel::KEY_LEFT : GameLevel::KEY_RIGHT);
+            game.level.input(i % 8 == 1 ? GameInput::TurnLeft : GameInput::TurnRight);
         game.clockMs += 50;
         game.level.update(50);
     }
@@ -558,13 +594,13 @@ TEST(Placement, GatheredObstaclesAnswerAsTheContactTestsDo)
     Item probe(0, 0, 0, ITEM_NORMAL, true);
     auto byTheShapes = [&] {
         for (auto& child : group.children) {
-            if (auto* w = dynamic_cast<Wall*>(child.get()); w && GameLevel::itemHitsWall(probe, *w))
+            if (auto* w = dynamic_cast<Wall*>(child.get()); w && itemHitsWall(probe, *w))
                 return true;
             if (auto* other = dynamic_cast<Item*>(child.get()); other && other != &probe
-                && GameLevel::itemsOverlap(probe, *other))
+                && itemsOverlap(probe, *other))
                 return true;
         }
-        return game.level.headTouchesItem(probe) || game.level.itemHitsBody(probe);
+        return GameLevel::headTouchesItem(*game.level.snake(), probe) || GameLevel::itemHitsBody(*game.level.snake(), probe);
     };
     std::vector<float> xs, zs;
     for (int k = 0; k <= 400; ++k) {
@@ -583,7 +619,7 @@ TEST(Placement, GatheredObstaclesAnswerAsTheContactTestsDo)
                 probe.x = x;
                 probe.z = z;
                 const bool expected = byTheShapes();
-                ASSERT_EQ(game.level.overlapsLevel(group, probe), expected) << "at " << x << ", " << z << " size " << size;
+                ASSERT_EQ(PlacementObstacles(group, probe).inTheWay(probe.x, probe.z), expected) << "at " << x << ", " << z << " size " << size;
                 inTheWay += expected;
             }
     }
@@ -604,26 +640,26 @@ TEST(Contacts, CapsulesCountTheirBoundaryAndCirclesDoNot)
     Game game(levelText(settings(0), ""));
     Item a(0, 0, 0, ITEM_NORMAL, true);
     Item b(1, 0, 0, ITEM_NORMAL, true);
-    EXPECT_FALSE(GameLevel::itemsOverlap(a, b));
+    EXPECT_FALSE(itemsOverlap(a, b));
     b.x = 0.999f;
-    EXPECT_TRUE(GameLevel::itemsOverlap(a, b));
+    EXPECT_TRUE(itemsOverlap(a, b));
 
     Wall w(0, 0, 2, 10); // long axis along Z, one unit to either side
     Item side(1.5f, 0, 0, ITEM_NORMAL, true);
-    EXPECT_TRUE(GameLevel::itemHitsWall(side, w));
+    EXPECT_TRUE(itemHitsWall(side, w));
     side.x = 1.501f;
-    EXPECT_FALSE(GameLevel::itemHitsWall(side, w));
+    EXPECT_FALSE(itemHitsWall(side, w));
     Item end(0, 0, 5.5f, ITEM_NORMAL, true);
-    EXPECT_TRUE(GameLevel::itemHitsWall(end, w));
+    EXPECT_TRUE(itemHitsWall(end, w));
     end.z = 5.502f;
-    EXPECT_FALSE(GameLevel::itemHitsWall(end, w));
+    EXPECT_FALSE(itemHitsWall(end, w));
 
     // Turned by 90 degrees the wall lies along X.
     w.OrientationAngle = 90;
     Item alongX(4, 0, 1.4f, ITEM_NORMAL, true);
-    EXPECT_TRUE(GameLevel::itemHitsWall(alongX, w));
+    EXPECT_TRUE(itemHitsWall(alongX, w));
     Item alongZ(1.4f, 0, 4, ITEM_NORMAL, true);
-    EXPECT_FALSE(GameLevel::itemHitsWall(alongZ, w));
+    EXPECT_FALSE(itemHitsWall(alongZ, w));
 
     // Body pieces: a straight one is a capsule, a curve a circle.
     StraightSegment straight(2, {0, 0, 0}, 0, 0.5f, 0.3f); // from z = 0 back to z = 2
@@ -644,16 +680,16 @@ TEST(Contacts, HeadNeedsItsRearOrTipNotOnlyItsBoundingCircle)
     Game game(levelText(settings(0), ""));
     // Heading 0 at the origin: c0 (0, -1) r 1, c1 (0, -0.8) r 0.5, c2 (0, -1.7) r 0.3.
     Wall w(1.9f, -1, 2, 10);
-    EXPECT_FALSE(game.level.headHitsWall(w));
+    EXPECT_FALSE(GameLevel::headHitsWall(*game.level.snake(), w));
     w.x = 1.4f;
-    EXPECT_TRUE(game.level.headHitsWall(w));
+    EXPECT_TRUE(GameLevel::headHitsWall(*game.level.snake(), w));
 
     Item it(0, 0, 0, ITEM_NORMAL, true);
     it.x = 1.4f; // within reach of c0 only
     it.z = -1;
-    EXPECT_FALSE(game.level.headTouchesItem(it));
+    EXPECT_FALSE(GameLevel::headTouchesItem(*game.level.snake(), it));
     it.x = 0.9f;
-    EXPECT_TRUE(game.level.headTouchesItem(it));
+    EXPECT_TRUE(GameLevel::headTouchesItem(*game.level.snake(), it));
 }
 
 TEST(RandomGenerator, FollowsTheClassicSequence)
@@ -672,11 +708,12 @@ TEST(RandomGenerator, FollowsTheClassicSequence)
 TEST(NoGrowth, CountsDownByTheClockToZero)
 {
     GameLevel level(false);
-    level.noGrowthTime = 1;
-    level.countDownNoGrowth(400);
-    EXPECT_FLOAT_EQ(level.noGrowthTime, 0.6f);
-    level.countDownNoGrowth(1500);
-    EXPECT_EQ(level.noGrowthTime, 0);
+    float& noGrowth = level.players.front().noGrowthTime;
+    noGrowth = 1;
+    level.runFrame(400, false);
+    EXPECT_FLOAT_EQ(noGrowth, 0.6f);
+    level.runFrame(1100, false);
+    EXPECT_EQ(noGrowth, 0);
 }
 
 } // namespace

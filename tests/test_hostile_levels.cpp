@@ -119,20 +119,18 @@ TEST(HostileLevels, ItemsOfNoKnownKindStayInertItems)
         SCOPED_TRACE(file);
         TempFile level(levelPart(file));
         GameLevel game(false);
-        int clockMs = 0;
-        game.clock = [&clockMs] { return clockMs; };
         game.skippedText = nullptr;
         ASSERT_TRUE(game.loadLevel(level.path()));
         game.newGame();
-        game.onKey(' ');
+        game.input(GameInput::Start);
         // The snake runs straight through the item in its way, towards -Z.
         for (int frame = 0; frame < 100; ++frame) {
-            clockMs += 30;
+            game.clockMs += 30;
             game.update(30);
         }
         EXPECT_LT(game.snake()->position.z, -3.5f);
-        EXPECT_EQ(game.lives, 5) << "an unknown kind is not fatal";
-        EXPECT_EQ(game.score, 0) << "nor eaten";
+        EXPECT_EQ(game.players.front().lives, 5) << "an unknown kind is not fatal";
+        EXPECT_EQ(game.players.front().score, 0) << "nor eaten";
         std::vector<const Item*> unknown;
         for (const auto& child : game.loader->levelGroup->children)
             if (auto* item = dynamic_cast<const Item*>(child.get()); item && item->ItemTypeID < ITEM_NORMAL)

@@ -40,11 +40,16 @@ TEST(Camera, TiltStaysBetweenJustAboveTheFloorAndStraightDown)
     for (const Case& c : cases) {
         GameLevel level(false);
         for (const char* k = c.keys; *k; ++k)
-            level.onKey(static_cast<unsigned char>(*k));
+            switch (*k) {
+            case 'w': case 'W': level.input(GameInput::ViewUp); break;
+            case 's': case 'S': level.input(GameInput::ViewDown); break;
+            case 'a': case 'A': level.input(GameInput::ViewLeft); break;
+            case 'd': case 'D': level.input(GameInput::ViewRight); break;
+            }
         EXPECT_FLOAT_EQ(level.cameraAngleX, c.angleX) << c.keys;
         EXPECT_FLOAT_EQ(level.cameraAngleY, c.angleY) << c.keys;
         level.paused = true; // Home works while paused, like the view keys
-        level.onSpecialKey(GameLevel::KEY_HOME);
+        level.input(GameInput::ViewHome);
         EXPECT_EQ(level.cameraAngleX, 0) << c.keys;
         EXPECT_EQ(level.cameraAngleY, 0) << c.keys;
     }
@@ -90,9 +95,10 @@ TEST(Hud, LaysOutScoreNoGrowthAndLivesAlongTheBottom)
 {
     GameLevel level(false);
     level.started = true;
-    level.score = 30;
-    level.lives = 4;
-    level.noGrowthTime = 2.5f;
+    Player& player = level.players.front();
+    player.score = 30;
+    player.lives = 4;
+    player.noGrowthTime = 2.5f;
     auto texts = hudTexts(level, 801);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "SCORE: 30");
@@ -106,7 +112,7 @@ TEST(Hud, LaysOutScoreNoGrowthAndLivesAlongTheBottom)
         EXPECT_FALSE(t.yellow);
     }
 
-    level.noGrowthTime = 0; // vanishes in the frame it reaches 0
+    player.noGrowthTime = 0; // vanishes in the frame it reaches 0
     texts = hudTexts(level, 100);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1].x, -50) << "a narrow window puts the lives off its left edge";

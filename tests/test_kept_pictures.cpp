@@ -20,6 +20,8 @@
 #include "Wall.h"
 #include "XmlDocument.h"
 
+#include "SteadyView.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -62,10 +64,9 @@ double psnr(const std::vector<unsigned char>& a, const std::vector<unsigned char
     return 10 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
 }
 
-// Loads the level at path, quiet and on the clock now, and starts a game in it.
-bool startGame(GameLevel& level, const std::string& path, int& now)
+// Loads the level at path, quiet, and starts a game in it.
+bool startGame(GameLevel& level, const std::string& path)
 {
-    level.clock = [&now] { return now; };
     level.warnings = nullptr;
     level.skippedText = nullptr;
     if (!level.loadLevel(path))
@@ -134,20 +135,19 @@ protected:
     }
 
     // Plays a shipped level for the fixed frame times of a scripted run: the
-    // camera turns at frame 15 and the window shrinks at frame 30. After each
-    // frame, afterFrame(w, h) with the frame's size.
+    // camera turns in every frame from 15 to 20 and the window shrinks at
+    // frame 30. After each frame, afterFrame(w, h) with the frame's size.
     template <typename AfterFrame>
-    void playScriptedRun(GameLevel& level, int& now, AfterFrame&& afterFrame)
+    void playScriptedRun(GameLevel& level, AfterFrame&& afterFrame)
     {
         int w = surfaceWidth, h = surfaceHeight;
         for (int frame = 0; frame < 40; ++frame) {
-            if (frame == 15)
-                level.onKey('a');
+            if (frame >= 15 && frame <= 20)
+                level.input(GameInput::ViewLeft);
             if (frame == 30) {
                 w = 640;
                 h = 480;
             }
-            now += 16;
             drawFrame(level, font, w, h, 16);
             level.paused = false;
             afterFrame(w, h);
@@ -167,13 +167,12 @@ TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
     ASSERT_EQ(levels.size(), 6u);
     for (const std::string& path : levels) {
         SCOPED_TRACE(path);
-        int now = 0;
         GameLevel level(true);
-        ASSERT_TRUE(startGame(level, path, now));
+        ASSERT_TRUE(startGame(level, path));
         // The sky alone: a kept still part would stand for it.
         level.stillScene.enabled = false;
         int w = 0, h = 0;
-        playScriptedRun(level, now, [&](int frameWidth, int frameHeight) {
+        playScriptedRun(level, [&](int frameWidth, int frameHeight) {
             w = frameWidth;
             h = frameHeight;
         });
@@ -202,13 +201,11 @@ TEST(SkyFill, AFrameOverTheFrameBeforeShowsNothingOfIt)
     for (bool keepStill : {false, true})
         for (const std::string& path : shippedLevelPaths()) {
             SCOPED_TRACE(path + (keepStill ? ", still part kept" : ", drawn whole"));
-            int now = 0;
             GameLevel level(true);
-            ASSERT_TRUE(startGame(level, path, now));
+            ASSERT_TRUE(startGame(level, path));
             level.stillScene.enabled = keepStill;
             ASSERT_EQ(frameClearMask(level, view), GLbitfield(0));
             for (int frame = 0; frame < 20; ++frame) {
-                now += 16;
                 drawFrame(level, font, surfaceWidth, surfaceHeight, 16);
             }
             const std::vector<unsigned char> cleared = readFrame(surfaceWidth, surfaceHeight);
@@ -314,11 +311,10 @@ TEST_P(StillPicture, EveryFrameOfEveryShippedLevelIsTheWholeTreeDrawn)
 {
     for (const std::string& path : shippedLevelPaths()) {
         SCOPED_TRACE(path);
-        int now = 0;
         GameLevel level(true);
-        ASSERT_TRUE(startGame(level, path, now));
+        ASSERT_TRUE(startGame(level, path));
         int differing = 0;
-        playScriptedRun(level, now, [&](int w, int h) {
+        playScriptedRun(level, [&](int w, int h) {
             const std::vector<unsigned char> kept = readFrame(w, h);
             level.stillScene.enabled = false;
             drawFrame(level, font, w, h, 0); // the same moment: no step, the same clock
@@ -354,15 +350,17 @@ TEST(StillScene, TheKeptPictureStandsForTheStillNodesUntilForgotten)
     BitmapFont font;
     loadGameArt(font);
     TempFile file(hiddenBehindAWall);
-    int now = 0;
     GameLevel level(true);
-    ASSERT_TRUE(startGame(level, file.path(), now));
+    ASSERT_TRUE(startGame(level, file.path()));
     level.stillScene.enabled = false;
     drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
     const std::vector<unsigned char> whole = readFrame(surfaceWidth, surfaceHeight);
     level.stillScene.enabled = true;
-    drawFrame(level, font, surfaceWidth, surfaceHeight, 0); // keeps the picture
-    EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+    // The view stands still: the last of these frames keeps the picture.
+    for (int frame = 0; frame < SteadyView<int>::framesToSteady; ++frame) {
+        drawFrame(level, font, surfaceWidth, surfaceHeight, 0);
+        EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
+    }
     drawFrame(level, font, surfaceWidth, surfaceHeight, 0); // copies it back
     EXPECT_EQ(readFrame(surfaceWidth, surfaceHeight), whole);
 

@@ -1,11 +1,13 @@
 // The level check's rules about play: objects in each other's way, walls off
 // the floor, and a start that puts the snake on something or runs it into a
 // wall. Each rule with a case just past its limit that must stay quiet.
+#include "GameLevel.h"
 #include "LevelCheck.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -114,6 +116,46 @@ TEST(LevelCheckPlay, EachRuleFiresAtItsLimitAndNotJustPast)
         EXPECT_EQ(problem.line, c.line) << c.what;
         EXPECT_FALSE(problem.error) << c.what;
         EXPECT_EQ(report.warnings, 1) << c.what;
+    }
+}
+
+// The check foresees the run into a wall from the snake's shape and the
+// floor's wrap as the game has them: the game played headless loses its first
+// life when the check says, straight ahead, at full speed and over an edge.
+TEST(LevelCheckPlay, TheGameLosesItsFirstLifeWhenTheCheckForesees)
+{
+    struct Case {
+        const char* what;
+        Start start;
+        std::string wall;
+    } cases[] = {
+        {"wall ahead", {0, 0, 0, 2}, Wall(0, -5.5f, 2, 1)},
+        {"wall at full speed", {0, 0, 90, 5}, Wall(-9.5f, 0, 1, 2)},
+        {"wall after the edge wraps", {0, -6, 0, 2}, Wall(0, 6.5f, 2, 1)},
+        {"turned wall after a side edge", {7, 0, 270, 3}, Wall(-8.5f, 0.3f, 1, 3, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFile file(Level(c.start, c.wall));
+        LevelCheckReport report = CheckLevelFile(file.path());
+        ASSERT_EQ(report.problems.size(), 1u) << Listing(report);
+        float foreseen = -1;
+        ASSERT_EQ(std::sscanf(report.problems[0].message.c_str(), "Snake runs into the wall at (%*[^)]) %f s", &foreseen),
+                  1)
+            << report.problems[0].message;
+
+        GameLevel game(false);
+        game.warnings = nullptr;
+        game.skippedText = nullptr;
+        ASSERT_TRUE(game.loadLevel(file.path()));
+        game.newGame();
+        game.input(GameInput::Start);
+        const int startMs = game.clockMs;
+        for (int frame = 0; frame < 1000 && game.players.front().lives == 5; ++frame)
+            game.runFrame(10);
+        ASSERT_EQ(game.players.front().lives, 4) << "no life lost";
+        // The check says the time to a tenth; the game steps in hundredths.
+        EXPECT_NEAR(float(game.clockMs - startMs) * 0.001f, foreseen, 0.06f) << report.problems[0].message;
     }
 }
 

@@ -28,35 +28,29 @@ namespace {
 
 const std::string arena = std::string(COILRUN_TEST_DATA) + "/replay/arena.xml";
 
-// One frame as the game's display runs it: the clock, the rules unless the
-// menu is shown, the drawing's count-down; and the recorder sees it.
+// One frame as the game's display runs it (the rules unless the menu is
+// shown), and the recorder sees it.
 struct ScriptedGame {
     GameLevel level{false};
     ReplayRecorder recorder;
-    int clockMs = 1234;
+    int& clockMs = level.clockMs;
 
     explicit ScriptedGame(const std::string& path)
     {
         level.warnings = nullptr;
         level.skippedText = nullptr;
-        level.clock = [this] { return clockMs; };
+        clockMs = 1234;
         EXPECT_TRUE(level.loadLevel(path));
     }
     void frame(int ms, bool menuShown = false)
     {
-        clockMs += ms;
         recorder.frame(ms, !menuShown);
-        if (!menuShown)
-            level.advanceFrame(ms);
-        level.countDownNoGrowth(clockMs);
+        level.runFrame(ms, !menuShown);
     }
-    void key(Replay::Key key)
+    void key(GameInput key)
     {
         recorder.key(key);
-        if (key == Replay::Key::Space)
-            level.onKey(' ');
-        else
-            level.onSpecialKey(key == Replay::Key::Left ? GameLevel::KEY_LEFT : GameLevel::KEY_RIGHT);
+        level.input(key);
     }
 };
 
@@ -75,7 +69,7 @@ struct Ghost {
 std::vector<std::string> playScript(ScriptedGame& game, int turnEvery = 23, Ghost* ghost = nullptr)
 {
     game.level.newGame();
-    game.key(Replay::Key::Space);
+    game.key(GameInput::Start);
     for (int i = 0; i < 40; ++i)
         game.frame(17);
     game.recorder.newGame(game.level);
@@ -84,10 +78,10 @@ std::vector<std::string> playScript(ScriptedGame& game, int turnEvery = 23, Ghos
         EXPECT_TRUE(ghost->run.start(ghost->bestRun, game.level, error)) << error;
     }
     std::vector<std::string> states;
-    const Replay::Key turns[] = {Replay::Key::Right, Replay::Key::Right, Replay::Key::Right, Replay::Key::Left};
-    for (int i = 0; i < 900 && game.level.lives >= 0; ++i) {
+    const GameInput turns[] = {GameInput::TurnRight, GameInput::TurnRight, GameInput::TurnRight, GameInput::TurnLeft};
+    for (int i = 0; i < 900 && game.level.players.front().lives >= 0; ++i) {
         if (game.level.paused && i % 7 == 0)
-            game.key(Replay::Key::Space);
+            game.key(GameInput::Start);
         if (i % turnEvery == 5)
             game.key(turns[(i / turnEvery) % 4]);
         const bool menu = i % 97 > 90;
@@ -120,9 +114,9 @@ TEST(ReplayRoundTrip, PlaybackGivesEveryStateOfTheRecordedGame)
     ASSERT_TRUE(Replay::parse(replay.text(), read, error)) << error;
     EXPECT_EQ(read.text(), replay.text());
 
-    // Another level object, and the generator somewhere else entirely.
-    RandomGenerator::process().setState(99);
+    // Another level object, and its generator somewhere else entirely.
     GameLevel level(false);
+    level.random.setState(99);
     level.warnings = nullptr;
     level.skippedText = nullptr;
     ASSERT_TRUE(level.loadLevel(arena));
@@ -171,17 +165,17 @@ TEST(ReplayRoundTrip, WatchingDealsFramesOutAtTheChosenSpeed)
 
 TEST(GhostRunTest, TheGhostNeverChangesThePlayersGame)
 {
-    RandomGenerator::process().setState(5);
     ScriptedGame best(arena);
+    best.level.random.setState(5);
     playScript(best);
     TempFile bestRun(best.recorder.finish(best.level, Replay::Ending::Quit).text(), ".replay");
 
-    RandomGenerator::process().setState(7);
     ScriptedGame alone(arena);
+    alone.level.random.setState(7);
     const std::vector<std::string> without = playScript(alone, 19);
 
-    RandomGenerator::process().setState(7);
     ScriptedGame raced(arena);
+    raced.level.random.setState(7);
     Ghost ghost;
     ghost.bestRun = bestRun.path();
     const std::vector<std::string> with = playScript(raced, 19, &ghost);
@@ -200,6 +194,15 @@ TEST(GhostRunTest, TheGhostNeverChangesThePlayersGame)
     EXPECT_FALSE(ghost.run.start(bestRun.path(), other, error));
     EXPECT_EQ(error, "the level 'dash.xml' has changed since its best run");
     EXPECT_EQ(ghost.run.snake(), nullptr);
+}
+
+// Recorded games name their level by this hash: any other function, or
+// another offset basis, would refuse every game recorded so far.
+TEST(LevelHashTest, IsTheStandardFnv1aOf64Bits)
+{
+    EXPECT_EQ(levelHash(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(levelHash("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(levelHash("foobar"), 0x85944171f73967e8ULL);
 }
 
 TEST(ReplayRefusal, ALevelChangedSinceTheGameIsRefusedByName)
@@ -425,20 +428,20 @@ TEST(ReplaySessionTest, EveryGameIsSavedHoweverItEndsAndTheBestCanBeWatched)
         game.frame(ms);
     };
     auto space = [&] {
-        game.level.onKey(' ');
-        session.key(Replay::Key::Space);
+        game.level.input(GameInput::Start);
+        session.key(GameInput::Start);
     };
 
     session.newGame(); // replaced by a new game
     frame(16);
     session.newGame(); // lost: six runs into the wall, eating what lies before it
-    for (int i = 0; i < 200 && game.level.lives >= 0; ++i) {
+    for (int i = 0; i < 200 && game.level.players.front().lives >= 0; ++i) {
         space();
         for (int f = 0; f < 30; ++f)
             frame(20);
     }
-    ASSERT_LT(game.level.lives, 0);
-    const int lostScore = game.level.score;
+    ASSERT_LT(game.level.players.front().lives, 0);
+    const int lostScore = game.level.players.front().score;
     ASSERT_GT(lostScore, 0);
     frame(16); // the frame after the loss saves the game
     session.endGame(Replay::Ending::Quit); // nothing left to save
@@ -456,6 +459,8 @@ TEST(ReplaySessionTest, EveryGameIsSavedHoweverItEndsAndTheBestCanBeWatched)
     // The lost game is the corridor's best; watching it ends where it was lost.
     ASSERT_FALSE(store.bestFile("dash.xml").empty());
     std::string error;
+    const int clockBefore = game.clockMs;
+    int watchedMs = 0;
     ASSERT_TRUE(session.watch(store.bestFile("dash.xml").string(), error)) << error;
     EXPECT_EQ(game.level.levelName, "dash.xml");
     EXPECT_EQ(session.banner(), "REPLAY x1");
@@ -464,15 +469,17 @@ TEST(ReplaySessionTest, EveryGameIsSavedHoweverItEndsAndTheBestCanBeWatched)
     session.watchKey(' ');
     session.watchSpecialKey(GLUT_KEY_UP);
     EXPECT_EQ(session.banner(), "REPLAY x2");
-    for (int i = 0; i < 1000 && !session.watchEnded(); ++i)
+    for (int i = 0; i < 1000 && !session.watchEnded(); ++i) {
         session.frame(1000, false);
+        watchedMs += 1000;
+    }
     ASSERT_TRUE(session.watchEnded());
-    EXPECT_EQ(game.level.score, lostScore);
+    EXPECT_EQ(game.level.players.front().score, lostScore);
     EXPECT_EQ(game.level.message, GameLevel::messageGameOver);
     EXPECT_EQ(session.banner(), "REPLAY ENDED - SCORE " + std::to_string(lostScore) + " - ESC: MENU");
     session.stopWatching();
     EXPECT_FALSE(game.level.started);
-    EXPECT_EQ(game.level.clock(), game.clockMs) << "the game's own clock is back";
+    EXPECT_EQ(game.clockMs, clockBefore + watchedMs) << "the game's own clock is back, moved on by the time watched";
     store.wait();
     EXPECT_EQ(endings(dir).size(), 4u) << "watching records nothing";
     std::filesystem::remove_all(dir);

@@ -172,6 +172,17 @@ TEST(SceneFile, NumbersAreWrittenInFull)
     std::string text = captureWrite([&](std::FILE* f) { wall.Write(f); });
     EXPECT_NE(text.find("CenterX = \"10000000000.000000\""), std::string::npos) << text;
     EXPECT_NE(text.find("CenterZ = \"-0.000000\""), std::string::npos) << text;
+
+    // Every number reads as printf's "%f" would write it: exact ties round to
+    // even, and the largest and smallest floats keep all their digits.
+    const float values[] = {0.0078125f, 0.0234375f, -2.5e-7f, 3.4028235e38f, -1.17549435e-38f, 0.1f, 1234567.875f};
+    for (float value : values) {
+        Wall probe(value, 0, 1, 1);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "CenterX = \"%f\"", double(value));
+        text = captureWrite([&](std::FILE* f) { probe.Write(f); });
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    }
 }
 
 TEST(SceneFile, CarriageReturnLineEndsReadTheSame)

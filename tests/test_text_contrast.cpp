@@ -137,7 +137,7 @@ void checkLevels(int width, int height)
         GameLevel level(true);
         level.warnings = nullptr;
         level.skippedText = nullptr;
-        level.clock = [] { return 7000; };
+        level.clockMs = 7000;
         ASSERT_TRUE(level.loadLevel(path.string()));
         level.newGame(); // the start message, score and lives
         StillMenuHost host(width, height, true);

@@ -1,4 +1,5 @@
 #include "CLevelMapDoc.h"
+#include "FieldValidation.h"
 
 #include "CICubeMapNode.h"
 #include "ChosenPath.h"
@@ -6,6 +7,8 @@
 #include "RegularFile.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "ItemKinds.h"
+#include "LevelHash.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "SceneWalk.h"
@@ -27,11 +30,6 @@
 
 namespace {
 
-bool isSpecialItemType(int type)
-{
-    return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED;
-}
-
 // Floors and walls are the surfaces that use texture rows.
 TexturedSurface* surfaceOf(CSGNode& node)
 {
@@ -51,7 +49,7 @@ const char* SelectionTypeName(const CSGNode* node)
 int SpecialItemType(const CSGNode* node)
 {
     auto* item = dynamic_cast<const Item*>(node);
-    return item && isSpecialItemType(item->ItemTypeID) ? item->ItemTypeID : 0;
+    return item && ItemKinds::isSpecial(item->ItemTypeID) ? item->ItemTypeID : 0;
 }
 
 CLevelMapDoc::CLevelMapDoc()
@@ -281,20 +279,6 @@ void CLevelMapDoc::RestoredFrom(const std::string& levelPath)
     UpdateAllViews(DocChange::Title);
 }
 
-namespace {
-
-unsigned long long contentHash(const std::string& bytes)
-{
-    unsigned long long hash = 1469598103934665603ull; // FNV-1a
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-} // namespace
-
 CLevelMapDoc::DiskStamp CLevelMapDoc::StampOf(const std::string& path, const DiskStamp* known)
 {
     DiskStamp stamp;
@@ -311,7 +295,7 @@ CLevelMapDoc::DiskStamp CLevelMapDoc::StampOf(const std::string& path, const Dis
     std::string bytes, error;
     // A file that cannot be read (gone a moment later, a directory now) is
     // told from every readable one by a hash no content gives.
-    stamp.hash = readRegularFile(path, XmlDocument::maxFileSize, bytes, error) ? contentHash(bytes) : ~0ull;
+    stamp.hash = readRegularFile(path, XmlDocument::maxFileSize, bytes, error) ? levelHash(bytes) : ~0ull;
     return stamp;
 }
 
@@ -1032,17 +1016,6 @@ bool CLevelMapDoc::SetCubeMapBaseName(const std::string& baseName, std::string& 
 
 // --- Selection properties ----------------------------------------------------------------------
 
-namespace {
-
-// degrees less its whole turns, toward zero, so that the result keeps the
-// sign and lies strictly between -360 and 360.
-double withoutWholeTurns(double degrees)
-{
-    return std::fmod(degrees, 360.0);
-}
-
-} // namespace
-
 void CLevelMapDoc::SetWallSize(Wall* wall, float width, float depth)
 {
     SetFields(&wall->Width, width, &wall->Depth, depth, "Wall Size", DocChange::Node, wall);
@@ -1050,12 +1023,12 @@ void CLevelMapDoc::SetWallSize(Wall* wall, float width, float depth)
 
 void CLevelMapDoc::SetWallAngle(Wall* wall, double degrees)
 {
-    SetField(&wall->OrientationAngle, float(withoutWholeTurns(degrees)), "Wall Rotation", DocChange::Node, wall);
+    SetField(&wall->OrientationAngle, float(WithoutWholeTurns(degrees)), "Wall Rotation", DocChange::Node, wall);
 }
 
 void CLevelMapDoc::SetMarkerAngle(double degrees)
 {
-    SetField(&startMarker_->angle, float(withoutWholeTurns(degrees)), "Start Heading", DocChange::Node,
+    SetField(&startMarker_->angle, float(WithoutWholeTurns(degrees)), "Start Heading", DocChange::Node,
              startMarker_);
 }
 
@@ -1168,28 +1141,32 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
     error = PasteSizeRefusal(text);
     if (!error.empty() || !loader_)
         return nullptr;
-    XmlDocument parsed;
-    parsed.skippedOutput = nullptr;
-    parsed.diagnostics = nullptr;
-    if (text.empty() || !parsed.parse(text) || !parsed.root) {
-        error = noObject;
-        return nullptr;
-    }
+    // A scrap level's root takes the children of the text's top element, so a
+    // bare wall or item (as a level file shows one) is read inside a group.
     LevelLoader scrap;
-    scrap.diagnostics = nullptr;
-    scrap.Build(*parsed.root);
-
-    // Take every wall and item out of the scrap tree, in tree order.
     std::vector<std::unique_ptr<CSGNode>> taken;
-    std::function<void(CSGGroup&)> take = [&](CSGGroup& group) {
-        for (auto& child : group.children) {
-            if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get()))
-                taken.push_back(std::move(child));
-            else if (auto* sub = dynamic_cast<CSGGroup*>(child.get()))
-                take(*sub);
-        }
-    };
-    take(scrap.root);
+    for (const std::string& fragment : {text, "<CSGGroup>" + text + "</CSGGroup>"}) {
+        XmlDocument parsed;
+        parsed.skippedOutput = nullptr;
+        parsed.diagnostics = nullptr;
+        if (text.empty() || !parsed.parse(fragment) || !parsed.root)
+            continue;
+        scrap.Clear();
+        scrap.diagnostics = nullptr;
+        scrap.Build(*parsed.root);
+        // Every wall and item out of the scrap tree, in tree order.
+        std::function<void(CSGGroup&)> take = [&](CSGGroup& group) {
+            for (auto& child : group.children) {
+                if (dynamic_cast<Wall*>(child.get()) || dynamic_cast<Item*>(child.get()))
+                    taken.push_back(std::move(child));
+                else if (auto* sub = dynamic_cast<CSGGroup*>(child.get()))
+                    take(*sub);
+            }
+        };
+        take(scrap.root);
+        if (!taken.empty())
+            break;
+    }
     if (taken.empty()) {
         error = noObject;
         return nullptr;
@@ -1207,8 +1184,8 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
         error = PasteRefusal(*object, paths[k]);
         if (!error.empty())
             return nullptr;
-        if (!std::isfinite(object->x + dx) || !std::isfinite(object->z + dz)) {
-            error = "The pasted object would lie beyond any finite position";
+        if (!positionRange.contains(object->x + dx) || !positionRange.contains(object->z + dz)) {
+            error = "The pasted object would lie beyond " + PositionRangeText();
             return nullptr;
         }
     }
@@ -1222,6 +1199,7 @@ LevelObject* CLevelMapDoc::PasteText(const std::string& text, float dx, float dz
         object->z += dz;
         object->selected = false;
         if (auto* wall = dynamic_cast<Wall*>(object)) {
+            wall->OrientationAngle = float(WithoutWholeTurns(wall->OrientationAngle));
             wall->SetTextureID(0);
             textures_.AddUse(0);
             if (!paths[k].empty()) {

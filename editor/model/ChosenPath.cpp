@@ -1,4 +1,5 @@
 #include "ChosenPath.h"
+#include "ShownText.h"
 
 #include <filesystem>
 
@@ -6,9 +7,13 @@ namespace fs = std::filesystem;
 
 std::string CheckStorablePath(const std::string& path)
 {
+    if (path.size() > maxStoredPathLength)
+        return "This path cannot name a file, because it is " + std::to_string(path.size()) +
+               " characters long (at most " + std::to_string(maxStoredPathLength) + "):\n" + ShownText(path);
     if (path.find_first_of("\"\r\n") == std::string::npos)
         return {};
-    return "This path cannot be stored in a level file, because it holds a double quote or a line break:\n" + path;
+    return "This path cannot be stored in a level file, because it holds a double quote or a line break:\n" +
+           ShownText(path);
 }
 
 namespace {

@@ -117,6 +117,11 @@ std::optional<double> ValidateField(const FieldRule& rule, const std::string& te
     return value;
 }
 
+double WithoutWholeTurns(double degrees)
+{
+    return std::fmod(degrees, 360.0);
+}
+
 std::string FormatInt(long long value)
 {
     return std::to_string(value);
@@ -179,8 +184,8 @@ const FieldRule textureTranslationX = anyFloat("horizontal translation");
 const FieldRule textureTranslationY = anyFloat("vertical translation");
 const FieldRule textureScaleX = anyFloat("horizontal scaling");
 const FieldRule textureScaleY = anyFloat("vertical scaling");
-const FieldRule positionX = anyFloat("X");
-const FieldRule positionZ = anyFloat("Z");
+const FieldRule positionX{positionRange, false, "Not a valid value for X! (valid range: -100000 to 100000 units)"};
+const FieldRule positionZ{positionRange, false, "Not a valid value for Z! (valid range: -100000 to 100000 units)"};
 const FieldRule textureRotation{{-FLT_MAX, FLT_MAX}, false,
                                 "Not a valid value for rotation angle! (valid range: any finite number of degrees)"};
 

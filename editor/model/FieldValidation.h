@@ -39,10 +39,19 @@ struct FieldRule {
 // would not fit in a float.
 std::optional<double> ValidateField(const FieldRule& rule, const std::string& text);
 
+// degrees less its whole turns, toward zero, as the rotation fields store an
+// angle: the result keeps the sign and lies strictly between -360 and 360.
+double WithoutWholeTurns(double degrees);
+
 // "%i" and "%4.<decimals>f" as the forms show values, always with a full stop
 // and never "-0.00".
 std::string FormatInt(long long value);
 std::string FormatFixed(double value, int decimals);
+
+// A wall's, an item's or the start marker's position. Far beyond any floor, and
+// near enough that a wall's corners and the views' arithmetic stay finite and
+// keep a hundredth of a unit.
+inline constexpr ValueRange positionRange{-100000, 100000};
 
 // The rules of the form fields.
 namespace FieldRules {
@@ -57,7 +66,7 @@ extern const FieldRule snakeInitialVelocity;
 extern const FieldRule selectionWidth;
 extern const FieldRule selectionHeight;
 extern const FieldRule rotationAngle;
-// A wall's, an item's or the start marker's position: any finite number a float holds.
+// A wall's, an item's or the start marker's position, within positionRange.
 extern const FieldRule positionX;
 extern const FieldRule positionZ;
 extern const FieldRule itemRespawnTime;

@@ -1,9 +1,12 @@
 #include "PasteCheck.h"
 
 #include "ChosenPath.h"
+#include "FieldValidation.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelNumbers.h"
 #include "ShownText.h"
+#include "TextureTable.h"
 #include "ValueRanges.h"
 #include "Wall.h"
 
@@ -30,6 +33,11 @@ std::string outside(const char* element, const char* attribute, float value, con
 }
 
 } // namespace
+
+std::string PositionRangeText()
+{
+    return number(positionRange.low) + " to " + number(positionRange.high);
+}
 
 std::string PasteBytesRefusal(std::size_t bytes)
 {
@@ -60,7 +68,20 @@ std::string PasteRefusal(CSGNode& node, const std::string& texturePath)
     });
     if (!reason.empty())
         return reason;
+    if (auto* object = dynamic_cast<LevelObject*>(&node)) {
+        ForEachLevelNumber(node, [&](const char* element, const char* attribute, float& value) {
+            if (reason.empty() && (&value == &object->x || &value == &object->z) && !positionRange.contains(value))
+                reason = std::string(element) + " " + attribute + " " + number(value) + " lies beyond " +
+                         PositionRangeText();
+        });
+        if (!reason.empty())
+            return reason;
+    }
     if (auto* wall = dynamic_cast<Wall*>(&node)) {
+        int id = wall->GetTextureID();
+        if (id < 0 || id >= TextureTable::MAX_TEXTURES)
+            return "Wall TextureID " + std::to_string(id) + " is outside 0-" +
+                   std::to_string(TextureTable::MAX_TEXTURES - 1);
         reason = outside("Wall", "Width", wall->Width, ValueRanges::objectSize);
         if (reason.empty())
             reason = outside("Wall", "Depth", wall->Depth, ValueRanges::objectSize);
@@ -73,9 +94,9 @@ std::string PasteRefusal(CSGNode& node, const std::string& texturePath)
     }
     if (auto* item = dynamic_cast<Item*>(&node)) {
         int type = item->ItemTypeID;
-        if (type < ITEM_LIFE_EXTRA || type > ITEM_DECREASE_SPEED)
+        if (!ItemKinds::isSpecial(type))
             return "Item ItemTypeID " + std::to_string(type) + " is not a special item type (" +
-                   std::to_string(ITEM_LIFE_EXTRA) + "-" + std::to_string(ITEM_DECREASE_SPEED) + ")";
+                   ItemKinds::typeRange(true, "-") + ")";
         reason = outside("Item", "RespawnTime", item->RespawnTime, ValueRanges::respawnTime);
         if (reason.empty())
             reason = outside("Item", "TTLBeforePicked", item->TTLBeforePicked, ValueRanges::ttlBeforePicked);

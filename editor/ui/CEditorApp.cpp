@@ -50,6 +50,8 @@ CEditorApp::CEditorApp(int& argc, char** argv)
     setOrganizationName("Local AppWizard-Generated Applications");
     setApplicationName("Coilrun Editor");
     setApplicationVersion(EditorVersion);
+    // Wayland's application id, and the name desktops match to the installed entry.
+    setDesktopFileName("org.coilrun.CoilrunEditor");
 }
 
 CEditorApp::~CEditorApp()

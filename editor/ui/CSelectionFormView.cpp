@@ -7,6 +7,7 @@
 #include "FormControls.h"
 #include "ChooseImage.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "SnakeStartMarker.h"
 #include "Wall.h"
@@ -81,8 +82,8 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     auto* itemBox = new QGroupBox("Item properties", this);
     itemType_ = new QComboBox(itemBox);
     itemType_->setObjectName("itemType");
-    for (int type = ITEM_LIFE_EXTRA; type <= ITEM_DECREASE_SPEED; ++type)
-        itemType_->addItem(SpecialItemName(type), type);
+    for (const ItemKind& kind : ItemKinds::special())
+        itemType_->addItem(kind.name, kind.type);
     // Every entry whole: the combo never gets narrower than its longest one.
     itemType_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     itemType_->setMinimumWidth(itemType_->sizeHint().width());
@@ -277,15 +278,16 @@ void CSelectionFormView::UpdateControls(bool keepTyped)
     auto sharedType = Shared(items, [](Item& item) { return float(item.ItemTypeID); });
     const int itemType = sharedType ? int(*sharedType) : 0;
     itemType_->setEnabled(!items.empty());
-    itemType_->setCurrentIndex(itemType ? itemType - ITEM_LIFE_EXTRA : -1);
+    itemType_->setCurrentIndex(itemType ? itemType_->findData(itemType) : -1);
     enableField(respawnTime_, !items.empty());
     enableField(ttl_, !items.empty());
     // The amount's range is its type's: one type for all, and one that has an amount.
-    enableField(amount_, itemType != 0 && itemType != ITEM_LIFE_EXTRA);
+    const bool hasAmount = ValueRanges::itemAmount(itemType).has_value();
+    enableField(amount_, hasAmount);
     if (!items.empty()) {
         FillShared(respawnTime_, Shared(items, [](Item& i) { return i.RespawnTime; }), keepTyped);
         FillShared(ttl_, Shared(items, [](Item& i) { return i.TTLBeforePicked; }), keepTyped);
-        if (itemType != 0 && itemType != ITEM_LIFE_EXTRA)
+        if (hasAmount)
             FillShared(amount_, Shared(items, [](Item& i) { return i.Amount; }), keepTyped);
     }
 

@@ -33,8 +33,22 @@ struct LevelPlayer::Game {
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
-LevelPlayer::LevelPlayer(QObject* parent)
-    : QObject(parent), program(QCoreApplication::applicationDirPath() + "/coilrun")
+namespace {
+
+// Beside the editor in a build, and where a distribution keeps its games
+// (/usr/games beside /usr/bin) when installed so.
+QString gameProgram()
+{
+    QString beside = QCoreApplication::applicationDirPath() + "/coilrun";
+    QString games = QCoreApplication::applicationDirPath() + "/../games/coilrun";
+    if (!QFileInfo(beside).isExecutable() && QFileInfo(games).isExecutable())
+        return QFileInfo(games).absoluteFilePath();
+    return beside;
+}
+
+} // namespace
+
+LevelPlayer::LevelPlayer(QObject* parent) : QObject(parent), program(gameProgram())
 {
 }
 

@@ -27,7 +27,8 @@ public:
     // Stops watching; games still running go on.
     ~LevelPlayer() override;
 
-    // The game program; `coilrun` beside the editor's executable unless set.
+    // The game program; `coilrun` beside the editor's executable (or in ../games
+    // beside it, where only that one exists) unless set.
     QString program;
 
     // Writes the level and starts the game. Returns false with error (naming

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstring>
 #include <unistd.h>
@@ -60,7 +61,7 @@ bool DesktopWindow::attach(const std::vector<std::string>& iconFiles)
         return false;
     window_ = window;
 
-    char name[] = "coilrun", className[] = "Coilrun";
+    char name[] = "coilrun", className[] = "org.coilrun.Coilrun";
     XClassHint hint{name, className};
     XSetClassHint(display, window, &hint);
     // Lets the window manager and tools tell two games' windows apart.
@@ -102,4 +103,51 @@ bool DesktopWindow::left()
             gone = true;
     }
     return gone;
+}
+
+bool DesktopWindow::syncSwapsToDisplay()
+{
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || drawable == None)
+        return false;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    auto offered = [extensions](const char* name) {
+        if (!extensions)
+            return false;
+        const std::size_t length = std::strlen(name);
+        for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name))
+            if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+                return true;
+        return false;
+    };
+    auto proc = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
+    if (offered("GLX_EXT_swap_control"))
+        if (auto set = reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"))) {
+            set(display, drawable, 1);
+            return true;
+        }
+    if (offered("GLX_MESA_swap_control"))
+        if (auto set = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA")))
+            return set(1) == 0;
+    if (offered("GLX_SGI_swap_control"))
+        if (auto set = reinterpret_cast<int (*)(int)>(proc("glXSwapIntervalSGI")))
+            return set(1) == 0;
+    return false;
+}
+
+double DesktopWindow::refreshRate() const
+{
+    Display* display = glXGetCurrentDisplay();
+    if (!display || !window_)
+        return 0;
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase))
+        return 0;
+    XRRScreenConfiguration* config = XRRGetScreenInfo(display, window_);
+    if (!config)
+        return 0;
+    const short rate = XRRConfigCurrentRate(config);
+    XRRFreeScreenConfigInfo(config);
+    return rate > 0 ? double(rate) : 0;
 }

@@ -22,6 +22,13 @@ public:
     // Whether the window lost the focus or was unmapped (minimised) since the
     // last call; reads the pending events without waiting.
     bool left();
+    // Asks the driver to swap buffers at the display's refresh (a swap interval
+    // of 1, through whichever GLX extension offers it); false where none does
+    // or there is no window.
+    bool syncSwapsToDisplay();
+    // The screen's refresh rate in hertz as the X server reports it (XRandR),
+    // or 0 when it does not know (Xvfb, no extension).
+    double refreshRate() const;
 
 private:
     void* watch_ = nullptr; // the watching Display

@@ -12,22 +12,24 @@
 #include "GameMenu.h"
 #include "GameOptions.h"
 #include "HeapTrimming.h"
+#include "LevelLoader.h"
 #include "PlayerChoices.h"
 #include "ReplaySession.h"
 #include "ReplayStore.h"
+#include "StillScene.h"
 #include "TextPanel.h"
 #include "Version.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -121,18 +123,56 @@ void reshape(int width, int height)
     }
 }
 
-// The menu shows no more frames than a screen does: drawn without pause it
-// would keep a whole core busy for a picture that barely moves.
-constexpr int menuFrameMs = 16;
+// Frames come only when they show something. While a game is played (or a
+// recorded one watched) they come at the screen's rate: the driver's swap
+// waits for the display where it can, and a timer keeps the same pace where
+// it cannot. Behind the menu a level that moves is drawn at a lower rate, and
+// a still one only when the menu's blink changes. Input that the menu shows
+// asks for a frame at once. The fixed steps keep the rules the same at any rate.
+double framePeriodMs = 1000.0 / 60;
+constexpr int menuMovingFrameMs = 50;
+double nextFrameDue = 0;
+unsigned frameTimerId = 0;
+bool windowShown = true;
 
-void idle()
+void frameTimer(int id)
 {
-    if (menu && menu->visible) {
-        const int wait = lastFrameTime + menuFrameMs - glutGet(GLUT_ELAPSED_TIME);
-        if (wait > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, menuFrameMs)));
+    if (unsigned(id) == frameTimerId && windowShown)
+        glutPostRedisplay();
+}
+
+// The next frame after delayMs; a frame asked for before then comes anyway.
+void scheduleFrame(int delayMs)
+{
+    ++frameTimerId;
+    glutTimerFunc(unsigned(std::max(delayMs, 0)), frameTimer, int(frameTimerId));
+}
+
+// After a frame that started at frameStart: when the next one is due.
+void scheduleNextFrame(int frameStart)
+{
+    const int now = glutGet(GLUT_ELAPSED_TIME);
+    if (!menu->visible) {
+        // A late frame is not made up for: the pace starts again from it.
+        nextFrameDue += framePeriodMs;
+        if (nextFrameDue < double(frameStart))
+            nextFrameDue = double(frameStart);
+        scheduleFrame(int(std::ceil(nextFrameDue - double(now))));
+        return;
     }
-    glutPostRedisplay();
+    nextFrameDue = double(now);
+    if (gameLevel->loader && StillScene::moves(gameLevel->loader->root))
+        scheduleFrame(frameStart + menuMovingFrameMs - now);
+    else
+        scheduleFrame(GameMenu::msUntilBlink(now));
+}
+
+// Input that the menu shows (or that opened or closed it) is drawn at once; a
+// game's own frames come soon enough, and never faster than the screen's.
+void frameForInput(bool menuWasVisible)
+{
+    if (menuWasVisible || menu->visible)
+        glutPostRedisplay();
 }
 
 // A hidden, minimised or covered window stops drawing, and a running game
@@ -142,10 +182,12 @@ void windowStatus(int state)
     const bool shown = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED;
     if (!shown && menu)
         menu->pause();
-    glutIdleFunc(shown ? idle : nullptr);
+    if (shown && !windowShown)
+        glutPostRedisplay();
+    windowShown = shown;
 }
 
-void pollGamepad(int elapsedMs);
+bool pollGamepad(int elapsedMs);
 
 void display()
 {
@@ -166,9 +208,58 @@ void display()
     glClear(frameClearMask(*gameLevel, view));
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
     glutSwapBuffers();
+    scheduleNextFrame(now);
 }
 
-void keyboard(unsigned char key, int, int)
+// What the toolkit's keys mean to the game while it is played.
+std::optional<GameInput> keyInput(unsigned char key)
+{
+    switch (key) {
+    case ' ': return GameInput::Start;
+    case 'p': case 'P': return GameInput::Pause;
+    case 27: return GameInput::Menu;
+    case 'w': case 'W': return GameInput::ViewUp;
+    case 's': case 'S': return GameInput::ViewDown;
+    case 'a': case 'A': return GameInput::ViewLeft;
+    case 'd': case 'D': return GameInput::ViewRight;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<GameInput> specialKeyInput(int key)
+{
+    switch (key) {
+    case GLUT_KEY_LEFT: return GameInput::TurnLeft;
+    case GLUT_KEY_RIGHT: return GameInput::TurnRight;
+    case GLUT_KEY_HOME: return GameInput::ViewHome;
+    default: return std::nullopt;
+    }
+}
+
+// The rules take the input, and the game being recorded keeps it.
+void play(GameInput input)
+{
+    gameLevel->input(input);
+    replays->key(input);
+}
+
+void pauseOrResume()
+{
+    if (!menu->pause() && menu->visible)
+        menu->toggle();
+}
+
+// Escape: out of a recorded game being watched, and the menu on or off; the
+// menu hears it too when it comes up.
+void menuOrBack()
+{
+    replays->stopWatching();
+    menu->toggle();
+    if (menu->visible)
+        menu->onKey(27);
+}
+
+void keyboardInput(unsigned char key)
 {
     if (key == 'q')
         quitGame();
@@ -182,26 +273,30 @@ void keyboard(unsigned char key, int, int)
         rememberChoices();
         return;
     }
-    if (key == 'p' || key == 'P') {
-        if (!menu->pause() && menu->visible)
-            menu->toggle();
+    const std::optional<GameInput> input = keyInput(key);
+    if (input == GameInput::Pause) {
+        pauseOrResume();
         return;
     }
-    if (replays->watching() && !menu->visible && key != 27) {
+    if (input == GameInput::Menu) {
+        menuOrBack();
+        return;
+    }
+    if (replays->watching() && !menu->visible) {
         replays->watchKey(key);
         return;
     }
-    if (key == 27) {
-        replays->stopWatching();
-        menu->toggle();
-    }
-    if (menu->visible) {
+    if (menu->visible)
         menu->onKey(key);
-    } else {
-        gameLevel->onKey(key);
-        if (key == ' ')
-            replays->key(Replay::Key::Space);
-    }
+    else if (input)
+        play(*input);
+}
+
+void keyboard(unsigned char key, int, int)
+{
+    const bool menuWasVisible = menu->visible;
+    keyboardInput(key);
+    frameForInput(menuWasVisible);
 }
 
 void setFullScreen(bool on)
@@ -215,7 +310,7 @@ void setFullScreen(bool on)
     }
 }
 
-void special(int key, int, int)
+void specialInput(int key)
 {
     if (key == GLUT_KEY_F1) {
         wireframe = !wireframe;
@@ -227,49 +322,100 @@ void special(int key, int, int)
         menu->onSpecialKey(key);
     } else if (replays->watching()) {
         replays->watchSpecialKey(key);
-    } else {
-        gameLevel->onSpecialKey(key);
-        if (key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT)
-            replays->key(key == GLUT_KEY_LEFT ? Replay::Key::Left : Replay::Key::Right);
+    } else if (const std::optional<GameInput> input = specialKeyInput(key)) {
+        play(*input);
     }
 }
 
-// A controller's buttons stand for keys; its right stick holds the view's
-// tilt and turn keys down, at up to 75 degrees a second.
-void pollGamepad(int elapsedMs)
+void special(int key, int, int)
+{
+    const bool menuWasVisible = menu->visible;
+    specialInput(key);
+    frameForInput(menuWasVisible);
+}
+
+// A controller's actions: the game's own inputs while it is played; the menu
+// and a recorded game being watched read them as the keys they know (the
+// d-pad as the arrows, A as Return or Space). Its right stick turns and tilts
+// the view at up to 75 degrees a second.
+bool gamepadActed = false;
+
+// Returns whether the controller did anything.
+bool pollGamepad(int elapsedMs)
 {
     if (!gamepad)
-        return;
+        return false;
     using Action = GamepadMapping::Action;
+    gamepadActed = false;
     gamepad->poll([](Action action) {
-        switch (action) {
-        case Action::TurnLeft: special(GLUT_KEY_LEFT, 0, 0); break;
-        case Action::TurnRight: special(GLUT_KEY_RIGHT, 0, 0); break;
-        case Action::Up: special(GLUT_KEY_UP, 0, 0); break;
-        case Action::Down: special(GLUT_KEY_DOWN, 0, 0); break;
-        case Action::Accept: keyboard(menu->visible ? 13 : ' ', 0, 0); break;
-        case Action::Back: keyboard(27, 0, 0); break;
-        case Action::Pause: keyboard('p', 0, 0); break;
-        default: break;
+        gamepadActed = true;
+        if (action == Action::Pause)
+            return pauseOrResume();
+        if (action == Action::Back)
+            return menuOrBack();
+        const bool playing = !menu->visible && !replays->watching();
+        if (playing) {
+            if (action == Action::TurnLeft)
+                play(GameInput::TurnLeft);
+            else if (action == Action::TurnRight)
+                play(GameInput::TurnRight);
+            else if (action == Action::Accept)
+                play(GameInput::Start);
+            return;
         }
+        int arrow = 0;
+        switch (action) {
+        case Action::TurnLeft: arrow = GLUT_KEY_LEFT; break;
+        case Action::TurnRight: arrow = GLUT_KEY_RIGHT; break;
+        case Action::Up: arrow = GLUT_KEY_UP; break;
+        case Action::Down: arrow = GLUT_KEY_DOWN; break;
+        case Action::Accept:
+            if (menu->visible)
+                menu->onKey(13);
+            else
+                replays->watchKey(' ');
+            return;
+        default: return;
+        }
+        if (menu->visible)
+            menu->onSpecialKey(arrow);
+        else
+            replays->watchSpecialKey(arrow);
     });
     if (menu->visible)
-        return;
+        return gamepadActed;
     const float degrees = 75.0f * float(std::min(elapsedMs, 100)) * 0.001f;
     gameLevel->cameraAngleY -= gamepad->viewX() * degrees;
     gameLevel->cameraAngleX = tiltedBy(gameLevel->cameraAngleX, -gamepad->viewY() * degrees);
+    return gamepadActed;
 }
 
 void mouse(int button, int state, int x, int y)
 {
+    const bool menuWasVisible = menu->visible;
     if (menu->visible)
         menu->onMouseButton(button, state, x, y);
+    frameForInput(menuWasVisible);
 }
 
 void motion(int x, int y)
 {
-    if (menu->visible)
+    if (menu->visible) {
         menu->onMouseMove(x, y);
+        glutPostRedisplay();
+    }
+}
+
+// The controller is read at the screen's pace also while the menu draws
+// seldom, so that its presses are answered as fast as the keyboard's.
+void gamepadTimer(int)
+{
+    if (menu->visible) {
+        const bool menuWasVisible = true;
+        if (pollGamepad(0))
+            frameForInput(menuWasVisible);
+    }
+    glutTimerFunc(16, gamepadTimer, 0);
 }
 
 void startUp()
@@ -277,10 +423,13 @@ void startUp()
     art = loadGameArt(hudFont);
     hudFont.drawSize = textSizeFor(windowHeight > 0 ? windowHeight : 600);
     desktopWindow.attach({"../data/Icons/64x64/coilrun.png", "../data/Icons/48x48/coilrun.png"});
+    desktopWindow.syncSwapsToDisplay();
+    if (const double hz = desktopWindow.refreshRate(); hz >= 20 && hz <= 1000)
+        framePeriodMs = 1000.0 / hz;
+    glutTimerFunc(16, gamepadTimer, 0);
     audio = std::make_unique<AudioOutput>(options.mute || choices.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
-    gameLevel->clock = [] { return lastFrameTime; };
     bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
     gameLevel->bestScores = bestScores.get();
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
@@ -363,8 +512,8 @@ void printHelp()
                 "\n"
                 "Sound on or off and full screen on or off are remembered in\n"
                 "$XDG_CONFIG_HOME/coilrun/game.conf (~/.config/coilrun/game.conf); best scores\n"
-                "are kept in $XDG_STATE_HOME/coilrun/best-scores (~/.local/state/coilrun).\n"
-                "Every game is recorded in $XDG_STATE_HOME/coilrun/replays: the last twenty,\n"
+                "are kept in $XDG_DATA_HOME/coilrun/best-scores (~/.local/share/coilrun).\n"
+                "Every game is recorded in $XDG_DATA_HOME/coilrun/replays: the last twenty,\n"
                 "and the best of each level, which the level list offers to watch.\n");
 }
 
@@ -412,7 +561,6 @@ int main(int argc, char** argv)
     if (fullScreen)
         glutFullScreen();
     glutReshapeFunc(reshape);
-    glutIdleFunc(idle);
     glutWindowStatusFunc(windowStatus);
     glutDisplayFunc(display);
     glutCloseFunc([] { saveRecordedGame(Replay::Ending::Closed); });

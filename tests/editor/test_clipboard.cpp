@@ -8,6 +8,7 @@
 #include "Wall.h"
 
 #include "PasteCheck.h"
+#include "ShownText.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,17 @@ TEST(Clipboard, PastedObjectsAreCheckedLikeFilesAndForms)
         {"<Item ItemTypeID = \"17\" RespawnTime = \"20\" TTLBeforePicked = \"5\" Amount = \"0.2\"/>", ""},
         {"", "The clipboard holds no wall or item"},
         {"<CSGLight/>", "The clipboard holds no wall or item"},
+        // Numbers that are finite but would put the object out of any view.
+        {"<Wall CenterX = \"3e38\" Width = \"2\" Depth = \"3\"/>",
+         "Wall CenterX 3e+38 lies beyond -100000 to 100000"},
+        {"<Item ItemTypeID = \"17\" PosZ = \"-200000\" RespawnTime = \"20\" TTLBeforePicked = \"5\"/>",
+         "Item PosZ -200000 lies beyond -100000 to 100000"},
+        {"<Wall CenterX = \"99999.5\" Width = \"2\" Depth = \"3\"/>",
+         "The pasted object would lie beyond -100000 to 100000"},
+        {"<Wall Width = \"2\" Depth = \"3\" TextureID = \"2147483647\"/>", "Wall TextureID 2147483647 is outside 0-999"},
+        {"<Wall Width = \"2\" Depth = \"3\" TextureID = \"-1\"/>", "Wall TextureID -1 is outside 0-999"},
+        {"<Wall Width = \"2\" Depth = \"3\" TextureID = \"999\"/>", ""},
+        {"<Wall Width = \"2\" Depth = \"3\" OrientationAngle = \"3e38\"/>", ""},
     };
     for (const Case& c : cases) {
         CLevelMapDoc doc;
@@ -152,6 +164,39 @@ TEST(Clipboard, PastedObjectsAreCheckedLikeFilesAndForms)
                          "<Wall Width = \"2\" Depth = \"3\" TextureID = \"1\"/></CSGGroup>";
     EXPECT_FALSE(doc.PasteText(quoted, 0, 0, error));
     EXPECT_EQ(error.rfind("Wall texture ../data/x", 0), 0u) << error;
+
+    // So is one whose path no file can have; the message shows only its start.
+    std::string longPath = "<CSGGroup><TexturesNode NumTextures = \"1\" 1 = \"" + std::string(3 << 20, 'p') +
+                           "\"/><Wall Width = \"2\" Depth = \"3\" TextureID = \"1\"/></CSGGroup>";
+    EXPECT_FALSE(doc.PasteText(longPath, 0, 0, error));
+    EXPECT_NE(error.find("characters long (at most 4095)"), std::string::npos) << ShownText(error);
+    EXPECT_LT(error.size(), 1000u);
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+// A wall or item copied out of a level file comes without a group around it,
+// and an angle is held to one turn as the rotation field holds it.
+TEST(Clipboard, BareObjectsPasteAsTheyAre)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    std::string error;
+    auto* wall = dynamic_cast<Wall*>(
+        doc.PasteText("<Wall CenterX = \"1\" Width = \"2\" Depth = \"3\" OrientationAngle = \"-750\"/>", 0, 0, error));
+    ASSERT_TRUE(wall) << error;
+    EXPECT_FLOAT_EQ(wall->Width, 2);
+    EXPECT_FLOAT_EQ(wall->OrientationAngle, -30);
+    auto* item = dynamic_cast<Item*>(doc.PasteText(
+        "<Item ItemTypeID = \"19\" PosX = \"4\" RespawnTime = \"30\" TTLBeforePicked = \"5\" Amount = \"2\"/>", 0, 0,
+        error));
+    ASSERT_TRUE(item) << error;
+    EXPECT_EQ(item->ItemTypeID, 19);
+    EXPECT_FLOAT_EQ(item->x, 4);
+    // Two bare siblings come together.
+    std::size_t before = doc.loader()->levelGroup->children.size();
+    EXPECT_TRUE(doc.PasteText("<Wall Width = \"2\" Depth = \"2\"/><Wall Width = \"3\" Depth = \"3\"/>", 0, 0, error))
+        << error;
+    EXPECT_EQ(doc.loader()->levelGroup->children.size(), before + 2);
 }
 
 // Text far beyond one object is refused from its size alone, before parsing.

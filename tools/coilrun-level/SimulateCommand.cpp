@@ -15,9 +15,9 @@
 
 namespace {
 
-void printState(const GameLevel& game, int clockMs)
+void printState(const GameLevel& game)
 {
-    std::fputs(gameStateText(game, clockMs).c_str(), stdout);
+    std::fputs(gameStateText(game, game.clockMs).c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -76,9 +76,7 @@ int failScript(int lineNumber, const char* problem)
 // Runs the script against the level; returns the exit status.
 int simulate(const std::string& levelPath, std::FILE* script, const std::string& scriptName)
 {
-    int clockMs = 0;
     GameLevel game(false);
-    game.clock = [&clockMs] { return clockMs; };
     // Standard output carries the state lines only.
     game.warnings = stderr;
     game.skippedText = nullptr;
@@ -112,24 +110,22 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
         if (command == "new" && rest.empty()) {
             game.newGame();
         } else if (command == "space" && rest.empty()) {
-            game.onKey(' ');
+            game.input(GameInput::Start);
         } else if (command == "left" && rest.empty()) {
-            game.onSpecialKey(GameLevel::KEY_LEFT);
+            game.input(GameInput::TurnLeft);
         } else if (command == "right" && rest.empty()) {
-            game.onSpecialKey(GameLevel::KEY_RIGHT);
+            game.input(GameInput::TurnRight);
         } else if (command == "state" && rest.empty()) {
-            printState(game, clockMs);
+            printState(game);
         } else if (command == "frame" || command == "wait") {
             long ms = parseMilliseconds(rest);
             if (ms < 0)
                 return failScript(lineNumber, (command + " needs a whole number of milliseconds from 0").c_str());
-            if (clockMs > INT_MAX - ms)
+            if (game.clockMs > INT_MAX - ms)
                 return failScript(lineNumber, (command + " would take the clock past " + std::to_string(INT_MAX) +
                                                " milliseconds").c_str());
-            clockMs += int(ms);
-            if (command == "frame")
-                game.advanceFrame(int(ms));
-            game.countDownNoGrowth(clockMs);
+            // A wait is a frame behind the menu: the clock moves, the rules do not.
+            game.runFrame(int(ms), command == "frame");
         } else if (command == "load" && !rest.empty()) {
             if (!game.loadLevel(rest)) {
                 game.reportLoadFailure(rest);
@@ -139,7 +135,7 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
             return failScript(lineNumber, "unknown command");
         }
     }
-    printState(game, clockMs);
+    printState(game);
     return finishOutput(0);
 }
 
@@ -166,13 +162,14 @@ int simulateReplay(const std::string& levelPath, const std::string& replayPath)
         return 1;
     }
     player.playToEnd();
-    printState(game, player.clockMs());
+    printState(game);
     if (!player.reproduced()) {
         std::fflush(stdout);
         std::fprintf(stderr,
                      "coilrun-level: the replay '%s' does not reproduce its recorded game: recorded score %d and "
                      "%d lives, played score %d and %d lives\n",
-                     replayPath.c_str(), player.replay().score, player.replay().lives, game.score, game.lives);
+                     replayPath.c_str(), player.replay().score, player.replay().lives, game.players.front().score,
+                     game.players.front().lives);
         return finishOutput(1);
     }
     return finishOutput(0);

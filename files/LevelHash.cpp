@@ -1,7 +1,6 @@
 #include "LevelHash.h"
 
 #include "RegularFile.h"
-#include "XmlDocument.h"
 
 std::uint64_t levelHash(std::string_view bytes)
 {
@@ -13,10 +12,10 @@ std::uint64_t levelHash(std::string_view bytes)
     return hash;
 }
 
-bool levelFileHash(const std::string& path, std::uint64_t& hash, std::string& error)
+bool levelFileHash(const std::string& path, std::size_t maxBytes, std::uint64_t& hash, std::string& error)
 {
     std::string bytes;
-    if (!readRegularFile(path, XmlDocument::maxFileSize, bytes, error))
+    if (!readRegularFile(path, maxBytes, bytes, error))
         return false;
     hash = levelHash(bytes);
     return true;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "GameInput.h"
+
+class Snake;
+class SnakeNode;
+
+// What belongs to one snake of a game: the snake, its score and lives, its
+// timers and the keys that steer it. The level and what the players share
+// (items, clock, random generator) are the GameLevel's.
+struct Player {
+    // Owned by the level's tree; null while no level is loaded.
+    SnakeNode* snakeNode = nullptr;
+    int score = 0;
+    int lives = 0;
+    // Seconds of no growth left; 0 when none.
+    float noGrowthTime = 0;
+    // The shortest length a shortening item may leave this snake.
+    float minLength = 0;
+    // The previous step ended in a fatal contact; survives new games and level loads.
+    bool collidedLastUpdate = false;
+    GameInput turnLeftKey = GameInput::TurnLeft;
+    GameInput turnRightKey = GameInput::TurnRight;
+
+    // The snake, or null while no level is loaded.
+    Snake* snake() const;
+    // A new game's counters: no score, 5 lives, no timer running.
+    void startGame();
+    // Counts the timers down by seconds, to 0 at least.
+    void countDown(float seconds);
+};
