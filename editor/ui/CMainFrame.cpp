@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -53,8 +54,11 @@ constexpr int gridSizes[4] = {1, 2, 5, 10};
 // splitter shares a resize as any splitter does.
 class ThreeFifthsSplitter : public QSplitter {
 public:
-    ThreeFifthsSplitter(Qt::Orientation orientation, std::function<int()> length, QWidget* parent = nullptr)
-        : QSplitter(orientation, parent), length_(std::move(length))
+    // secondNeeds, when given, is the second pane's natural size: it gets that
+    // much while the first keeps at least half.
+    ThreeFifthsSplitter(Qt::Orientation orientation, std::function<int()> length, QWidget* parent = nullptr,
+                        std::function<int()> secondNeeds = {})
+        : QSplitter(orientation, parent), length_(std::move(length)), secondNeeds_(std::move(secondNeeds))
     {
         setChildrenCollapsible(false);
     }
@@ -76,11 +80,14 @@ protected:
             return;
         int first = FirstPaneSize(length_());
         int available = (orientation() == Qt::Horizontal ? width() : height()) - handleWidth();
+        if (secondNeeds_)
+            first = std::min(first, std::max(available - secondNeeds_(), available / 2));
         setSizes({first, std::max(available - first, 0)});
     }
 
 private:
     std::function<int()> length_;
+    std::function<int()> secondNeeds_;
     bool restored_ = false;
 };
 
@@ -426,7 +433,10 @@ void CMainFrame::ShowAbout()
 
 void CMainFrame::CreatePanes()
 {
-    rows_ = new ThreeFifthsSplitter(Qt::Vertical, [this] { return ClientSize().height(); });
+    // The forms' row gets its forms' height where the window has room, so
+    // that no field and no Apply button needs scrolling to.
+    rows_ = new ThreeFifthsSplitter(Qt::Vertical, [this] { return ClientSize().height(); }, nullptr,
+                                    [this] { return FormsHeight(); });
     for (QSplitter*& row : columns_) {
         row = new ThreeFifthsSplitter(Qt::Horizontal, [this] { return ClientSize().width(); }, rows_);
         rows_->addWidget(row);
@@ -466,6 +476,19 @@ QSize CMainFrame::ClientSize() const
             size.rwidth() -= problemsView->width();
     }
     return size;
+}
+
+int CMainFrame::FormsHeight() const
+{
+    int height = 0;
+    for (QWidget* pane : {settingsForm, selectionForm}) {
+        auto* area = qobject_cast<QScrollArea*>(pane);
+        QWidget* form = area && area->widget() ? area->widget() : pane;
+        // A narrow pane wraps the forms' rows, which makes them taller.
+        int needed = form->hasHeightForWidth() ? form->heightForWidth(pane->width()) : -1;
+        height = std::max(height, needed > 0 ? needed : form->sizeHint().height());
+    }
+    return height;
 }
 
 QWidget*& CMainFrame::PanePointer(Pane pane)

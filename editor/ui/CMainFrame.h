@@ -194,6 +194,8 @@ private:
     // The frame's client size as the split divides it: the whole window less the menu bar.
     QSize ClientSize() const;
     QWidget*& PanePointer(Pane pane);
+    // The height the two forms need to show whole.
+    int FormsHeight() const;
 
     CLevelMapDoc& doc_;
     DocumentSignals* signals_;
