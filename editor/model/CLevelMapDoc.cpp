@@ -747,11 +747,16 @@ std::string keyOf(const void* object, const char* what)
 
 // --- Edit operations -------------------------------------------------------------------
 
-Item* CLevelMapDoc::InsertItem(float x, float z)
+Item* CLevelMapDoc::InsertItem(float x, float z, int type)
 {
-    auto item = std::make_unique<Item>(x, 0.0f, z, ITEM_LIFE_EXTRA, true);
+    const ItemKind* kind = ItemKinds::find(type);
+    if (!kind || !kind->special || !loader_)
+        return nullptr;
+    auto item = std::make_unique<Item>(x, 0.0f, z, type, true);
     // The node's own default (1 s) lies below what the item form accepts.
     item->TTLBeforePicked = newItemTTL;
+    if (kind->amount)
+        item->Amount = kind->amount->low;
     Item* raw = item.get();
     loader_->levelGroup->AddChild(std::move(item));
     RecordTreeChange("Insert Item", {raw}, {}, textures_.rows);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentListener.h"
+#include "Item.h"
 #include "LevelCheck.h"
 #include "LevelLoader.h"
 #include "TextureTable.h"
@@ -156,11 +157,13 @@ public:
     std::vector<LevelObject*> ObjectsWithin(float x0, float z0, float x1, float z1) const;
 
     // --- Edit operations --------------------------------------------------------------
-    // A special item (extra life) at (x, 0, z), appended to the level group and
-    // selected, with times inside the item form's ranges (RespawnTime 20,
-    // TTLBeforePicked newItemTTL).
+    // A special item of type (an extra life unless told) at (x, 0, z),
+    // appended to the level group and selected, with times inside the item
+    // form's ranges (RespawnTime 20, TTLBeforePicked newItemTTL) and the least
+    // amount of the type's range. A type that is no special kind gives null
+    // and changes nothing.
     static constexpr float newItemTTL = 5;
-    Item* InsertItem(float x, float z);
+    Item* InsertItem(float x, float z, int type = ITEM_LIFE_EXTRA);
     // A wall of size 0 at (x, z), appended and selected, with its use of
     // texture row 0: the start of a wall drag.
     Wall* BeginWall(float x, float z);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CSGNode.h"
+
 // What a left click does in the plan view.
 enum EditMode : short {
     MODE_SELECT = 1,
@@ -16,4 +18,9 @@ struct EditSettings {
     // Grid spacing in units: 1, 2, 5 or 10.
     int gridSize = 1;
     bool snapToGrid = true;
+    // The kind MODE_INSERT_ITEM places, and whether the mode stays after a
+    // placement (chosen from the item palette) until Escape, or falls back to
+    // MODE_SELECT after one (the Insert command).
+    int itemType = ITEM_LIFE_EXTRA;
+    bool keepInserting = false;
 };

@@ -236,7 +236,8 @@ QString CEditGLView::ModeHint() const
     case MODE_CREATE_WALL:
         return "Drag to draw a wall. Esc cancels.";
     case MODE_INSERT_ITEM:
-        return "Click to place a special item.";
+        return settings_.keepInserting ? "Click to place the item chosen in the palette; Esc ends." :
+                                         "Click to place a special item.";
     default:
         return "Click to select, Ctrl+click to add or remove, drag on empty space to select an area; "
                "arrows nudge. Home fits the level.";
@@ -343,13 +344,20 @@ void CEditGLView::BeginWallAt(QPoint p)
 void CEditGLView::InsertItemAt(QPoint p)
 {
     WorldXZ w = MouseWorld(p, SnapToCell);
-    document().InsertItem(float(w.x), float(w.z));
+    document().InsertItem(float(w.x), float(w.z), settings_.itemType);
     emit statusText(QString::asprintf("Item inserted on position = (%f, %f)", w.x, w.z));
-    // One item per use of the command.
+    // One item per use of the command; a kind chosen from the palette stays.
+    if (!settings_.keepInserting)
+        EndMode();
+    update();
+}
+
+void CEditGLView::EndMode()
+{
     settings_.mode = MODE_SELECT;
+    settings_.keepInserting = false;
     ApplySettings();
     emit settingsChanged();
-    update();
 }
 
 void CEditGLView::mouseMoveEvent(QMouseEvent* event)
@@ -508,8 +516,14 @@ void CEditGLView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        if (!CancelGesture())
-            event->ignore();
+        if (CancelGesture())
+            return;
+        if (settings_.mode != MODE_SELECT) {
+            EndMode();
+            emit statusText(ModeHint());
+            return;
+        }
+        event->ignore();
         return;
     }
     if (!Nudge(event->key(), event->modifiers() & Qt::ShiftModifier))

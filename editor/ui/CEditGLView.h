@@ -108,6 +108,8 @@ private:
     void BeginWallAt(QPoint p);
     void InsertItemAt(QPoint p);
     void EndLeftGesture();
+    // Back to MODE_SELECT, told to the window.
+    void EndMode();
 
     // The document's notifications: a change repaints, a node or level about
     // to go ends the gestures that hold it.

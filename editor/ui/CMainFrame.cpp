@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CAboutBox.h"
+#include "ItemKinds.h"
 #include "ProblemsView.h"
 #include "ObjectsView.h"
 #include "DocumentSignals.h"
@@ -28,6 +29,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPainter>
 #include <QScrollArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -300,7 +303,39 @@ void CMainFrame::CreateActions()
         UpdateActions();
     };
     specialItemAction = make("Special item", "Insert special item", " Click to insert a new special item", "item");
-    connect(specialItemAction, &QAction::triggered, this, [setMode] { setMode(MODE_INSERT_ITEM); });
+    connect(specialItemAction, &QAction::triggered, this, [this, setMode] {
+        editSettings_.itemType = ITEM_LIFE_EXTRA;
+        editSettings_.keepInserting = false;
+        setMode(MODE_INSERT_ITEM);
+    });
+    // The item palette: each special kind with its sign, its colour and its
+    // name; the one chosen is placed at every click until Escape.
+    for (const ItemKind& kind : ItemKinds::special()) {
+        QPixmap sign(16, 16);
+        sign.fill(Qt::transparent);
+        {
+            QPainter painter(&sign);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor::fromRgbF(kind.colour[0], kind.colour[1], kind.colour[2]));
+            painter.setPen(Qt::darkGray);
+            painter.drawEllipse(1, 1, 14, 14);
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawLine(4, 8, 12, 8);
+            if (kind.sign == ItemKind::Sign::Plus)
+                painter.drawLine(8, 4, 8, 12);
+        }
+        QAction* action = new QAction(QIcon(sign), kind.name, this);
+        action->setObjectName(QString("palette_") + kind.name);
+        action->setCheckable(true);
+        action->setStatusTip(QString("Place %1 items, one a click, until Esc").arg(kind.name));
+        const int type = kind.type;
+        connect(action, &QAction::triggered, this, [this, setMode, type] {
+            editSettings_.itemType = type;
+            editSettings_.keepInserting = true;
+            setMode(MODE_INSERT_ITEM);
+        });
+        paletteActions.push_back(action);
+    }
     selectAction = make("Select", "Enable selection mode", "Check to enable selection mode", "select");
     selectAction->setCheckable(true);
     connect(selectAction, &QAction::triggered, this, [setMode] { setMode(MODE_SELECT); });
@@ -392,6 +427,13 @@ void CMainFrame::CreateToolBar()
     toolBar_->addAction(aboutAction);
     toolBar_->addSeparator();
     toolBar_->addAction(playAction);
+    addToolBarBreak();
+    paletteBar_ = addToolBar("Items");
+    paletteBar_->setObjectName("itemPalette");
+    paletteBar_->setIconSize(QSize(16, 16));
+    paletteBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction* action : paletteActions)
+        paletteBar_->addAction(action);
 }
 
 void CMainFrame::UpdateActions()
@@ -404,7 +446,10 @@ void CMainFrame::UpdateActions()
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);
     createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);
     createWallAction->setChecked(editSettings_.mode == MODE_CREATE_WALL);
-    specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM);
+    specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM || editSettings_.keepInserting);
+    for (std::size_t k = 0; k < paletteActions.size(); ++k)
+        paletteActions[k]->setChecked(editSettings_.mode == MODE_INSERT_ITEM && editSettings_.keepInserting &&
+                                      editSettings_.itemType == ItemKinds::special()[k].type);
     toolbarAction->setChecked(!toolBar_->isHidden());
     statusBarAction->setChecked(!statusBar()->isHidden());
     // Undo and Redo can reach the saved state without a title notification.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DocumentSignals;
 class ProblemsView;
@@ -143,6 +144,8 @@ public:
     QAction* problemsAction = nullptr;
     QAction* objectsAction = nullptr;
     QAction* specialItemAction = nullptr;
+    // The item palette, one checkable entry a special kind, in ItemKinds order.
+    std::vector<QAction*> paletteActions;
     std::array<QAction*, 4> gridSizeActions{};
     QAction* snapAction = nullptr;
     QAction* selectAction = nullptr;
@@ -205,6 +208,7 @@ private:
     QSplitter* rows_ = nullptr;
     std::array<QSplitter*, 2> columns_{};
     QToolBar* toolBar_ = nullptr;
+    QToolBar* paletteBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     // The world point under the mouse in the plan view.
     QLabel* cursorText_ = nullptr;
