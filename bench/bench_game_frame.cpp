@@ -236,7 +236,7 @@ void BM_FrameWithLevelList(benchmark::State& state)
     list.push_back("Main Menu");
     menu.setMenu("LOAD LEVEL", list);
     menu.visible = true;
-    menu.onSpecialKey(GLUT_KEY_UP); // the selection at the far end of the list
+    menu.input(MenuInput::Up); // the selection at the far end of the list
     for (auto _ : state) {
         const FrameView view{width, height, false};
         clearArea(width, height, frameClearMask(level, view));

@@ -158,7 +158,7 @@ std::string play(GameLevel& game, std::string_view input, const std::string& scr
         }
         if (game.paused)
             game.input(GameInput::Start);
-        const bool moves = !game.paused && game.players.front().lives >= 0 && game.snake();
+        const bool moves = !game.paused && !game.over() && game.snake();
         game.runFrame(frameMs);
         // The level's nodes change only through items: those are looked at once at the end.
         std::string bad = unsoundState(game, step + 1 == steps);

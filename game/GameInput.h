@@ -19,3 +19,12 @@ enum class GameInput {
     // The view back to where a new game puts it.
     ViewHome,
 };
+
+// What moves the menu while it is shown.
+enum class MenuInput {
+    // The selection one entry up or down, round the ends.
+    Up,
+    Down,
+    // Takes the entry selected.
+    Accept,
+};

@@ -284,8 +284,7 @@ void GameLevel::update(int elapsedMs)
 {
     if (paused)
         return;
-    // The first player's lives end the game: the others play along with it.
-    if (!players.empty() && players.front().lives < 0) {
+    if (over()) {
         started = false;
         if (showMenu)
             showMenu();
@@ -307,9 +306,9 @@ void GameLevel::update(int elapsedMs)
         if (player.collidedLastUpdate) {
             player.lives -= 1;
             paused = true;
-            message = player.lives < 0 ? messageGameOver : messageLifeLost;
-            playSound(player.lives < 0 ? GameSound::GameOver : GameSound::LifeLost);
-            if (player.lives < 0)
+            message = over() ? messageGameOver : messageLifeLost;
+            playSound(over() ? GameSound::GameOver : GameSound::LifeLost);
+            if (over())
                 recordGameOver();
         }
     }

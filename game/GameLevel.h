@@ -52,7 +52,7 @@ public:
     StillScene stillScene;
     // Every player of the game, one today. Their snake nodes are owned by the
     // scene tree (after the level file's children, before the normal items).
-    std::vector<Player> players{1};
+    std::vector<Player> players = std::vector<Player>(1);
 
     bool started = false;
     bool paused = false;
@@ -152,6 +152,8 @@ public:
     std::vector<Item*> items() const;
     // The first player's snake, or null.
     Snake* snake() const;
+    // The game is lost: the first player has no lives left (the others play along with it).
+    bool over() const { return !players.empty() && players.front().lives < 0; }
     // Clock reading in seconds, the items' time.
     float now() const;
 

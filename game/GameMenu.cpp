@@ -193,23 +193,19 @@ void GameMenu::draw(const BitmapFont& font)
     }
 }
 
-void GameMenu::onKey(unsigned char key)
+void GameMenu::input(MenuInput what)
 {
-    if (key == 13)
+    if (what == MenuInput::Accept) {
         activate();
-}
-
-void GameMenu::onSpecialKey(int key)
-{
+        return;
+    }
     int count = static_cast<int>(entries.size());
     if (count == 0)
         return;
-    if (key == GLUT_KEY_UP)
+    if (what == MenuInput::Up)
         currentEntry = currentEntry <= 0 ? count - 1 : currentEntry - 1;
-    else if (key == GLUT_KEY_DOWN)
-        currentEntry = currentEntry >= count - 1 ? 0 : currentEntry + 1;
     else
-        return;
+        currentEntry = currentEntry >= count - 1 ? 0 : currentEntry + 1;
     showCurrentEntry();
     host_.playSound(GameSound::MenuMove);
 }

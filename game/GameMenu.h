@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameInput.h"
 #include "GameSound.h"
 #include "TextPanel.h"
 
@@ -106,10 +107,9 @@ public:
     // when it is due, at most blinkMs.
     static int msUntilBlink(int now);
     static constexpr int blinkMs = 200;
-    // Return activates the current entry; other characters are ignored.
-    void onKey(unsigned char key);
-    // Up and Down move the selection, wrapping at both ends, and scroll to it.
-    void onSpecialKey(int key);
+    // Accept activates the current entry; Up and Down move the selection,
+    // wrapping at both ends, and scroll to it.
+    void input(MenuInput what);
     // Selects the entry under the pointer (window pixels from the top-left).
     void onMouseMove(int x, int y);
     // A left-button press over an entry activates the current entry.

@@ -30,7 +30,7 @@ std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textS
     const Player& player = level.players.front();
     if (level.paused) {
         texts.push_back({scaled(80), scaled(100), level.message, true});
-        if (player.lives < 0) {
+        if (level.over()) {
             std::string result = "SCORE: " + std::to_string(player.score);
             if (level.levelBest >= 0)
                 result += "   BEST: " + std::to_string(level.levelBest);

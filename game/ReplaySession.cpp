@@ -6,8 +6,6 @@
 #include "ReplayStore.h"
 #include "XmlDocument.h"
 
-#include <GL/freeglut.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -51,7 +49,7 @@ void ReplaySession::endGame(Replay::Ending ending)
 {
     ghost_.stop();
     if (recorder_.recording())
-        store_.save(recorder_.finish(level_, level_.players.front().lives < 0 ? Replay::Ending::Over : ending));
+        store_.save(recorder_.finish(level_, level_.over() ? Replay::Ending::Over : ending));
 }
 
 void ReplaySession::frame(int ms, bool menuShown)
@@ -70,7 +68,7 @@ void ReplaySession::frame(int ms, bool menuShown)
         }
         return;
     }
-    if (recorder_.recording() && level_.players.front().lives < 0)
+    if (recorder_.recording() && level_.over())
         endGame(Replay::Ending::Over);
     recorder_.frame(ms, !menuShown);
     if (!menuShown && !level_.paused)
@@ -126,19 +124,21 @@ bool ReplaySession::watch(const std::string& replayFile, std::string& error)
     return true;
 }
 
-void ReplaySession::watchKey(unsigned char key)
+void ReplaySession::watchPause()
 {
-    if (player_ && key == ' ')
+    if (player_)
         player_->paused = !player_->paused;
 }
 
-void ReplaySession::watchSpecialKey(int key)
+void ReplaySession::watchFaster()
 {
-    if (!player_)
-        return;
-    if (key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP)
+    if (player_)
         player_->faster();
-    else if (key == GLUT_KEY_LEFT || key == GLUT_KEY_DOWN)
+}
+
+void ReplaySession::watchSlower()
+{
+    if (player_)
         player_->slower();
 }
 

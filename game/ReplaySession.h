@@ -50,10 +50,10 @@ public:
     // Reads the replay file and checks that its level is there as it was
     // recorded; false with the reason (naming the level) when not.
     static bool readPlayable(const std::string& replayFile, Replay& replay, std::string& error);
-    // While watching: Space pauses and resumes; the arrow keys (the toolkit's
-    // codes) change the speed, Right and Up faster, Left and Down slower.
-    void watchKey(unsigned char key);
-    void watchSpecialKey(int key);
+    // While watching: pauses or goes on; one step up or down the speeds.
+    void watchPause();
+    void watchFaster();
+    void watchSlower();
     // For tests: the replay has played to its end; the level shows where it ended.
     bool watchEnded() const;
     // Stops watching: the level keeps the last state shown, no game is running.

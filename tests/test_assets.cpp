@@ -9,6 +9,7 @@
 #include "GlContext.h"
 #include "ImageLibrary.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
@@ -233,7 +234,7 @@ void collect(const CSGGroup& group, std::vector<const Wall*>& walls, std::vector
             collect(static_cast<const CSGGroup&>(*child), walls, items);
         else if (type == WALL)
             walls.push_back(static_cast<const Wall*>(child.get()));
-        else if (type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED)
+        else if (ItemKinds::isItem(type))
             items.push_back(static_cast<const Item*>(child.get()));
         else if (type != LEVEL_FLOOR && type != NODE_SNAKE)
             ADD_FAILURE() << "a node of type " << type << " in the level group moves or lights what follows it";

@@ -4,6 +4,7 @@
 #include "Hud.h"
 #include "GlContext.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
@@ -55,7 +56,7 @@ TEST_F(GameGraphics, LevelTexturesFallbackAndSharedItemResources)
     EXPECT_TRUE(glIsList(level.itemCubeList));
     for (auto& child : children) {
         int type = child->GetNodeType();
-        if (type < ITEM_NORMAL || type > ITEM_DECREASE_SPEED)
+        if (!ItemKinds::isItem(type))
             continue;
         const Item& item = static_cast<const Item&>(*child);
         EXPECT_FALSE(item.listsPending);

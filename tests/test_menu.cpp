@@ -88,7 +88,7 @@ TEST_F(MenuTest, StaysOnScreenUntilAGameHasStarted)
     EXPECT_TRUE(menu.visible);
 
     menu.currentEntry = 0; // New Game starts a game and hides the menu
-    menu.onKey(13);
+    menu.input(MenuInput::Accept);
     EXPECT_EQ(host.newGames, 1);
     EXPECT_FALSE(menu.visible);
     EXPECT_EQ(host.cursor, GLUT_CURSOR_NONE);
@@ -99,17 +99,15 @@ TEST_F(MenuTest, StaysOnScreenUntilAGameHasStarted)
 
 TEST_F(MenuTest, ArrowsWrapAround)
 {
-    menu.onSpecialKey(GLUT_KEY_UP);
+    menu.input(MenuInput::Up);
     EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
-    menu.onSpecialKey(GLUT_KEY_DOWN);
+    menu.input(MenuInput::Down);
     EXPECT_EQ(menu.entries[menu.currentEntry], "New Game");
-    menu.onSpecialKey(GLUT_KEY_LEFT);
-    menu.onKey('x');
     EXPECT_EQ(menu.currentEntry, 0);
     EXPECT_EQ(host.quits, 0);
     EXPECT_EQ(host.sounds, (std::vector<GameSound>{GameSound::MenuMove, GameSound::MenuMove}))
-        << "a sound for each move, none for ignored keys";
-    menu.onKey(13);
+        << "a sound for each move";
+    menu.input(MenuInput::Accept);
     EXPECT_EQ(host.sounds.back(), GameSound::MenuChoose);
 }
 
@@ -134,7 +132,7 @@ TEST_F(MenuTest, ClickActivatesTheEntryTheHoverSelected)
     menu.onMouseMove(x0 + 10, 110); // over Quit
     EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
     for (int i = 0; i < 3; ++i)
-        menu.onSpecialKey(GLUT_KEY_UP);
+        menu.input(MenuInput::Up);
     menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 110);
     EXPECT_EQ(host.newGames, 1); // the click ran the current entry, New Game
     EXPECT_EQ(host.quits, 0);
@@ -231,29 +229,29 @@ TEST_F(MenuTest, LongLevelListScrollsToKeepTheSelectionShown)
     const int x0 = 800 / 2 - 60;
     const int lastRowY = 40 + rows * 21 - 1; // the bottom pixel row of the last row shown
 
-    menu.onSpecialKey(GLUT_KEY_UP); // from the first entry to "Main Menu", 40,000 entries down
+    menu.input(MenuInput::Up); // from the first entry to "Main Menu", 40,000 entries down
     EXPECT_EQ(menu.currentEntry, 40000);
     EXPECT_EQ(menu.firstShownEntry, 40001 - rows);
     EXPECT_EQ(menu.entryAt(x0 + 1, lastRowY), 40000);
     EXPECT_EQ(menu.entryAt(x0 + 1, lastRowY + 1), -1) << "nothing below the window";
-    menu.onSpecialKey(GLUT_KEY_UP);
+    menu.input(MenuInput::Up);
     EXPECT_EQ(menu.entryAt(x0 + 1, 41), 40001 - rows) << "the top row";
-    menu.onKey(13);
+    menu.input(MenuInput::Accept);
     ASSERT_EQ(host.loaded.size(), 1u);
     EXPECT_EQ(host.loaded[0], "levels/level39999.xml");
 
     menu.setMenu("LOAD LEVEL", list);
     for (int i = 0; i < rows; ++i)
-        menu.onSpecialKey(GLUT_KEY_DOWN);
+        menu.input(MenuInput::Down);
     EXPECT_EQ(menu.currentEntry, rows);
     EXPECT_EQ(menu.firstShownEntry, 1) << "one row scrolled, the least that shows the selection";
     menu.onMouseMove(x0 + 10, 45); // the top row now holds entry 1
     EXPECT_EQ(menu.currentEntry, 1);
     EXPECT_EQ(menu.firstShownEntry, 1);
-    menu.onSpecialKey(GLUT_KEY_UP);
-    menu.onSpecialKey(GLUT_KEY_UP);
+    menu.input(MenuInput::Up);
+    menu.input(MenuInput::Up);
     EXPECT_EQ(menu.currentEntry, 39999 + 1) << "wrapped to the last";
-    menu.onSpecialKey(GLUT_KEY_DOWN);
+    menu.input(MenuInput::Down);
     EXPECT_EQ(menu.currentEntry, 0);
     EXPECT_EQ(menu.firstShownEntry, 0);
 
@@ -266,7 +264,7 @@ TEST_F(MenuTest, LongLevelListScrollsToKeepTheSelectionShown)
     menu.setMenu("LOAD LEVEL", {"a.xml", "Main Menu"});
     host.height = 20;
     EXPECT_EQ(menu.shownRows(), 1);
-    menu.onSpecialKey(GLUT_KEY_DOWN);
+    menu.input(MenuInput::Down);
     EXPECT_EQ(menu.firstShownEntry, 1);
     host.height = 600;
     menu.showCurrentEntry();
@@ -344,7 +342,7 @@ TEST_F(MenuTest, ALevelThatDoesNotLoadSaysWhyAndStaysInTheList)
     EXPECT_EQ(menu.notice, "Cannot load broken.xml: parse error at line 3");
     MenuBox box = menu.panelBox(16);
     EXPECT_LE(box.left, 8) << "the notice starts at the window's left and lies on the panel";
-    menu.onSpecialKey(GLUT_KEY_DOWN);
+    menu.input(MenuInput::Down);
     menu.activate(); // good.xml
     EXPECT_EQ(menu.title, "MAIN MENU");
     EXPECT_TRUE(menu.notice.empty());

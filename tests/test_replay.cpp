@@ -13,7 +13,6 @@
 #include "Snake.h"
 #include "TestFiles.h"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -464,10 +463,10 @@ TEST(ReplaySessionTest, EveryGameIsSavedHoweverItEndsAndTheBestCanBeWatched)
     ASSERT_TRUE(session.watch(store.bestFile("dash.xml").string(), error)) << error;
     EXPECT_EQ(game.level.levelName, "dash.xml");
     EXPECT_EQ(session.banner(), "REPLAY x1");
-    session.watchKey(' ');
+    session.watchPause();
     EXPECT_EQ(session.banner(), "REPLAY x1 PAUSED");
-    session.watchKey(' ');
-    session.watchSpecialKey(GLUT_KEY_UP);
+    session.watchPause();
+    session.watchFaster();
     EXPECT_EQ(session.banner(), "REPLAY x2");
     for (int i = 0; i < 1000 && !session.watchEnded(); ++i) {
         session.frame(1000, false);

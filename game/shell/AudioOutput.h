@@ -22,7 +22,7 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // A device is open and playing what the mixer makes.
+    // For tests: a device is open and playing what the mixer makes.
     bool deviceOpen() const { return device_ != 0; }
     void play(GameSound sound);
     void setMuted(bool muted);

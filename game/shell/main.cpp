@@ -12,6 +12,7 @@
 #include "GameMenu.h"
 #include "GameOptions.h"
 #include "HeapTrimming.h"
+#include "KeyMap.h"
 #include "LevelLoader.h"
 #include "PlayerChoices.h"
 #include "ReplaySession.h"
@@ -211,31 +212,6 @@ void display()
     scheduleNextFrame(now);
 }
 
-// What the toolkit's keys mean to the game while it is played.
-std::optional<GameInput> keyInput(unsigned char key)
-{
-    switch (key) {
-    case ' ': return GameInput::Start;
-    case 'p': case 'P': return GameInput::Pause;
-    case 27: return GameInput::Menu;
-    case 'w': case 'W': return GameInput::ViewUp;
-    case 's': case 'S': return GameInput::ViewDown;
-    case 'a': case 'A': return GameInput::ViewLeft;
-    case 'd': case 'D': return GameInput::ViewRight;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<GameInput> specialKeyInput(int key)
-{
-    switch (key) {
-    case GLUT_KEY_LEFT: return GameInput::TurnLeft;
-    case GLUT_KEY_RIGHT: return GameInput::TurnRight;
-    case GLUT_KEY_HOME: return GameInput::ViewHome;
-    default: return std::nullopt;
-    }
-}
-
 // The rules take the input, and the game being recorded keeps it.
 void play(GameInput input)
 {
@@ -249,14 +225,11 @@ void pauseOrResume()
         menu->toggle();
 }
 
-// Escape: out of a recorded game being watched, and the menu on or off; the
-// menu hears it too when it comes up.
+// Escape: out of a recorded game being watched, and the menu on or off.
 void menuOrBack()
 {
     replays->stopWatching();
     menu->toggle();
-    if (menu->visible)
-        menu->onKey(27);
 }
 
 void keyboardInput(unsigned char key)
@@ -273,7 +246,7 @@ void keyboardInput(unsigned char key)
         rememberChoices();
         return;
     }
-    const std::optional<GameInput> input = keyInput(key);
+    const std::optional<GameInput> input = KeyMap::gameInput(key);
     if (input == GameInput::Pause) {
         pauseOrResume();
         return;
@@ -283,13 +256,16 @@ void keyboardInput(unsigned char key)
         return;
     }
     if (replays->watching() && !menu->visible) {
-        replays->watchKey(key);
+        if (input == GameInput::Start)
+            replays->watchPause();
         return;
     }
-    if (menu->visible)
-        menu->onKey(key);
-    else if (input)
+    if (menu->visible) {
+        if (const std::optional<MenuInput> choice = KeyMap::menuInput(key))
+            menu->input(*choice);
+    } else if (input) {
         play(*input);
+    }
 }
 
 void keyboard(unsigned char key, int, int)
@@ -319,10 +295,15 @@ void specialInput(int key)
         rememberChoices();
     }
     if (menu->visible) {
-        menu->onSpecialKey(key);
+        if (const std::optional<MenuInput> choice = KeyMap::menuSpecialInput(key))
+            menu->input(*choice);
     } else if (replays->watching()) {
-        replays->watchSpecialKey(key);
-    } else if (const std::optional<GameInput> input = specialKeyInput(key)) {
+        // The arrows change the speed: right and up faster, left and down slower.
+        if (key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP)
+            replays->watchFaster();
+        else if (key == GLUT_KEY_LEFT || key == GLUT_KEY_DOWN)
+            replays->watchSlower();
+    } else if (const std::optional<GameInput> input = KeyMap::gameSpecialInput(key)) {
         play(*input);
     }
 }
@@ -334,10 +315,9 @@ void special(int key, int, int)
     frameForInput(menuWasVisible);
 }
 
-// A controller's actions: the game's own inputs while it is played; the menu
-// and a recorded game being watched read them as the keys they know (the
-// d-pad as the arrows, A as Return or Space). Its right stick turns and tilts
-// the view at up to 75 degrees a second.
+// A controller's actions: the game's own inputs while it is played, the
+// watcher's controls while a recorded game plays, the menu's while it is
+// shown. Its right stick turns and tilts the view at up to 75 degrees a second.
 bool gamepadActed = false;
 
 // Returns whether the controller did anything.
@@ -353,34 +333,27 @@ bool pollGamepad(int elapsedMs)
             return pauseOrResume();
         if (action == Action::Back)
             return menuOrBack();
-        const bool playing = !menu->visible && !replays->watching();
-        if (playing) {
-            if (action == Action::TurnLeft)
-                play(GameInput::TurnLeft);
-            else if (action == Action::TurnRight)
-                play(GameInput::TurnRight);
+        if (menu->visible) {
+            if (action == Action::Up)
+                menu->input(MenuInput::Up);
+            else if (action == Action::Down)
+                menu->input(MenuInput::Down);
             else if (action == Action::Accept)
-                play(GameInput::Start);
-            return;
+                menu->input(MenuInput::Accept);
+        } else if (replays->watching()) {
+            if (action == Action::Accept)
+                replays->watchPause();
+            else if (action == Action::TurnRight || action == Action::Up)
+                replays->watchFaster();
+            else if (action == Action::TurnLeft || action == Action::Down)
+                replays->watchSlower();
+        } else if (action == Action::TurnLeft) {
+            play(GameInput::TurnLeft);
+        } else if (action == Action::TurnRight) {
+            play(GameInput::TurnRight);
+        } else if (action == Action::Accept) {
+            play(GameInput::Start);
         }
-        int arrow = 0;
-        switch (action) {
-        case Action::TurnLeft: arrow = GLUT_KEY_LEFT; break;
-        case Action::TurnRight: arrow = GLUT_KEY_RIGHT; break;
-        case Action::Up: arrow = GLUT_KEY_UP; break;
-        case Action::Down: arrow = GLUT_KEY_DOWN; break;
-        case Action::Accept:
-            if (menu->visible)
-                menu->onKey(13);
-            else
-                replays->watchKey(' ');
-            return;
-        default: return;
-        }
-        if (menu->visible)
-            menu->onSpecialKey(arrow);
-        else
-            replays->watchSpecialKey(arrow);
     });
     if (menu->visible)
         return gamepadActed;

@@ -1,0 +1,43 @@
+#include "KeyMap.h"
+
+#include <GL/freeglut.h>
+
+std::optional<GameInput> KeyMap::gameInput(unsigned char key)
+{
+    switch (key) {
+    case ' ': return GameInput::Start;
+    case 'p': case 'P': return GameInput::Pause;
+    case 27: return GameInput::Menu;
+    case 'w': case 'W': return GameInput::ViewUp;
+    case 's': case 'S': return GameInput::ViewDown;
+    case 'a': case 'A': return GameInput::ViewLeft;
+    case 'd': case 'D': return GameInput::ViewRight;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<GameInput> KeyMap::gameSpecialInput(int key)
+{
+    switch (key) {
+    case GLUT_KEY_LEFT: return GameInput::TurnLeft;
+    case GLUT_KEY_RIGHT: return GameInput::TurnRight;
+    case GLUT_KEY_HOME: return GameInput::ViewHome;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<MenuInput> KeyMap::menuInput(unsigned char key)
+{
+    if (key == 13)
+        return MenuInput::Accept;
+    return std::nullopt;
+}
+
+std::optional<MenuInput> KeyMap::menuSpecialInput(int key)
+{
+    switch (key) {
+    case GLUT_KEY_UP: return MenuInput::Up;
+    case GLUT_KEY_DOWN: return MenuInput::Down;
+    default: return std::nullopt;
+    }
+}
