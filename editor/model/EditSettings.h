@@ -15,8 +15,8 @@ enum EditMode : short {
 // them is part of the level.
 struct EditSettings {
     EditMode mode = MODE_SELECT;
-    // Grid spacing in units: 1, 2, 5 or 10.
-    int gridSize = 1;
+    // Grid spacing in units: 0.25, 0.5, 1, 2, 5 or 10.
+    double gridSize = 1;
     bool snapToGrid = true;
     // The kind MODE_INSERT_ITEM places, and whether the mode stays after a
     // placement (chosen from the item palette) until Escape, or falls back to

@@ -13,12 +13,12 @@ double roundHalfAway(double t)
 
 } // namespace
 
-double SnapToLine(double v, int g)
+double SnapToLine(double v, double g)
 {
     return g * roundHalfAway(v / g + 0.5);
 }
 
-double SnapToCell(double v, int g)
+double SnapToCell(double v, double g)
 {
     double s = v < 0 ? -1 : 1;
     return g * std::trunc(v / g) + s * g / 2.0;
@@ -45,7 +45,7 @@ double DragAxis(double offset, double current, double g, bool snap)
     return snap ? SnapToNearest(current + offset, g) : current + offset;
 }
 
-WallBand WallBandAxis(double start, double current, int g)
+WallBand WallBandAxis(double start, double current, double g)
 {
     double length = std::fabs(current - start);
     if (length < g)
@@ -63,7 +63,7 @@ PlanCamera Pan(const PlanCamera& camera, int dx, int dy)
     return moved;
 }
 
-GridLineRange GridLines(double low, double high, int g)
+GridLineRange GridLines(double low, double high, double g)
 {
     double first = SnapToLine(low, g);
     double span = (high - first) / g;
@@ -76,6 +76,8 @@ GridLineRange GridLines(double low, double high, int g)
 float GridLineGrey(double c)
 {
     double whole = std::round(c);
+    if (std::fabs(c - whole) > 1e-6)
+        return 0.82f;
     if (whole == 0)
         return 0.3f;
     if (std::fmod(whole, 5.0) == 0)

@@ -25,11 +25,11 @@ struct WorldXZ {
 
 // The grid line just above v (g times v/g + 1/2 rounded half away from zero):
 // a value inside a cell goes to the cell's upper bound, a value exactly on a
-// line at or above 0 to the next line up. g is the grid size (1, 2, 5, 10).
-double SnapToLine(double v, int g);
+// line at or above 0 to the next line up. g is the grid size (0.25 to 10).
+double SnapToLine(double v, double g);
 // The centre of the grid cell holding v: cells [k*g, (k+1)*g) above 0 and
 // (-(k+1)*g, -k*g] below it.
-double SnapToCell(double v, int g);
+double SnapToCell(double v, double g);
 
 // The world point under window point (x, y) (device pixels, y down, origin at
 // the top-left), on the plane the camera's near side passes through; only x
@@ -55,7 +55,7 @@ struct WallBand {
     double center;
     double length;
 };
-WallBand WallBandAxis(double start, double current, int g);
+WallBand WallBandAxis(double start, double current, double g);
 
 // The centre of projection after the mouse moved (dx, dy) pixels during a
 // pan: the scene follows the mouse one to one. Needs an area of at least one
@@ -67,14 +67,14 @@ PlanCamera Pan(const PlanCamera& camera, int dx, int dy);
 // pane (a side of one pixel and an extreme aspect) must not draw forever.
 struct GridLineRange {
     double first;
-    int step;
+    double step;
     int count;
 };
 constexpr int maxGridLines = 4096;
-GridLineRange GridLines(double low, double high, int g);
+GridLineRange GridLines(double low, double high, double g);
 
 // The grey of the grid line at coordinate c: 0.3 on the axis, 0.55 every
-// fifth unit, 0.7 otherwise.
+// fifth unit, 0.7 on other whole units, 0.82 between them (fine grids).
 float GridLineGrey(double c);
 
 // The camera that shows the world box minX..maxX by minZ..maxZ whole, centred

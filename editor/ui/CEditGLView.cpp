@@ -71,12 +71,14 @@ WorldXZ CEditGLView::WindowToWorld(QPoint widgetPoint) const
     return ::WindowToWorld(Camera(), widgetPoint.x() * ratio, widgetPoint.y() * ratio);
 }
 
-int CEditGLView::GridSize() const
+double CEditGLView::GridSize() const
 {
-    return std::max(1, settings_.gridSize);
+    // A step the settings cannot mean (0, negative, not finite) is one unit.
+    const double g = settings_.gridSize;
+    return std::isfinite(g) && g >= 0.25 ? g : 1.0;
 }
 
-WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, int)) const
+WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const
 {
     WorldXZ w = WindowToWorld(widgetPoint);
     if (settings_.snapToGrid)
@@ -151,7 +153,7 @@ void CEditGLView::DrawBand()
 void CEditGLView::DrawGrid()
 {
     const double a = aspect, z = zoom;
-    const int g = GridSize();
+    const double g = GridSize();
     GridLineRange columns = GridLines(copX - a / z, copX + a / z, g);
     GridLineRange rows = GridLines(copY - 1 / z, copY + 1 / z, g);
     const double left = copX - a / z, right = copX + a / z;
@@ -397,7 +399,7 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         update();
     } else if (newWall_) {
         WorldXZ w = MouseWorld(p, SnapToLine);
-        int g = GridSize();
+        const double g = GridSize();
         WallBand across = WallBandAxis(wallStartX_, w.x, g);
         WallBand down = WallBandAxis(wallStartZ_, w.z, g);
         document().SetWallGeometry(newWall_, float(across.center), float(down.center), float(across.length),

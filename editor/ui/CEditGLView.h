@@ -99,9 +99,9 @@ protected:
 
 private:
     void DrawGrid();
-    int GridSize() const;
+    double GridSize() const;
     // The mouse's world point, snapped by snap when the settings say so.
-    WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, int)) const;
+    WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const;
 
     void BeginSelectOrDrag(QPoint p, bool toggle);
     void DrawBand();

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPixmap>
 #include <QPainter>
 #include <QScrollArea>
@@ -48,7 +49,9 @@ namespace {
 // The clipboard's own format: scene-file text, offered beside plain text.
 const char* const sceneMimeType = "application/x-coilrun-scene";
 const char* const levelFilter = "Level Map Files (*.xml)";
-constexpr int gridSizes[4] = {1, 2, 5, 10};
+// The grid steps, the whole ones first (the order the commands were added
+// in); the menu lists them by size.
+constexpr double gridSizes[6] = {1, 2, 5, 10, 0.25, 0.5};
 
 // A splitter of two panes that, on every resize, gives the first pane its
 // three fifths of the length the frame reports and the second pane the rest.
@@ -344,8 +347,8 @@ void CMainFrame::CreateActions()
     createWallAction->setCheckable(true);
     connect(createWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_CREATE_WALL); });
 
-    for (int i = 0; i < 4; ++i) {
-        int size = gridSizes[i];
+    for (std::size_t i = 0; i < gridSizeActions.size(); ++i) {
+        double size = gridSizes[i];
         gridSizeActions[i] = make(size == 1 ? "1 unit" : QString("%1 units").arg(size), {}, {});
         gridSizeActions[i]->setCheckable(true);
         connect(gridSizeActions[i], &QAction::triggered, this, [this, size] {
@@ -401,8 +404,8 @@ void CMainFrame::CreateMenus()
 
     QMenu* grid = menuBar()->addMenu("Grid");
     QMenu* size = grid->addMenu("Size");
-    for (QAction* action : gridSizeActions)
-        size->addAction(action);
+    for (std::size_t i : {4u, 5u, 0u, 1u, 2u, 3u})
+        size->addAction(gridSizeActions[i]);
     grid->addAction(snapAction);
 
     QMenu* options = menuBar()->addMenu("Options");
@@ -427,6 +430,19 @@ void CMainFrame::CreateToolBar()
     toolBar_->addAction(aboutAction);
     toolBar_->addSeparator();
     toolBar_->addAction(playAction);
+    // The grid step and snapping in view beside the modes they serve.
+    toolBar_->addSeparator();
+    gridButton_ = new QToolButton(toolBar_);
+    gridButton_->setObjectName("gridSizeButton");
+    gridButton_->setPopupMode(QToolButton::InstantPopup);
+    gridButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* sizes = new QMenu(gridButton_);
+    for (std::size_t i : {4u, 5u, 0u, 1u, 2u, 3u})
+        sizes->addAction(gridSizeActions[i]);
+    gridButton_->setMenu(sizes);
+    gridButton_->setToolTip("Grid step");
+    toolBar_->addWidget(gridButton_);
+    toolBar_->addAction(snapAction);
     addToolBarBreak();
     paletteBar_ = addToolBar("Items");
     paletteBar_->setObjectName("itemPalette");
@@ -441,6 +457,8 @@ void CMainFrame::UpdateActions()
     // Grid, snap and Delete act on the plan view whichever pane has the focus.
     for (int i = 0; i < 4; ++i)
         gridSizeActions[i]->setChecked(editSettings_.gridSize == gridSizes[i]);
+    if (gridButton_)
+        gridButton_->setText(QString("Grid %1").arg(editSettings_.gridSize));
     snapAction->setChecked(editSettings_.snapToGrid);
     selectAction->setEnabled(editSettings_.mode != MODE_SELECT);
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);

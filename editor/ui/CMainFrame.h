@@ -28,6 +28,7 @@ class QMenu;
 class QSettings;
 class QSplitter;
 class QToolBar;
+class QToolButton;
 
 // The editor's main window: menus, toolbar, status bar and the four panes of
 // the one document in a 2 x 2 split (plan view | 3D preview over level
@@ -146,7 +147,8 @@ public:
     QAction* specialItemAction = nullptr;
     // The item palette, one checkable entry a special kind, in ItemKinds order.
     std::vector<QAction*> paletteActions;
-    std::array<QAction*, 4> gridSizeActions{};
+    // Grid steps 1, 2, 5, 10, 0.25 and 0.5 units.
+    std::array<QAction*, 6> gridSizeActions{};
     QAction* snapAction = nullptr;
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
@@ -209,6 +211,7 @@ private:
     std::array<QSplitter*, 2> columns_{};
     QToolBar* toolBar_ = nullptr;
     QToolBar* paletteBar_ = nullptr;
+    QToolButton* gridButton_ = nullptr;
     QLabel* statusText_ = nullptr;
     // The world point under the mouse in the plan view.
     QLabel* cursorText_ = nullptr;

@@ -16,7 +16,7 @@ TEST(EditViewMath, SnappingToLinesAndCells)
 {
     struct Case {
         double v;
-        int g;
+        double g;
         double line;
         double cell;
     };
@@ -25,6 +25,8 @@ TEST(EditViewMath, SnappingToLinesAndCells)
         {-1.0, 1, -1, -1.5}, {-1.4, 1, -1, -1.5}, {2.5, 1, 3, 2.5},     {3.5, 1, 4, 3.5},
         {-0.2, 2, 0, -1},    {1.7, 2, 2, 1},      {-0.2, 1, 0, -0.5},   {1.7, 1, 2, 1.5},
         {7.3, 5, 10, 7.5},   {-7.3, 5, -5, -7.5}, {10.0, 10, 20, 15},   {-10.0, 10, -10, -15},
+        // The fine grids.
+        {0.3, 0.25, 0.5, 0.375}, {-0.3, 0.25, -0.25, -0.375}, {0.6, 0.5, 1, 0.75}, {-0.1, 0.5, 0, -0.25},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(SnapToLine(c.v, c.g), c.line) << "line of " << c.v << " grid " << c.g;

@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -144,7 +145,7 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
     QMenu* grid = MenuNamed(*frame, "Grid");
     EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
     EXPECT_EQ(EntryTexts(grid->actions()[0]->menu()->actions()),
-              QStringList({"1 unit", "2 units", "5 units", "10 units"}));
+              QStringList({"0.25 units", "0.5 units", "1 unit", "2 units", "5 units", "10 units"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Help")->actions()), QStringList({"&About Coilrun Editor..."}));
 
@@ -182,9 +183,16 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     EXPECT_EQ(EntryTexts(toolBar->actions()),
               QStringList({"&New", "&Open...", "&Save", "|", "Cu&t", "&Copy", "&Paste", "|", "Select",
                            "Create Wall", "|", "Special item", "|", "&About Coilrun Editor...", "|",
-                           "&Play This Level"}));
+                           "&Play This Level", "|", "", "Snap to grid"}));
+    // The grid step's button shows the step, the snap its check mark.
+    auto* gridButton = toolBar->findChild<QToolButton*>("gridSizeButton");
+    ASSERT_TRUE(gridButton);
+    EXPECT_EQ(gridButton->text(), "Grid 1");
+    frame->gridSizeActions[4]->trigger();
+    EXPECT_EQ(gridButton->text(), "Grid 0.25");
+    frame->gridSizeActions[0]->trigger();
     for (QAction* action : toolBar->actions())
-        if (!action->isSeparator()) {
+        if (!action->isSeparator() && !action->text().isEmpty() && action != frame->snapAction) {
             QPixmap pixmap = action->icon().pixmap(16, 16);
             EXPECT_FALSE(pixmap.isNull()) << action->text().toStdString();
             EXPECT_EQ(pixmap.size(), QSize(16, 16)) << action->text().toStdString();
