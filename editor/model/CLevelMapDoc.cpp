@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
 #include <unordered_map>
 
@@ -899,6 +900,90 @@ bool CLevelMapDoc::DeleteSelection()
     std::vector<TreeSlot> removed = DetachAll(nodes);
     RecordTreeChange(text, std::move(nodes), std::move(removed), std::move(before));
     return true;
+}
+
+void CLevelMapDoc::ResizeWallSide(Wall* wall, WallSide side, float x, float z)
+{
+    if (!wall || !std::isfinite(x) || !std::isfinite(z))
+        return;
+    const double turn = double(wall->OrientationAngle) * std::numbers::pi / 180.0;
+    // The wall's own axes in the plan, as its placement turns them.
+    const bool across = side == WallSide::PlusWidth || side == WallSide::MinusWidth;
+    const double ax = across ? std::cos(turn) : std::sin(turn);
+    const double az = across ? -std::sin(turn) : std::cos(turn);
+    const double sign = side == WallSide::PlusWidth || side == WallSide::PlusDepth ? 1 : -1;
+    const double half = (across ? wall->Width : wall->Depth) / 2.0;
+    const double fixedX = wall->x - sign * ax * half, fixedZ = wall->z - sign * az * half;
+    const double reach = ((x - fixedX) * ax + (z - fixedZ) * az) * sign;
+    const double length = std::clamp(reach, double(ValueRanges::objectSize.low), double(ValueRanges::objectSize.high));
+    const float centreX = float(fixedX + sign * ax * length / 2), centreZ = float(fixedZ + sign * az * length / 2);
+    const float width = across ? float(length) : wall->Width, depth = across ? wall->Depth : float(length);
+    struct Shape {
+        float x, z, width, depth;
+    };
+    const Shape before{wall->x, wall->z, wall->Width, wall->Depth}, after{centreX, centreZ, width, depth};
+    if (before.x == after.x && before.z == after.z && before.width == after.width && before.depth == after.depth)
+        return;
+    auto apply = [wall](const Shape& shape) { wall->SetGeometry(shape.x, shape.z, shape.width, shape.depth); };
+    apply(after);
+    UndoStep step;
+    step.text = "Resize Wall";
+    step.undo = [apply, before] { apply(before); };
+    step.redo = [apply, after] { apply(after); };
+    step.mergeKey = keyOf(wall, "resize");
+    Record(std::move(step), DocChange::Node, wall);
+}
+
+void CLevelMapDoc::TurnSelection(double degrees)
+{
+    if (!std::isfinite(degrees) || degrees == 0)
+        return;
+    struct Turn {
+        LevelObject* node;
+        float oldX, oldZ, oldAngle, newX, newZ, newAngle;
+        float* angle; // the node's heading, or null for an item
+    };
+    std::vector<Turn> turns;
+    double minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    for (LevelObject* node : selected_) {
+        if (dynamic_cast<LevelFloor*>(node))
+            continue;
+        minX = std::min(minX, double(node->x)), maxX = std::max(maxX, double(node->x));
+        minZ = std::min(minZ, double(node->z)), maxZ = std::max(maxZ, double(node->z));
+        float* angle = nullptr;
+        if (auto* wall = dynamic_cast<Wall*>(node))
+            angle = &wall->OrientationAngle;
+        else if (auto* marker = dynamic_cast<SnakeStartMarker*>(node))
+            angle = &marker->angle;
+        turns.push_back({node, node->x, node->z, angle ? *angle : 0, 0, 0, 0, angle});
+    }
+    if (turns.empty() || !std::isfinite(minX + maxX + minZ + maxZ))
+        return;
+    const double cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+    const double turn = degrees * std::numbers::pi / 180.0, c = std::cos(turn), sn = std::sin(turn);
+    for (Turn& t : turns) {
+        // As the walls' own placement turns: x' = x cos + z sin, z' = -x sin + z cos.
+        const double dx = t.oldX - cx, dz = t.oldZ - cz;
+        t.newX = float(cx + dx * c + dz * sn);
+        t.newZ = float(cz - dx * sn + dz * c);
+        t.newAngle = t.angle ? float(WithoutWholeTurns(double(t.oldAngle) + degrees)) : 0;
+    }
+    auto shared = std::make_shared<std::vector<Turn>>(std::move(turns));
+    auto set = [shared](bool after) {
+        for (const Turn& t : *shared) {
+            t.node->x = after ? t.newX : t.oldX;
+            t.node->z = after ? t.newZ : t.oldZ;
+            if (t.angle)
+                *t.angle = after ? t.newAngle : t.oldAngle;
+        }
+    };
+    set(true);
+    UndoStep step;
+    step.text = shared->size() == 1 ? "Turn " + kindName(shared->front().node) : "Turn Objects";
+    step.undo = [set] { set(false); };
+    step.redo = [set] { set(true); };
+    step.mergeKey = "turn selection";
+    Record(std::move(step), DocChange::Node, shared->size() == 1 ? shared->front().node : nullptr);
 }
 
 bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& path, std::string& error)

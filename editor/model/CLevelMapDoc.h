@@ -191,6 +191,19 @@ public:
     // start marker stay. Returns whether something was deleted.
     bool DeleteSelection();
 
+    // The side of a wall a handle moves: across its width (its own x axis)
+    // or its depth (its own z axis), on the plus or the minus side.
+    enum class WallSide { PlusWidth, MinusWidth, PlusDepth, MinusDepth };
+    // Moves side of wall to the point (x, z) as seen along that side's axis,
+    // the opposite side staying where it is; the size stays within the
+    // forms' range. The resizes of one drag merge into one step until EndGesture.
+    void ResizeWallSide(Wall* wall, WallSide side, float x, float z);
+    // Turns every selected object but the floor by degrees about their
+    // common centre (the middle of the box of their positions): the positions
+    // turn about it, and walls and the start marker turn by degrees too. One
+    // step, the turns of one drag merging until EndGesture.
+    void TurnSelection(double degrees);
+
     // Gives surface the image at path (a row shared by exact name). Refuses,
     // changing nothing and returning false with error, a path that a level
     // cannot store or a table with no row left.
