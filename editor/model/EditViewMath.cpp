@@ -35,6 +35,41 @@ WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y)
     return {eyeX / camera.zoom + camera.copX, -(eyeY / camera.zoom + camera.copY)};
 }
 
+WorldXZ WorldToWindow(const PlanCamera& camera, double x, double z)
+{
+    double ndcX = camera.zoom * (x - camera.copX) / camera.aspect;
+    double ndcY = camera.zoom * (-z - camera.copY);
+    return {(ndcX + 1) / 2 * camera.width, camera.height - 1 - (ndcY + 1) / 2 * camera.height};
+}
+
+WallHandles HandlesOf(double x, double z, double width, double depth, double degrees)
+{
+    const double turn = degrees * 3.14159265358979323846 / 180.0;
+    // The wall's own axes in the plan, as its placement turns them.
+    const double ux = std::cos(turn), uz = -std::sin(turn), vx = std::sin(turn), vz = std::cos(turn);
+    const double hw = width / 2, hd = depth / 2;
+    WallHandles h;
+    h.sides[0] = {x + ux * hw, z + uz * hw};
+    h.sides[1] = {x - ux * hw, z - uz * hw};
+    h.sides[2] = {x + vx * hd, z + vz * hd};
+    h.sides[3] = {x - vx * hd, z - vz * hd};
+    const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k)
+        h.corners[k] = {x + signs[k][0] * ux * hw + signs[k][1] * vx * hd,
+                        z + signs[k][0] * uz * hw + signs[k][1] * vz * hd};
+    return h;
+}
+
+double HeadingOf(double cx, double cz, double x, double z)
+{
+    return std::atan2(-(z - cz), x - cx) * 180.0 / 3.14159265358979323846;
+}
+
+double SnapAngle(double degrees, double step)
+{
+    return step * std::round(degrees / step);
+}
+
 double SnapToNearest(double v, double g)
 {
     return g * roundHalfAway(v / g);

@@ -36,6 +36,23 @@ double SnapToCell(double v, double g);
 // and z are returned. Matches gluUnProject of (x, height - y - 1, 0) with the
 // camera's matrices.
 WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y);
+// The window point (device pixels, y down) showing world (x, z): the inverse
+// of WindowToWorld.
+WorldXZ WorldToWindow(const PlanCamera& camera, double x, double z);
+
+// The plan view's handles of a wall centred at (x, z), width by depth,
+// turned by degrees: the middles of its sides (+width, -width, +depth,
+// -depth, the order of CLevelMapDoc::WallSide), then its four corners.
+struct WallHandles {
+    WorldXZ sides[4];
+    WorldXZ corners[4];
+};
+WallHandles HandlesOf(double x, double z, double width, double depth, double degrees);
+// The angle in degrees of the direction from (cx, cz) to (x, z), measured as
+// a wall's OrientationAngle turns: 0 along +x, 90 along -z.
+double HeadingOf(double cx, double cz, double x, double z);
+// degrees rounded to the nearest multiple of step.
+double SnapAngle(double degrees, double step);
 
 // The grid point nearest to v on a grid of step g (any positive step, 0.25
 // included); halves go away from zero.

@@ -26,6 +26,10 @@ const char* const itemCursorFile = "res/Item_insert.cur";
 constexpr int bandThreshold = 4;
 // The arrow keys' fine step, with Shift.
 constexpr float fineNudge = 0.1f;
+// How near a press must come to a handle to take it (logical pixels).
+constexpr double handleRadius = 6;
+// A handle's turn while snapping goes in these steps (degrees); Shift turns freely.
+constexpr double angleStep = 15;
 
 // Whether node is target or holds it somewhere below.
 bool Contains(CSGNode* node, const CSGNode* target)
@@ -113,13 +117,14 @@ void CEditGLView::paintGL()
     SetupCamera();
     DrawGrid();
     planDrawing_.Draw(*loader->levelGroup);
+    DrawHandles();
     if (banding_)
         DrawBand();
 }
 
-void CEditGLView::DrawBand()
+template <typename Draw>
+void CEditGLView::InPixels(Draw&& draw)
 {
-    const qreal ratio = devicePixelRatioF();
     const double w = PixelWidth(), h = PixelHeight();
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -132,22 +137,112 @@ void CEditGLView::DrawBand()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const double x0 = bandStart_.x() * ratio + 0.5, y0 = bandStart_.y() * ratio + 0.5;
-    const double x1 = bandEnd_.x() * ratio + 0.5, y1 = bandEnd_.y() * ratio + 0.5;
-    glLineStipple(1, 0x0F0F);
-    glEnable(GL_LINE_STIPPLE);
-    glColor3f(0.1f, 0.3f, 0.9f);
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(x0, y0);
-    glVertex2d(x1, y0);
-    glVertex2d(x1, y1);
-    glVertex2d(x0, y1);
-    glEnd();
+    draw();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
+}
+
+void CEditGLView::DrawBand()
+{
+    const qreal ratio = devicePixelRatioF();
+    InPixels([&] {
+        const double x0 = bandStart_.x() * ratio + 0.5, y0 = bandStart_.y() * ratio + 0.5;
+        const double x1 = bandEnd_.x() * ratio + 0.5, y1 = bandEnd_.y() * ratio + 0.5;
+        glLineStipple(1, 0x0F0F);
+        glEnable(GL_LINE_STIPPLE);
+        glColor3f(0.1f, 0.3f, 0.9f);
+        glBegin(GL_LINE_LOOP);
+        glVertex2d(x0, y0);
+        glVertex2d(x1, y0);
+        glVertex2d(x1, y1);
+        glVertex2d(x0, y1);
+        glEnd();
+    });
+}
+
+Wall* CEditGLView::HandledWall() const
+{
+    const auto& selected = document().selectedObjects();
+    if (settings_.mode != MODE_SELECT || selected.size() != 1)
+        return nullptr;
+    return dynamic_cast<Wall*>(selected.front());
+}
+
+std::vector<WorldXZ> CEditGLView::HandlePoints(const Wall& wall) const
+{
+    WallHandles h = HandlesOf(wall.x, wall.z, wall.Width, wall.Depth, wall.OrientationAngle);
+    std::vector<WorldXZ> points;
+    for (const WorldXZ& p : h.sides)
+        points.push_back(WorldToWindow(Camera(), p.x, p.z));
+    for (const WorldXZ& p : h.corners)
+        points.push_back(WorldToWindow(Camera(), p.x, p.z));
+    return points;
+}
+
+void CEditGLView::DrawHandles()
+{
+    Wall* wall = HandledWall();
+    if (!wall)
+        return;
+    const std::vector<WorldXZ> points = HandlePoints(*wall);
+    const double r = handleRadius * devicePixelRatioF() * 0.7;
+    InPixels([&] {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            // Sides square and blue (resize), corners round-ish and orange (turn).
+            const bool corner = k >= 4;
+            const double x = points[k].x + 0.5, y = points[k].z + 0.5;
+            glColor3f(corner ? 0.95f : 0.1f, corner ? 0.55f : 0.35f, corner ? 0.1f : 0.9f);
+            glBegin(GL_QUADS);
+            glVertex2d(x - r, y - r);
+            glVertex2d(x + r, y - r);
+            glVertex2d(x + r, y + r);
+            glVertex2d(x - r, y + r);
+            glEnd();
+        }
+    });
+}
+
+bool CEditGLView::BeginHandleDrag(QPoint p)
+{
+    Wall* wall = HandledWall();
+    if (!wall)
+        return false;
+    const qreal ratio = devicePixelRatioF();
+    const std::vector<WorldXZ> points = HandlePoints(*wall);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (std::hypot(points[k].x - p.x() * ratio, points[k].z - p.y() * ratio) > handleRadius * ratio)
+            continue;
+        document().EndGesture();
+        handleWall_ = wall;
+        handle_ = int(k);
+        WorldXZ w = WindowToWorld(p);
+        turnStart_ = HeadingOf(wall->x, wall->z, w.x, w.z);
+        wallAngleStart_ = wall->OrientationAngle;
+        return true;
+    }
+    return false;
+}
+
+void CEditGLView::DragHandle(QPoint p, bool free)
+{
+    WorldXZ w = WindowToWorld(p);
+    const bool snap = settings_.snapToGrid;
+    if (handle_ < 4) {
+        const double g = GridSize();
+        if (snap)
+            w = {SnapToNearest(w.x, g), SnapToNearest(w.z, g)};
+        document().ResizeWallSide(handleWall_, CLevelMapDoc::WallSide(handle_), float(w.x), float(w.z));
+        return;
+    }
+    double target = wallAngleStart_ + HeadingOf(handleWall_->x, handleWall_->z, w.x, w.z) - turnStart_;
+    if (snap && !free)
+        target = SnapAngle(target, angleStep);
+    const double delta = std::remainder(target - double(handleWall_->OrientationAngle), 360.0);
+    if (std::fabs(delta) > 1e-6)
+        document().TurnSelection(delta);
 }
 
 void CEditGLView::DrawGrid()
@@ -274,7 +369,7 @@ void CEditGLView::ApplySettings()
 void CEditGLView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (panning_ || dragging_ || newWall_ || bandPending_ || !HasArea() || !document().loader())
+    if (panning_ || dragging_ || newWall_ || bandPending_ || handleWall_ || !HasArea() || !document().loader())
         return;
     QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
@@ -286,7 +381,8 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
             InsertItemAt(p);
             break;
         default:
-            BeginSelectOrDrag(p, event->modifiers() & Qt::ControlModifier);
+            if ((event->modifiers() & Qt::ControlModifier) || !BeginHandleDrag(p))
+                BeginSelectOrDrag(p, event->modifiers() & Qt::ControlModifier);
             break;
         }
     } else if (event->button() == Qt::MiddleButton) {
@@ -377,6 +473,9 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         copY = moved.copY;
         emit statusText(QString::asprintf("Panning enabled: COP = (%f, %f)", double(copX), double(copY)));
         update();
+    } else if (handleWall_) {
+        DragHandle(p, event->modifiers() & Qt::ShiftModifier);
+        update();
     } else if (dragging_) {
         WorldXZ w = WindowToWorld(p);
         const double g = GridSize();
@@ -422,6 +521,12 @@ void CEditGLView::mouseReleaseEvent(QMouseEvent* event)
 
 void CEditGLView::EndLeftGesture()
 {
+    if (handleWall_) {
+        handleWall_ = nullptr;
+        // The whole handle drag is one step to undo.
+        document().EndGesture();
+        update();
+    }
     if (dragging_) {
         dragging_ = false;
         LevelObject* node = dragNode_;
@@ -466,6 +571,12 @@ void CEditGLView::EndLeftGesture()
 
 bool CEditGLView::CancelGesture()
 {
+    if (handleWall_) {
+        handleWall_ = nullptr;
+        document().CancelGesture();
+        update();
+        return true;
+    }
     if (dragging_) {
         dragging_ = false;
         dragNode_ = nullptr;
@@ -572,6 +683,8 @@ void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
     }
     if (bandClickNode_ && Contains(node, bandClickNode_))
         bandClickNode_ = nullptr;
+    if (handleWall_ && Contains(node, handleWall_))
+        handleWall_ = nullptr;
 }
 
 void CEditGLView::LevelAboutToBeReplaced()
@@ -582,4 +695,5 @@ void CEditGLView::LevelAboutToBeReplaced()
     dragNode_ = nullptr;
     bandPending_ = banding_ = false;
     bandClickNode_ = nullptr;
+    handleWall_ = nullptr;
 }

@@ -8,11 +8,16 @@
 
 #include <QCursor>
 
+#include <vector>
+
 class LevelObject;
 class Wall;
 
 // The plan view: the level seen from above in an orthographic projection,
 // drawn as outlines over a grid, where levels are edited with the mouse.
+// A wall selected alone shows handles: a side's drags that side (the opposite
+// side stays), a corner's turns the wall about its centre (15 degree steps
+// while snapping, free with Shift).
 // A left click selects and drags (MODE_SELECT; Ctrl+click adds or removes an
 // object, a drag from empty space or the floor draws a selection rectangle,
 // a press on an object selects it when it is not and the same drag moves
@@ -52,6 +57,7 @@ public:
     bool IsDragging() const { return dragging_; }
     bool IsCreatingWall() const { return newWall_ != nullptr; }
     bool IsBanding() const { return banding_; }
+    bool IsDraggingHandle() const { return handleWall_ != nullptr; }
 
     // Shows the floor and every object whole (Home, View > Fit Level, and on
     // each new or opened level once the view has an area).
@@ -99,6 +105,19 @@ protected:
 
 private:
     void DrawGrid();
+    // Runs draw with the matrices in device pixels, y down.
+    template <typename Draw>
+    void InPixels(Draw&& draw);
+    // The wall whose handles show: a wall selected alone, while selecting.
+    Wall* HandledWall() const;
+    // Its handles' window points (device pixels): the sides, then the corners.
+    std::vector<WorldXZ> HandlePoints(const Wall& wall) const;
+    void DrawHandles();
+    // A press on a handle of the handled wall starts its drag.
+    bool BeginHandleDrag(QPoint p);
+    // A side follows the mouse (snapped to the grid); a corner turns the
+    // wall about its centre (in angleStep steps while snapping, unless free).
+    void DragHandle(QPoint p, bool free);
     double GridSize() const;
     // The mouse's world point, snapped by snap when the settings say so.
     WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const;
@@ -150,6 +169,12 @@ private:
     bool fitPending_ = false;
     // A run of arrow keys is one undo step, ended when the keys are let go.
     bool nudging_ = false;
+
+    // A handle drag: the wall, the handle (0-3 sides, 4-7 corners), and for a
+    // turn the mouse's heading about the centre and the wall's angle at the press.
+    Wall* handleWall_ = nullptr;
+    int handle_ = -1;
+    double turnStart_ = 0, wallAngleStart_ = 0;
 
     // Panning with the middle button.
     bool panning_ = false;

@@ -3,6 +3,7 @@
 #include "AddWall.h"
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
+#include "EditViewMath.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -189,6 +190,55 @@ TEST_F(EditView, AQuestionDuringAGestureEndsIt)
     UserDialogs::current().question(window.get(), "Save the level?");
     EXPECT_FALSE(view->IsCreatingWall());
     EXPECT_EQ(doc.UndoText(), "Insert Item");
+}
+
+// A wall selected alone shows handles: a side's drag resizes it with the
+// opposite side staying, a corner's turns it about its centre in 15 degree
+// steps (free with Shift); each drag is one undo step.
+TEST_F(EditView, HandlesResizeAndTurnAWall)
+{
+    Wall* wall = addWall(0, 0, 4, 2);
+    doc.Select(wall);
+    frame();
+    press(At(2, 0)); // the +width side's middle
+    EXPECT_TRUE(view->IsDraggingHandle());
+    move(At(5.2, 0.4));
+    release(At(5.2, 0.4));
+    EXPECT_FALSE(view->IsDraggingHandle());
+    EXPECT_NEAR(wall->Width, 7, 1e-4);
+    EXPECT_NEAR(wall->x, 1.5, 1e-4) << "the -width side stays at -2";
+    EXPECT_NEAR(wall->Depth, 2, 1e-4);
+    EXPECT_EQ(doc.UndoText(), "Resize Wall");
+    doc.Undo();
+    EXPECT_NEAR(wall->Width, 4, 1e-4);
+    EXPECT_NEAR(wall->x, 0, 1e-4);
+
+    // The (+2, +1) corner lies at heading -26.6 degrees; taken to heading 4
+    // the wall turns by 30.6, snapped to 30 (a pixel is a degree or two here).
+    frame();
+    press(At(2, 1));
+    EXPECT_TRUE(view->IsDraggingHandle());
+    const double r = 5;
+    move(At(r * std::cos(4 * M_PI / 180), -r * std::sin(4 * M_PI / 180)));
+    EXPECT_NEAR(wall->OrientationAngle, 30, 1e-3);
+    QTest::mouseMove(view, At(r * std::cos(4 * M_PI / 180), -r * std::sin(4 * M_PI / 180)));
+    release(At(r * std::cos(4 * M_PI / 180), -r * std::sin(4 * M_PI / 180)));
+    EXPECT_NEAR(wall->x, 0, 1e-4) << "turned about its centre";
+    EXPECT_EQ(doc.UndoText(), "Turn Wall");
+    doc.Undo();
+    EXPECT_NEAR(wall->OrientationAngle, 0, 1e-4);
+    doc.Redo();
+
+    // Escape mid-drag takes the drag back, leaving no step.
+    frame();
+    WallHandles h = HandlesOf(wall->x, wall->z, wall->Width, wall->Depth, wall->OrientationAngle);
+    press(At(h.sides[2].x, h.sides[2].z));
+    ASSERT_TRUE(view->IsDraggingHandle());
+    move(At(h.sides[2].x + 3, h.sides[2].z + 3));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->IsDraggingHandle());
+    EXPECT_NEAR(wall->Depth, 2, 1e-4);
+    EXPECT_EQ(doc.UndoText(), "Turn Wall");
 }
 
 TEST_F(EditView, CtrlClickAddsAndRemovesAndARectangleSelectsWhatItHolds)
