@@ -23,4 +23,8 @@ struct EditSettings {
     // MODE_SELECT after one (the Insert command).
     int itemType = ITEM_LIFE_EXTRA;
     bool keepInserting = false;
+    // Kinds the plan view leaves out (hidden: not drawn, not picked) or
+    // draws but never picks (locked).
+    bool hideWalls = false, hideItems = false;
+    bool lockWalls = false, lockItems = false;
 };

@@ -2,6 +2,7 @@
 
 #include "CLevelMapDoc.h"
 #include "CSGGroup.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelObject.h"
@@ -57,6 +58,10 @@ CEditGLView::CEditGLView(CLevelMapDoc& doc, EditSettings& settings, QWidget* par
     connect(&documentSignals(), &DocumentSignals::levelAboutToBeReplaced, this,
             &CEditGLView::LevelAboutToBeReplaced);
     setMouseTracking(true);
+    planDrawing_.shown = [this](const LevelObject& object) {
+        return !(settings_.hideWalls && dynamic_cast<const Wall*>(&object)) &&
+               !(settings_.hideItems && dynamic_cast<const Item*>(&object));
+    };
     // A dialog takes the mouse: the release would never come.
     UserDialogs::beforeEachQuestion(this, [this] { CancelGesture(); });
     ApplySettings();
@@ -163,12 +168,21 @@ void CEditGLView::DrawBand()
     });
 }
 
+bool CEditGLView::Pickable(const LevelObject& object) const
+{
+    const bool wall = dynamic_cast<const Wall*>(&object) != nullptr;
+    const bool item = dynamic_cast<const Item*>(&object) != nullptr;
+    return !(wall && (settings_.hideWalls || settings_.lockWalls)) &&
+           !(item && (settings_.hideItems || settings_.lockItems));
+}
+
 Wall* CEditGLView::HandledWall() const
 {
     const auto& selected = document().selectedObjects();
     if (settings_.mode != MODE_SELECT || selected.size() != 1)
         return nullptr;
-    return dynamic_cast<Wall*>(selected.front());
+    auto* wall = dynamic_cast<Wall*>(selected.front());
+    return wall && Pickable(*wall) ? wall : nullptr;
 }
 
 std::vector<WorldXZ> CEditGLView::HandlePoints(const Wall& wall) const
@@ -400,6 +414,8 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
     doc.EndGesture();
     std::vector<int> path;
     LevelObject* node = NodeAt(p.x(), p.y(), PLAN_VIEW_TIME, &path);
+    if (node && !Pickable(*node))
+        node = nullptr;
     const bool placed = node && !dynamic_cast<LevelFloor*>(node);
     if (!placed) {
         bandPending_ = true;
@@ -545,6 +561,7 @@ void CEditGLView::EndLeftGesture()
             banding_ = false;
             WorldXZ a = WindowToWorld(bandStart_), b = WindowToWorld(bandEnd_);
             std::vector<LevelObject*> found = doc.ObjectsWithin(float(a.x), float(a.z), float(b.x), float(b.z));
+            std::erase_if(found, [this](LevelObject* object) { return !Pickable(*object); });
             if (bandAdds_) {
                 std::vector<LevelObject*> both = doc.selectedObjects();
                 both.insert(both.end(), found.begin(), found.end());

@@ -108,6 +108,9 @@ private:
     // Runs draw with the matrices in device pixels, y down.
     template <typename Draw>
     void InPixels(Draw&& draw);
+    // Whether a press or a rectangle may take object: its kind is neither
+    // hidden nor locked.
+    bool Pickable(const LevelObject& object) const;
     // The wall whose handles show: a wall selected alone, while selecting.
     Wall* HandledWall() const;
     // Its handles' window points (device pixels): the sides, then the corners.

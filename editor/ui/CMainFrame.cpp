@@ -357,6 +357,28 @@ void CMainFrame::CreateActions()
             UpdateActions();
         });
     }
+    // Kinds hidden or locked in the plan view.
+    struct KindToggle {
+        QAction** action;
+        const char* text;
+        const char* tip;
+        bool EditSettings::*flag;
+    } toggles[] = {
+        {&hideWallsAction, "Hide Walls", "Leave the walls out of the plan view", &EditSettings::hideWalls},
+        {&hideItemsAction, "Hide Items", "Leave the items out of the plan view", &EditSettings::hideItems},
+        {&lockWallsAction, "Lock Walls", "Draw the walls but never pick them", &EditSettings::lockWalls},
+        {&lockItemsAction, "Lock Items", "Draw the items but never pick them", &EditSettings::lockItems},
+    };
+    for (const KindToggle& toggle : toggles) {
+        QAction* action = make(toggle.text, toggle.tip, toggle.tip);
+        action->setCheckable(true);
+        auto flag = toggle.flag;
+        connect(action, &QAction::toggled, this, [this, flag](bool on) {
+            editSettings_.*flag = on;
+            editView->update();
+        });
+        *toggle.action = action;
+    }
     snapAction = make("Snap to grid", "Toggle snap to grid", " Check to enable/disable snap to grid");
     snapAction->setCheckable(true);
     connect(snapAction, &QAction::triggered, this, [this] {
@@ -399,6 +421,8 @@ void CMainFrame::CreateMenus()
     view->addActions({toolbarAction, statusBarAction, problemsAction, objectsAction});
     view->addSeparator();
     view->addActions({fitLevelAction, resetPreviewAction});
+    view->addSeparator();
+    view->addActions({hideWallsAction, hideItemsAction, lockWallsAction, lockItemsAction});
 
     menuBar()->addMenu("Insert")->addAction(specialItemAction);
 

@@ -150,6 +150,11 @@ public:
     // Grid steps 1, 2, 5, 10, 0.25 and 0.5 units.
     std::array<QAction*, 6> gridSizeActions{};
     QAction* snapAction = nullptr;
+    // View > Hide Walls, Hide Items, Lock Walls, Lock Items.
+    QAction* hideWallsAction = nullptr;
+    QAction* hideItemsAction = nullptr;
+    QAction* lockWallsAction = nullptr;
+    QAction* lockItemsAction = nullptr;
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
     QAction* aboutAction = nullptr;

@@ -241,6 +241,29 @@ TEST_F(EditView, HandlesResizeAndTurnAWall)
     EXPECT_EQ(doc.UndoText(), "Turn Wall");
 }
 
+// A kind hidden or locked is never picked, by a click or by a rectangle; a
+// hidden one is not drawn either.
+TEST_F(EditView, HiddenOrLockedKindsAreNotPicked)
+{
+    Wall* wall = addWall(5, 4, 2, 2);
+    Item* item = doc.InsertItem(-3, -3);
+    doc.Select(nullptr);
+    const QImage shown = frame();
+    settings.lockWalls = true;
+    click(At(5, 4));
+    EXPECT_NE(doc.selection(), wall);
+    EXPECT_EQ(frame(), shown) << "a locked kind is still drawn";
+    settings.hideItems = true;
+    EXPECT_NE(frame(), shown) << "a hidden kind is not";
+    press(At(-8, -7));
+    move(At(8, 7));
+    release(At(8, 7));
+    EXPECT_EQ(doc.selectedObjects(), std::vector<LevelObject*>{doc.startMarker()});
+    settings.lockWalls = settings.hideItems = false;
+    click(At(-3, -3));
+    EXPECT_EQ(doc.selection(), item);
+}
+
 TEST_F(EditView, CtrlClickAddsAndRemovesAndARectangleSelectsWhatItHolds)
 {
     Wall* wall = addWall(5, 4, 2, 2);

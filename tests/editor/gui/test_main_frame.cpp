@@ -140,7 +140,8 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
               QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete", "|",
                            "Select &All"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()),
-              QStringList({"&Toolbar", "&Status Bar", "&Problems", "&Objects", "|", "&Fit Level", "&Reset 3D View"}));
+              QStringList({"&Toolbar", "&Status Bar", "&Problems", "&Objects", "|", "&Fit Level", "&Reset 3D View",
+                           "|", "Hide Walls", "Hide Items", "Lock Walls", "Lock Items"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
     EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
