@@ -7,6 +7,8 @@ enum EditMode : short {
     MODE_SELECT = 1,
     MODE_CREATE_WALL = 2,
     MODE_INSERT_ITEM = 3,
+    // A drag reads a distance and an angle; nothing changes.
+    MODE_MEASURE = 4,
 };
 
 // The plan view's editing settings. The main window's commands change them

@@ -123,6 +123,7 @@ void CEditGLView::paintGL()
     DrawGrid();
     planDrawing_.Draw(*loader->levelGroup);
     DrawHandles();
+    DrawMeasure();
     if (banding_)
         DrawBand();
 }
@@ -346,6 +347,8 @@ QString CEditGLView::ModeHint() const
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
         return "Drag to draw a wall. Esc cancels.";
+    case MODE_MEASURE:
+        return "Drag to measure a distance and an angle. Esc ends.";
     case MODE_INSERT_ITEM:
         return settings_.keepInserting ? "Click to place the item chosen in the palette; Esc ends." :
                                          "Click to place a special item.";
@@ -364,6 +367,7 @@ void CEditGLView::ApplySettings()
         return; // the pan's cursor stays until the pan ends
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
+    case MODE_MEASURE:
         setCursor(Qt::CrossCursor);
         break;
     case MODE_INSERT_ITEM:
@@ -383,7 +387,8 @@ void CEditGLView::ApplySettings()
 void CEditGLView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (panning_ || dragging_ || newWall_ || bandPending_ || handleWall_ || !HasArea() || !document().loader())
+    if (panning_ || dragging_ || newWall_ || bandPending_ || handleWall_ || measuring_ || !HasArea() ||
+        !document().loader())
         return;
     QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
@@ -393,6 +398,11 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
             break;
         case MODE_INSERT_ITEM:
             InsertItemAt(p);
+            break;
+        case MODE_MEASURE:
+            measuring_ = true;
+            measureFrom_ = measureTo_ = MouseWorld(p, SnapToNearest);
+            update();
             break;
         default:
             if ((event->modifiers() & Qt::ControlModifier) || !BeginHandleDrag(p))
@@ -492,6 +502,10 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
     } else if (handleWall_) {
         DragHandle(p, event->modifiers() & Qt::ShiftModifier);
         update();
+    } else if (measuring_) {
+        measureTo_ = MouseWorld(p, SnapToNearest);
+        emit statusText(MeasureText());
+        update();
     } else if (dragging_) {
         WorldXZ w = WindowToWorld(p);
         const double g = GridSize();
@@ -535,8 +549,38 @@ void CEditGLView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+QString CEditGLView::MeasureText() const
+{
+    const double dx = measureTo_.x - measureFrom_.x, dz = measureTo_.z - measureFrom_.z;
+    return QString("Distance %1, angle %2 degrees (from (%3, %4) to (%5, %6))")
+        .arg(std::hypot(dx, dz), 0, 'f', 2)
+        .arg(HeadingOf(measureFrom_.x, measureFrom_.z, measureTo_.x, measureTo_.z), 0, 'f', 1)
+        .arg(measureFrom_.x, 0, 'f', 2)
+        .arg(measureFrom_.z, 0, 'f', 2)
+        .arg(measureTo_.x, 0, 'f', 2)
+        .arg(measureTo_.z, 0, 'f', 2);
+}
+
+void CEditGLView::DrawMeasure()
+{
+    if (settings_.mode != MODE_MEASURE || (measureFrom_.x == measureTo_.x && measureFrom_.z == measureTo_.z))
+        return;
+    const WorldXZ a = WorldToWindow(Camera(), measureFrom_.x, measureFrom_.z);
+    const WorldXZ b = WorldToWindow(Camera(), measureTo_.x, measureTo_.z);
+    InPixels([&] {
+        glColor3f(0.0f, 0.55f, 0.2f);
+        glLineWidth(2);
+        glBegin(GL_LINES);
+        glVertex2d(a.x + 0.5, a.z + 0.5);
+        glVertex2d(b.x + 0.5, b.z + 0.5);
+        glEnd();
+    });
+}
+
 void CEditGLView::EndLeftGesture()
 {
+    // The line stays in view, with its reading, until the next measure.
+    measuring_ = false;
     if (handleWall_) {
         handleWall_ = nullptr;
         // The whole handle drag is one step to undo.
@@ -588,6 +632,12 @@ void CEditGLView::EndLeftGesture()
 
 bool CEditGLView::CancelGesture()
 {
+    if (measuring_) {
+        measuring_ = false;
+        measureFrom_ = measureTo_;
+        update();
+        return true;
+    }
     if (handleWall_) {
         handleWall_ = nullptr;
         document().CancelGesture();

@@ -22,7 +22,7 @@ class Wall;
 // object, a drag from empty space or the floor draws a selection rectangle,
 // a press on an object selects it when it is not and the same drag moves
 // every selected one, snapped onto the grid point nearest the mouse), drags out walls
-// (MODE_CREATE_WALL) or inserts a special item (MODE_INSERT_ITEM, after which
+// (MODE_CREATE_WALL), measures (MODE_MEASURE) or inserts a special item (MODE_INSERT_ITEM, after which
 // the mode falls back to MODE_SELECT); the middle button pans, the wheel zooms.
 // Every change of the level goes through the document's operations.
 //
@@ -58,6 +58,10 @@ public:
     bool IsCreatingWall() const { return newWall_ != nullptr; }
     bool IsBanding() const { return banding_; }
     bool IsDraggingHandle() const { return handleWall_ != nullptr; }
+    bool IsMeasuring() const { return measuring_; }
+    // "Distance 5.00, angle 36.9 degrees (from (0.00, 0.00) to (4.00, -3.00))":
+    // the last measure, the angle as a wall's OrientationAngle turns.
+    QString MeasureText() const;
 
     // Shows the floor and every object whole (Home, View > Fit Level, and on
     // each new or opened level once the view has an area).
@@ -116,6 +120,7 @@ private:
     // Its handles' window points (device pixels): the sides, then the corners.
     std::vector<WorldXZ> HandlePoints(const Wall& wall) const;
     void DrawHandles();
+    void DrawMeasure();
     // A press on a handle of the handled wall starts its drag.
     bool BeginHandleDrag(QPoint p);
     // A side follows the mouse (snapped to the grid); a corner turns the
@@ -178,6 +183,10 @@ private:
     Wall* handleWall_ = nullptr;
     int handle_ = -1;
     double turnStart_ = 0, wallAngleStart_ = 0;
+
+    // MODE_MEASURE: a drag under way, and the ends of the last one.
+    bool measuring_ = false;
+    WorldXZ measureFrom_{0, 0}, measureTo_{0, 0};
 
     // Panning with the middle button.
     bool panning_ = false;

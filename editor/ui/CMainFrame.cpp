@@ -346,6 +346,10 @@ void CMainFrame::CreateActions()
         make("Create Wall", "Enable wall creation mode", "Check to enable wall creation mode", "wall");
     createWallAction->setCheckable(true);
     connect(createWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_CREATE_WALL); });
+    measureAction = make("Measure", "Drag in the plan view to read a distance and an angle",
+                         "Check to measure in the plan view");
+    measureAction->setCheckable(true);
+    connect(measureAction, &QAction::triggered, this, [setMode] { setMode(MODE_MEASURE); });
 
     for (std::size_t i = 0; i < gridSizeActions.size(); ++i) {
         double size = gridSizes[i];
@@ -433,7 +437,7 @@ void CMainFrame::CreateMenus()
     grid->addAction(snapAction);
 
     QMenu* options = menuBar()->addMenu("Options");
-    options->addActions({selectAction, createWallAction});
+    options->addActions({selectAction, createWallAction, measureAction});
 
     menuBar()->addMenu("&Help")->addAction(aboutAction);
 }
@@ -488,6 +492,7 @@ void CMainFrame::UpdateActions()
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);
     createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);
     createWallAction->setChecked(editSettings_.mode == MODE_CREATE_WALL);
+    measureAction->setChecked(editSettings_.mode == MODE_MEASURE);
     specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM || editSettings_.keepInserting);
     for (std::size_t k = 0; k < paletteActions.size(); ++k)
         paletteActions[k]->setChecked(editSettings_.mode == MODE_INSERT_ITEM && editSettings_.keepInserting &&

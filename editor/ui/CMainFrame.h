@@ -157,6 +157,7 @@ public:
     QAction* lockItemsAction = nullptr;
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
+    QAction* measureAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* nextPaneAction = nullptr;
     QAction* previousPaneAction = nullptr;

@@ -264,6 +264,24 @@ TEST_F(EditView, HiddenOrLockedKindsAreNotPicked)
     EXPECT_EQ(doc.selection(), item);
 }
 
+TEST_F(EditView, TheMeasureReadsADistanceAndAnAngleAndChangesNothing)
+{
+    settings.mode = MODE_MEASURE;
+    const QImage before = frame();
+    press(At(0, 0));
+    move(At(4, -3));
+    EXPECT_TRUE(view->IsMeasuring());
+    EXPECT_EQ(status.last(), "Distance 5.00, angle 36.9 degrees (from (0.00, 0.00) to (4.00, -3.00))");
+    release(At(4, -3));
+    EXPECT_FALSE(view->IsMeasuring());
+    EXPECT_NE(frame(), before) << "the line stays in view";
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(settings.mode, MODE_SELECT);
+    EXPECT_EQ(frame(), before);
+}
+
 TEST_F(EditView, CtrlClickAddsAndRemovesAndARectangleSelectsWhatItHolds)
 {
     Wall* wall = addWall(5, 4, 2, 2);
