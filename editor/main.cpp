@@ -2,8 +2,12 @@
 #include "EditorSurfaceFormat.h"
 #include "HeapTrimming.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A file-size limit fails a save (EFBIG, reported, the work kept) rather than ending the editor.
+    std::signal(SIGXFSZ, SIG_IGN);
     KeepFreedHeapMemory();
     int answered = CEditorApp::AnswerWithoutWindow(argc, argv);
     if (answered >= 0)

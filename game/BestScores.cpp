@@ -1,11 +1,11 @@
 #include "BestScores.h"
 
+#include "AtomicFile.h"
 #include "DataPaths.h"
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -72,38 +72,23 @@ BestScores::Result BestScores::record(const std::string& levelName, int score)
     result.newBest = result.previous < 0 ? score > 0 : score > result.previous;
     if (score > result.previous) {
         best_[levelName] = score;
-        result.saved = save();
+        result.saved = save(result.saveError);
     }
     return result;
 }
 
-bool BestScores::save() const
+bool BestScores::save(std::string& error) const
 {
     if (file_.empty())
         return false;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (ec)
-        return false;
-    std::string temp = file_.string() + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    std::FILE* out = fdopen(fd, "w");
-    if (!out) {
-        close(fd);
-        unlink(temp.c_str());
+    if (ec) {
+        error = ec.message();
         return false;
     }
-    bool ok = true;
+    std::string text;
     for (const auto& [name, score] : best_)
-        ok = std::fprintf(out, "%d %s\n", score, name.c_str()) > 0 && ok;
-    ok = std::fflush(out) == 0 && ok;
-    ok = fsync(fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok)
-        ok = std::rename(temp.c_str(), file_.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+        text += std::to_string(score) + " " + name + "\n";
+    return writeFileAtomically(file_.string(), text, error);
 }

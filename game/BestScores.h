@@ -34,6 +34,8 @@ public:
         bool newBest;
         // The records were written (false also when there was nothing to write).
         bool saved;
+        // Why a write failed ("No space left on device"); empty otherwise.
+        std::string saveError = {};
     };
     // Records a finished game: merges with the file as it is now and writes it
     // back when the score is the level's new best.
@@ -43,7 +45,7 @@ public:
     static constexpr std::uintmax_t maxFileSize = 1 << 20;
 
 private:
-    bool save() const;
+    bool save(std::string& error) const;
 
     std::filesystem::path file_;
     std::map<std::string, int> best_;

@@ -345,8 +345,8 @@ void GameLevel::recordGameOver()
     newBest = result.newBest;
     levelBest = std::max(result.previous, score);
     if (newBest && !result.saved && warnings)
-        std::fprintf(warnings, "Warning: the best score could not be saved in %s\n",
-                     bestScores->file().string().c_str());
+        std::fprintf(warnings, "Warning: the best score could not be saved in %s: %s\n",
+                     bestScores->file().string().c_str(), result.saveError.c_str());
 }
 
 void GameLevel::countDownTimers()

@@ -86,8 +86,9 @@ public:
     std::function<void(GameSound)> sound;
     // Called by the step that follows an acknowledged game over (the menu's toggle).
     std::function<void()> showMenu;
-    // Where warnings about unsound level values go (null: nowhere).
-    std::FILE* warnings = stdout;
+    // Where warnings about unsound level values and unsaved best scores go
+    // (null: nowhere); standard output is the status line's.
+    std::FILE* warnings = stderr;
     // Where the scene reader copies the characters it skips (null: nowhere).
     std::FILE* skippedText = stdout;
 

@@ -1,5 +1,6 @@
 #include "PlayerChoices.h"
 
+#include "AtomicFile.h"
 #include "RegularFile.h"
 
 #include <cstdio>
@@ -41,25 +42,16 @@ PlayerChoices PlayerChoices::read(const std::filesystem::path& file)
     return choices;
 }
 
-bool PlayerChoices::write(const std::filesystem::path& file) const
+bool PlayerChoices::write(const std::filesystem::path& file, std::string& error) const
 {
-    if (file.empty())
-        return false;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "w");
-    if (!out)
-        return false;
-    bool written =
-        std::fprintf(out, "mute=%d\nfullscreen=%d\nghost=%d\n", mute ? 1 : 0, fullScreen ? 1 : 0, ghost ? 1 : 0) > 0;
-    written = std::fclose(out) == 0 && written;
-    if (written)
-        std::filesystem::rename(temporary, file, ec);
-    if (!written || ec) {
-        std::filesystem::remove(temporary, ec);
+    if (file.empty()) {
+        error = "no folder for the settings";
         return false;
     }
-    return true;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    char text[64];
+    std::snprintf(text, sizeof text, "mute=%d\nfullscreen=%d\nghost=%d\n", mute ? 1 : 0, fullScreen ? 1 : 0,
+                  ghost ? 1 : 0);
+    return writeFileAtomically(file.string(), text, error);
 }

@@ -19,7 +19,7 @@ struct PlayerChoices {
     static std::filesystem::path defaultFile();
     // The choices in file, the defaults where it says nothing usable.
     static PlayerChoices read(const std::filesystem::path& file);
-    // Writes the choices through a temporary file renamed over the old one,
-    // creating the directory. Returns false (the old file intact) on failure.
-    bool write(const std::filesystem::path& file) const;
+    // Writes the choices through writeFileAtomically, creating the directory.
+    // Returns false (the old file intact, the reason in error) on failure.
+    bool write(const std::filesystem::path& file, std::string& error) const;
 };

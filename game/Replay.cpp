@@ -1,5 +1,6 @@
 #include "Replay.h"
 
+#include "AtomicFile.h"
 #include "FrameSteps.h"
 #include "RegularFile.h"
 
@@ -371,19 +372,7 @@ bool Replay::read(const std::string& path, Replay& out, std::string& error)
     return parse(bytes, out, error);
 }
 
-bool Replay::write(const std::string& path) const
+bool Replay::write(const std::string& path, std::string& error) const
 {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "w");
-    if (!out)
-        return false;
-    const std::string bytes = text();
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fflush(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (written)
-        written = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written)
-        std::remove(temporary.c_str());
-    return written;
+    return writeFileAtomically(path, text(), error);
 }

@@ -87,9 +87,9 @@ struct Replay {
     // Reads the regular file at path (at most maxFileSize bytes) and parses it;
     // error says why it cannot be used.
     static bool read(const std::string& path, Replay& out, std::string& error);
-    // Writes text() to a temporary file renamed over path; false (nothing at
-    // path changed) when any write fails.
-    bool write(const std::string& path) const;
+    // Writes text() to path through writeFileAtomically; false (nothing at
+    // path changed, the reason in error) when any write fails.
+    bool write(const std::string& path, std::string& error) const;
 
     // The word of an input the record keeps ("space", "left", "right"); null
     // for one that changes nothing of the game (the view, the menu).

@@ -69,8 +69,9 @@ bool ReplayStore::saveNow(const Replay& replay)
     char name[96];
     std::snprintf(name, sizeof name, "game-%013lld-%d-%06d.replay", now, int(getpid()), sequence_++);
     const std::filesystem::path file = directory_ / name;
-    if (!replay.write(file.string())) {
-        std::fprintf(stderr, "Warning: the game could not be recorded in %s\n", file.c_str());
+    std::string error;
+    if (!replay.write(file.string(), error)) {
+        std::fprintf(stderr, "Warning: the game could not be recorded in %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
     prune();
@@ -81,11 +82,11 @@ bool ReplayStore::saveNow(const Replay& replay)
         return true;
     const std::filesystem::path best = bestPath(level);
     Replay kept;
-    std::string error;
     const bool keepOld = std::filesystem::exists(best, ec) && Replay::read(best.string(), kept, error) &&
                          kept.levelHash == replay.levelHash && kept.score >= replay.score;
-    if (!keepOld && !replay.write(best.string()))
-        std::fprintf(stderr, "Warning: the best game of %s could not be kept in %s\n", level.c_str(), best.c_str());
+    if (!keepOld && !replay.write(best.string(), error))
+        std::fprintf(stderr, "Warning: the best game of %s could not be kept in %s: %s\n", level.c_str(), best.c_str(),
+                     error.c_str());
     return true;
 }
 

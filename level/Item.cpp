@@ -7,9 +7,11 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -156,13 +158,22 @@ std::optional<std::array<float, 4>> Item::GameColour() const
     return std::nullopt;
 }
 
-std::vector<std::array<float, 3>> Item::SignBars() const
+std::vector<Item::SignBar> Item::SignBars() const
 {
-    std::vector<std::array<float, 3>> bars = {{size, 0.4f * size, 0.4f * size}};
-    // A type of no known kind keeps the plus it always had.
     const ItemKind* kind = ItemKinds::find(ItemTypeID);
-    if (!kind || kind->sign == ItemKind::Sign::Plus)
-        bars.push_back({0.4f * size, size, 0.4f * size});
+    const std::span<const ItemKind::Stroke> glyph = kind ? kind->glyph : ItemKinds::unknownKindGlyph();
+    // The glyph's square spans the sign's width, the item's size.
+    const float unit = 0.5f * size;
+    const float width = (kind ? kind->strokeWidth : 0.8f) * unit, depth = 0.4f * size;
+    std::vector<SignBar> bars;
+    for (const ItemKind::Stroke& stroke : glyph) {
+        const float dx = (stroke.x1 - stroke.x0) * unit, dy = (stroke.y1 - stroke.y0) * unit;
+        const float length = std::hypot(dx, dy) + width;
+        const float angle = dx == 0 && dy == 0 ? 0.0f : float(std::atan2(dy, dx) * 180.0 / std::numbers::pi);
+        bars.push_back({{length, width, depth},
+                        {0.5f * (stroke.x0 + stroke.x1) * unit, 0.5f * (stroke.y0 + stroke.y1) * unit},
+                        angle});
+    }
     return bars;
 }
 
@@ -182,9 +193,13 @@ void Item::Render(float time)
     } else {
         glPushMatrix();
         glRotatef(time * spinDegreesPerSecond, 0, 1, 0);
-        for (const auto& bar : SignBars()) {
+        for (const SignBar& bar : SignBars()) {
             glPushMatrix();
-            glScalef(bar[0], bar[1], bar[2]);
+            if (bar.centre[0] != 0 || bar.centre[1] != 0)
+                glTranslatef(bar.centre[0], bar.centre[1], 0);
+            if (bar.angleDegrees != 0)
+                glRotatef(bar.angleDegrees, 0, 0, 1);
+            glScalef(bar.scale[0], bar.scale[1], bar.scale[2]);
             glCallList(cubeList);
             glPopMatrix();
         }

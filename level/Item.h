@@ -94,7 +94,15 @@ public:
     // The colour the game gives the item's type, whatever the selection;
     // nothing for a type it does not know.
     std::optional<std::array<float, 4>> GameColour() const;
-    // The sign's bars: the unit cube scaled by each, turned with the sign and
-    // centred on the sphere's centre. One bar for a minus, two for a plus.
-    std::vector<std::array<float, 3>> SignBars() const;
+    // One bar of the sign: the unit cube scaled by scale, turned by
+    // angleDegrees about the sign's normal (z) and moved to centre in the
+    // sign's plane, before the sign turns and is centred on the sphere's centre.
+    struct SignBar {
+        std::array<float, 3> scale;
+        std::array<float, 2> centre;
+        float angleDegrees;
+    };
+    // The bars of the kind's glyph (ItemKind::glyph) at the item's size; the
+    // plus of old for a type of no known kind.
+    std::vector<SignBar> SignBars() const;
 };

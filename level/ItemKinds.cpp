@@ -6,22 +6,33 @@
 
 namespace {
 
-using Sign = ItemKind::Sign;
+using Stroke = ItemKind::Stroke;
+
+// Food is a dot, an extra life a plus, no growth an equals sign, shortening a
+// minus, speeding up a chevron pointing up and slowing down one pointing down.
+// A stroke's bar reaches half its width past each end, so that the plus and
+// the minus span the sign as they always have and the chevrons' arms meet.
+constexpr Stroke dot[] = {{0, 0, 0, 0}};
+constexpr Stroke plus[] = {{-0.6f, 0, 0.6f, 0}, {0, -0.6f, 0, 0.6f}};
+constexpr Stroke equals[] = {{-0.7f, 0.45f, 0.7f, 0.45f}, {-0.7f, -0.45f, 0.7f, -0.45f}};
+constexpr Stroke minus[] = {{-0.6f, 0, 0.6f, 0}};
+constexpr Stroke up[] = {{-0.65f, -0.4f, 0, 0.4f}, {0, 0.4f, 0.65f, -0.4f}};
+constexpr Stroke down[] = {{-0.65f, 0.4f, 0, -0.4f}, {0, -0.4f, 0.65f, 0.4f}};
 
 // Normal food first, then the special kinds: their codes follow one another,
 // which the range in the messages relies on.
 constexpr std::array<ItemKind, 6> kinds = {{
-    {ITEM_NORMAL, "ITEM_NORMAL", {0.4f, 1.0f, 1.0f, 0.5f}, Sign::Plus, std::nullopt, false,
+    {ITEM_NORMAL, "ITEM_NORMAL", {0.4f, 1.0f, 1.0f, 0.5f}, dot, 1.0f, std::nullopt, false,
      "../data/Sounds/eat.wav"},
-    {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", {1.0f, 0.0f, 0.0f, 0.5f}, Sign::Plus, std::nullopt, true,
+    {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", {1.0f, 0.0f, 0.0f, 0.5f}, plus, 0.8f, std::nullopt, true,
      "../data/Sounds/extra_life.wav"},
-    {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", {1.0f, 1.0f, 1.0f, 0.5f}, Sign::Plus, ValueRange{5, 20}, true,
+    {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", {1.0f, 1.0f, 1.0f, 0.5f}, equals, 0.6f, ValueRange{5, 20}, true,
      "../data/Sounds/no_growth.wav"},
-    {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", {0.2f, 0.8f, 0.8f, 0.5f}, Sign::Minus, ValueRange{0.5f, 2.5f},
+    {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", {0.2f, 0.8f, 0.8f, 0.5f}, minus, 0.8f, ValueRange{0.5f, 2.5f},
      true, "../data/Sounds/shorten.wav"},
-    {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", {1.0f, 1.0f, 0.0f, 0.5f}, Sign::Plus, ValueRange{0.1f, 1.0f}, true,
+    {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", {1.0f, 1.0f, 0.0f, 0.5f}, up, 0.6f, ValueRange{0.1f, 1.0f}, true,
      "../data/Sounds/speed_up.wav"},
-    {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", {0.8f, 0.8f, 0.0f, 0.5f}, Sign::Minus, ValueRange{0.1f, 1.0f}, true,
+    {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", {0.8f, 0.8f, 0.0f, 0.5f}, down, 0.6f, ValueRange{0.1f, 1.0f}, true,
      "../data/Sounds/slow_down.wav"},
 }};
 
@@ -81,4 +92,9 @@ std::string ItemKinds::typeRange(bool specialOnly, const char* between)
 {
     std::span<const ItemKind> range = specialOnly ? special() : all();
     return std::to_string(range.front().type) + between + std::to_string(range.back().type);
+}
+
+std::span<const ItemKind::Stroke> ItemKinds::unknownKindGlyph()
+{
+    return plus;
 }

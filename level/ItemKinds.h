@@ -10,7 +10,11 @@
 // What the game, the editor and the level check know of each kind of item, in
 // one table: a new kind is one row here and one effect in the game's rules.
 struct ItemKind {
-    enum class Sign { Plus, Minus };
+    // A line of the kind's glyph, in the sign's square from -1 to 1 each way
+    // (x to the right, y up); a stroke from a point to itself is a dot.
+    struct Stroke {
+        float x0, y0, x1, y1;
+    };
 
     // The node type code a level file gives the kind.
     int type;
@@ -18,7 +22,12 @@ struct ItemKind {
     const char* name;
     // The sign and the sphere under its image, in the game.
     std::array<float, 4> colour;
-    Sign sign;
+    // What the sign shows: a shape of its own for every kind, so that kinds
+    // are told apart without their colours (in greyscale, and by players who
+    // see fewer colours). Drawn as bars of strokeWidth (same units) that reach
+    // half their width past each end of their stroke.
+    std::span<const Stroke> glyph;
+    float strokeWidth;
     // The range of Amount the editor accepts and the check expects; none where
     // the effect does not read it.
     std::optional<ValueRange> amount;
@@ -40,6 +49,8 @@ const ItemKind* find(int type);
 // Whether any kind, or a special kind, has the type code.
 bool isItem(int type);
 bool isSpecial(int type);
+// The glyph of a type code no kind has: the plus that every sign once showed.
+std::span<const ItemKind::Stroke> unknownKindGlyph();
 // The codes as a range for messages, "16 to 21" (all) or "17 to 21" (special).
 std::string typeRange(bool specialOnly, const char* between = " to ");
 

@@ -6,7 +6,7 @@
 #include "CubeMap.h"
 #include "DataPaths.h"
 #include "GameSettingsNode.h"
-#include "ImageReport.h"
+#include "ImageFile.h"
 #include "Item.h"
 #include "ItemKinds.h"
 #include "LevelFloor.h"
@@ -196,6 +196,8 @@ public:
         for (const auto& unknown : loader.unknownElements)
             reportOfKind("unknown elements", unknown.line, true, nullptr, "unknown element '%s'",
                          unknown.name.c_str());
+        for (const auto& misread : loader.misreadElements)
+            reportOfKind("misread elements", misread.line, true, nullptr, "%s", misread.message.c_str());
         mapElements(*doc.root, loader.root);
 
         LevelParts parts;
@@ -379,6 +381,7 @@ private:
 
     void checkTextures(const std::vector<std::string>& textures, int line)
     {
+        std::string reason;
         for (std::size_t k = 0; k < textures.size(); ++k) {
             const std::string& file = textures[k];
             int id = static_cast<int>(k + 1);
@@ -391,6 +394,9 @@ private:
             } else if (!isFile(file)) {
                 reportOfKind("missing textures", line, true, nullptr, "texture %d '%s' does not exist", id,
                              file.c_str());
+            } else if (int width = 0, height = 0; !readImageSize(file, width, height, reason)) {
+                reportOfKind("unusable textures", line, true, nullptr, "texture %d '%s' cannot be loaded: %s", id,
+                             file.c_str(), reason.c_str());
             }
         }
     }
@@ -409,7 +415,7 @@ private:
             std::string reason;
             if (!isFile(file))
                 report(line, true, &cubeMap, "cube map face '%s' does not exist", file.c_str());
-            else if (!readImageSize(resolveDataPath(file), sizes[face].width, sizes[face].height, reason))
+            else if (!readImageSize(file, sizes[face].width, sizes[face].height, reason))
                 report(line, true, &cubeMap, "cube map face '%s' cannot be loaded: %s", file.c_str(), reason.c_str());
         }
         // The game's sky stays blank when the faces cannot make one cube-map texture.
@@ -418,28 +424,45 @@ private:
             report(line, true, &cubeMap, "%s", problem.c_str());
     }
 
-    // Compared in float, as the values are stored, so that 0.1 in a file is at the bound 0.1.
-    void checkRange(int line, const CSGNode* node, const char* what, float value, const ValueRange& range)
+    // Compared in float, as the values are stored, so that 0.1 in a file is at
+    // the bound 0.1; an int is printed as it is stored. kind is null for values
+    // a level holds once (its settings, its floor).
+    void checkRange(int line, const CSGNode* node, const char* what, double value, const ValueRange& range,
+                    const char* kind = nullptr)
     {
-        if (!range.contains(value))
-            report(line, false, node, "%s %g outside %g to %g", what, double(value), double(range.low),
-                   double(range.high));
+        if (range.contains(float(value)))
+            return;
+        std::string text = std::string(what) + " " + numberText(value) + " outside " + numberText(range.low) +
+                           " to " + numberText(range.high);
+        add(line, false, node, std::move(text), kind ? kind : "");
+    }
+
+    // A whole number as one ("2147483648", not "2.14748e+09"); any other as %g.
+    static std::string numberText(double value)
+    {
+        char text[64];
+        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e18)
+            std::snprintf(text, sizeof text, "%.0f", value);
+        else
+            std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
 
     void checkItemSettings(const Item& item, int line)
     {
         if (!ItemKinds::isSpecial(item.ItemTypeID))
             return;
-        checkRange(line, &item, "RespawnTime", item.RespawnTime, ValueRanges::respawnTime);
-        checkRange(line, &item, "TTLBeforePicked", item.TTLBeforePicked, ValueRanges::ttlBeforePicked);
+        const char* itemRanges = "item values outside their usual ranges";
+        checkRange(line, &item, "RespawnTime", item.RespawnTime, ValueRanges::respawnTime, itemRanges);
+        checkRange(line, &item, "TTLBeforePicked", item.TTLBeforePicked, ValueRanges::ttlBeforePicked, itemRanges);
         if (auto amount = ValueRanges::itemAmount(item.ItemTypeID))
-            checkRange(line, &item, "Amount", item.Amount, *amount);
+            checkRange(line, &item, "Amount", item.Amount, *amount, itemRanges);
     }
 
     void checkSettings(const GameSettingsNode& s)
     {
         int line = lineOf(&s);
-        checkRange(line, &s, "NormalItemsNumber", float(s.NormalItemsNumber), ValueRanges::normalItemsNumber);
+        checkRange(line, &s, "NormalItemsNumber", s.NormalItemsNumber, ValueRanges::normalItemsNumber);
         checkRange(line, &s, "SnakeTurningAngle", s.SnakeTurningAngle, ValueRanges::snakeTurningAngle);
         checkRange(line, &s, "SnakeInitialLength", s.SnakeInitialLength, ValueRanges::snakeInitialLength);
         checkRange(line, &s, "SnakeInitialVelocity", s.SnakeInitialVelocity, ValueRanges::snakeInitialVelocity);

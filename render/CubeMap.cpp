@@ -34,7 +34,7 @@ bool cubeMapSupported()
 {
     if (glExtensions.has("GL_ARB_texture_cube_map"))
         return true;
-    std::fputs("Warning: Your graphics hw does not support ARB_texture_cube_map\nUsing just six textures...", stdout);
+    std::fputs("Warning: Your graphics hw does not support ARB_texture_cube_map\nUsing just six textures...", stderr);
     return false;
 }
 

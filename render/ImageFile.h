@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,11 @@ public:
     // Neither the file nor the decoded pixels (counted as four channels of the
     // header's sample size) may pass this.
     static constexpr std::size_t maxBytes = std::size_t(64) << 20;
-    // A progressive JPEG needs about ten scans; each one is a pass over the image.
+    // A progressive JPEG needs about ten scans; each one is a pass over the
+    // image, so a large image may have fewer (24 at the largest size: some
+    // three times the work of a usual one).
     static constexpr int maxJpegScans = 100;
+    static constexpr std::uint64_t maxJpegScanPixels = std::uint64_t(24) * maxSide * maxSide;
 
     std::string path;
     std::string bytes;
@@ -36,14 +40,22 @@ public:
     // Recognises the format from the first bytes and reads the dimensions from
     // the header: refuses an unknown format, a header cut short, a PNG chunk,
     // JPEG segment or TGA colour map that claims more than the file holds, a
-    // JPEG of more than four components or maxJpegScans scans, a side of 0, a
-    // side above maxSide or above maxTextureSize (when above 0), and decoded
-    // pixels above maxBytes. Sets format, width, height and error. Allocates
-    // nothing.
+    // JPEG whose markers the decoder would read otherwise than its frame says
+    // (no scan, a scan before the frame, a second frame or start of image), of
+    // more than four components, maxJpegScans scans or scans times pixels
+    // above maxJpegScanPixels, a side of 0, a side
+    // above maxSide or above maxTextureSize (when above 0), and decoded pixels
+    // above maxBytes; then walks the pixel data without keeping it: refuses PNG
+    // data that inflates to more or less than the image holds, TGA pixels or
+    // runs that the file does not hold or that run past the image, and TGA
+    // colour indices outside the colour map. Sets format, width, height and
+    // error. Its work is bounded by the image's size.
     bool inspect(int maxTextureSize);
     // Decodes the bytes into the image library's bound image with the decoder
-    // of the recognised format alone. Returns false (error set) when it fails.
-    // Needs the image library started.
+    // of the recognised format alone. Returns false (error set) when it fails,
+    // or when the decoded image is not the header's size or its pixels do not
+    // fill the layout the library labels them with. Needs the image library
+    // started.
     bool decode();
 };
 
@@ -52,3 +64,9 @@ public:
 // refused or failing to decode leaves one warning naming the file and the
 // reason on standard error and returns false.
 bool loadImageFile(const std::string& path);
+
+// What loadImageFile would make of the file, without a GL context and without
+// a report: decodes it through ImageFile (sides up to ImageFile::maxSide) and
+// keeps only its width and height. Returns false with the reason
+// loadImageFile would report.
+bool readImageSize(const std::string& path, int& width, int& height, std::string& reason);

@@ -1,7 +1,5 @@
 #include "ImageReport.h"
 
-#include "ImageLibrary.h"
-
 #include <IL/il.h>
 #include <IL/ilu.h>
 
@@ -47,24 +45,4 @@ std::string imageFailureReason(const std::string& path)
     if (error == IL_NO_ERROR)
         return "cannot decode the image";
     return std::string("cannot decode the image (") + iluErrorString(error) + ")";
-}
-
-bool readImageSize(const std::string& path, int& width, int& height, std::string& reason)
-{
-    reason = fileProblem(path);
-    if (!reason.empty())
-        return false;
-    initImageDecoding();
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    bool loaded = ilLoad(IL_TYPE_UNKNOWN, path.c_str());
-    if (loaded) {
-        width = ilGetInteger(IL_IMAGE_WIDTH);
-        height = ilGetInteger(IL_IMAGE_HEIGHT);
-    } else {
-        reason = imageFailureReason(path);
-    }
-    ilDeleteImages(1, &image);
-    return loaded;
 }

@@ -13,8 +13,3 @@ void reportImageFailure(const std::string& path, const std::string& reason);
 // library's own error for a file it could not decode. Empties the image
 // library's error stack.
 std::string imageFailureReason(const std::string& path);
-
-// Reads the width and height of the image file at path without a GL context
-// (starting the image library's decoders if needed). Returns false with the
-// reason (as imageFailureReason) when the file cannot be decoded.
-bool readImageSize(const std::string& path, int& width, int& height, std::string& reason);

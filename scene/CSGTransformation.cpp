@@ -1,5 +1,6 @@
 #include "CSGTransformation.h"
 
+#include "SceneLoader.h"
 #include "XmlElement.h"
 #include "XmlMatrix.h"
 
@@ -22,11 +23,13 @@ void CSGTransformation::Write(std::FILE* file)
     std::fprintf(file, "</CSGTransformation>\n");
 }
 
-void CSGTransformation::Read(const XmlElement& element, SceneLoader&)
+void CSGTransformation::Read(const XmlElement& element, SceneLoader& loader)
 {
     for (const XmlElement& child : element.children)
-        if (child.name == "Matrix")
-            xmlMatrixRead(child, "M", matrix);
+        if (child.name == "Matrix" && !xmlMatrixRead(child, "M", matrix))
+            loader.ReportMisreadElement("Error in xmlMatrixRead, expected label 'M', but found '" +
+                                            std::string(child.attribute("Label")) + "'",
+                                        child.line);
 }
 
 void CSGTransformation::ForEachNumber(const NumberVisitor& visit)

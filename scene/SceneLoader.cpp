@@ -40,3 +40,10 @@ void SceneLoader::ReportUnknownElement(std::string_view name, int line)
     if (diagnostics)
         std::fprintf(diagnostics, "unknown element '%s' skipped\n", unknownElements.back().name.c_str());
 }
+
+void SceneLoader::ReportMisreadElement(std::string message, int line)
+{
+    misreadElements.push_back({std::move(message), line});
+    if (diagnostics)
+        std::fprintf(diagnostics, "%s\n", misreadElements.back().message.c_str());
+}

@@ -30,9 +30,19 @@ public:
     // cannot be read as written.
     bool textureListCut = false;
     CSGGroup root;
+    // An element that was there but could not be read as written; its node
+    // kept what it had.
+    struct MisreadElement {
+        std::string message;
+        int line;
+    };
+
     // Elements skipped while reading, in document order.
     std::vector<UnknownElement> unknownElements;
-    // Where skipped unknown elements are reported (null: nowhere).
+    // Elements misread, in document order: a level that holds one is not what
+    // its author wrote, though the game plays it.
+    std::vector<MisreadElement> misreadElements;
+    // Where skipped and misread elements are reported (null: nowhere).
     std::FILE* diagnostics = stderr;
 
     SceneLoader() = default;
@@ -49,4 +59,6 @@ public:
 
     // Called by a group for a child element no factory knows: records and reports it.
     void ReportUnknownElement(std::string_view name, int line);
+    // Called by a node for an element it cannot read as written: records and reports it.
+    void ReportMisreadElement(std::string message, int line);
 };

@@ -1,14 +1,13 @@
 #include "SceneWriter.h"
 
+#include "AtomicFile.h"
 #include "CSGNode.h"
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,14 +36,6 @@ private:
     locale_t previous_ = static_cast<locale_t>(0);
 };
 
-// The mode a newly created file would get: 0666 less the umask.
-mode_t newFileMode()
-{
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 bool WriteScene(CSGNode& node, std::FILE* file)
@@ -54,54 +45,27 @@ bool WriteScene(CSGNode& node, std::FILE* file)
     return std::fflush(file) == 0 && !std::ferror(file);
 }
 
+bool SceneText(CSGNode& node, std::string& text)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&buffer, &size);
+    if (!memory)
+        return false;
+    bool written = WriteScene(node, memory);
+    written = std::fclose(memory) == 0 && written;
+    if (written)
+        text.assign(buffer, size);
+    std::free(buffer);
+    return written;
+}
+
 bool SaveSceneFile(CSGNode& node, const std::string& path, std::string& error)
 {
-    struct stat target {};
-    bool exists = ::stat(path.c_str(), &target) == 0;
-    if (exists && S_ISDIR(target.st_mode)) {
-        error = std::strerror(EISDIR);
+    std::string text;
+    if (!SceneText(node, text)) {
+        error = std::strerror(ENOMEM);
         return false;
     }
-    if (exists && !S_ISREG(target.st_mode)) {
-        error = "not a regular file";
-        return false;
-    }
-
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // Keep the old file's permissions; a new file gets the usual ones.
-    ::fchmod(fd, exists ? (target.st_mode & 07777) : newFileMode());
-
-    std::FILE* file = ::fdopen(fd, "w");
-    if (!file) {
-        error = std::strerror(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    errno = 0;
-    bool ok = WriteScene(node, file);
-    int writeError = errno;
-    if (ok && ::fsync(fileno(file)) != 0) {
-        ok = false;
-        writeError = errno;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        writeError = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        writeError = errno;
-    }
-    if (!ok) {
-        error = std::strerror(writeError ? writeError : EIO);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, text, error);
 }

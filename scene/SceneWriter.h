@@ -11,8 +11,12 @@ class CSGNode;
 // the stream reports an error.
 bool WriteScene(CSGNode& node, std::FILE* file);
 
-// Writes node's subtree to path everything-or-nothing: the text goes to a new
-// file beside path, flushed to disk, which then replaces path in one rename.
-// On failure path is untouched, nothing is left behind, and error holds the
-// reason ("Permission denied", "Is a directory", "No space left on device").
+// Writes node and its subtree as scene-file text into text, whole: false
+// (text unchanged) when the text cannot be held.
+bool SceneText(CSGNode& node, std::string& text);
+
+// Writes node's subtree to path everything-or-nothing, through
+// writeFileAtomically: on failure path is untouched, nothing is left behind,
+// and error holds the reason ("Permission denied", "Is a directory", "No
+// space left on device", "File too large").
 bool SaveSceneFile(CSGNode& node, const std::string& path, std::string& error);

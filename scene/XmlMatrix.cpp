@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <string>
 
-void xmlMatrixRead(const XmlElement& element, const char* expectedLabel, float matrix[16])
+bool xmlMatrixRead(const XmlElement& element, const char* expectedLabel, float matrix[16])
 {
-    std::string label(element.attribute("Label"));
-    if (label != expectedLabel) {
-        std::printf("Error in xmlMatrixRead, expected label '%s', but found '%s'\n", expectedLabel, label.c_str());
-        return;
-    }
+    if (element.attribute("Label") != expectedLabel)
+        return false;
     xmlReadFields(element, xmlMatrixFields(matrix));
+    return true;
 }
 
 std::array<XmlField, 16> xmlMatrixFields(float matrix[16])

@@ -42,6 +42,9 @@ int XmlDocument::parse(std::string_view bytes)
 
 int XmlDocument::parseStored(std::unique_ptr<XmlStorage> storage)
 {
+    // Editors on other systems begin UTF-8 files with a byte-order mark; it is no character of the level.
+    if (storage->bytes.starts_with("\xef\xbb\xbf"))
+        storage->bytes.erase(0, 3);
     dropCarriageReturns(storage->bytes);
     XmlParser parser(*storage, skippedOutput, diagnostics);
     parser.limitElements(maxElements);

@@ -15,7 +15,10 @@ cmp -s "$work/out.txt" "$data/xml/dump_expected.txt" || {
   fail "dump differs from the expected tree"
   diff "$data/xml/dump_expected.txt" "$work/out.txt"
 }
-# The blanks skipped inside tags go to standard error, not into the tree.
+[ -s "$work/err.txt" ] && fail "dump wrote the skipped blanks unasked: $(head -c 80 "$work/err.txt")"
+# Asked for, the blanks skipped inside tags go to standard error, not into the tree.
+"$tool" dump --skipped "$data/xml/dump_input.xml" > "$work/out-skipped.txt" 2> "$work/err.txt"
+cmp -s "$work/out-skipped.txt" "$data/xml/dump_expected.txt" || fail "dump --skipped changed the tree"
 [ "$(tr -d ' ' < "$work/err.txt")" = "" ] && [ -s "$work/err.txt" ] || fail "skipped blanks should reach standard error only"
 
 printf '<a x="1"><b/>hi</a>' > "$work/small.xml"

@@ -103,6 +103,13 @@ cat > "$work/start.xml" <<'LEVEL'
 <LevelGroupNode><LevelFloor Width="30" Heigth="30"/></LevelGroupNode>
 </CSGGroup>
 LEVEL
+# What a game killed during a save left: gone at the next start, but not another program's files.
+sh -c 'exit 0' & dead=$!; wait $dead
+mkdir -p "$work/data/coilrun/replays" "$work/config/coilrun"
+for leftover in data/coilrun/best-scores data/coilrun/replays/game-1.replay config/coilrun/game.conf; do
+  : > "$work/$leftover.coilrun-tmp-$dead-Qw3rTy"
+done
+: > "$work/data/coilrun/best-scores.tmp"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./coilrun "$work/start.xml" > "$work/out2.txt" 2>&1 &
 game=$!
 wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
@@ -119,6 +126,9 @@ for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "the game with a level argument did not end on q"; kill $game; }
 wait $game
 grep -q '^Length: .* PosX: 3.00 ' "$work/out2.txt" || fail "the level argument was not the level played: $(grep -m1 '^Length' "$work/out2.txt")"
+left=$(find "$work/data" "$work/config" -name '*.coilrun-tmp-*')
+[ -z "$left" ] || fail "a killed save's temporary files were left: $left"
+[ -e "$work/data/coilrun/best-scores.tmp" ] || fail "a file not of the game's own pattern was removed"
 
 # --play starts in a game on the level, the start message on screen without a
 # menu; --quiet writes no status line while the snake runs.

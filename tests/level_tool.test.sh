@@ -8,8 +8,8 @@ tool="$bin/coilrun-level"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/data"
-: > "$work/data/floor.png"
 shipped="$bin/../data"
+cp "$shipped/Textures/Special/notex.tga" "$work/data/floor.png"
 for face in negx posx negy posy negz posz; do
   cp "$shipped/CubeMaps/Special/default_$face.png" "$work/data/sky_$face.png"
   cp "$shipped/CubeMaps/Night/night_$face.jpg" "$work/data/odd_$face.jpg"
@@ -32,7 +32,10 @@ golden="$data/golden/every_element.xml"
 "$tool" rewrite "$golden" > out1.xml 2> err1.txt; status=$?
 [ $status -eq 0 ] || fail "rewrite of the golden file exited $status"
 cmp -s out1.xml "$golden" || fail "rewrite of the golden file is not byte-identical"
-[ -s err1.txt ] || fail "the blanks the scanner skips should reach standard error"
+[ -s err1.txt ] && fail "rewrite wrote the skipped blanks unasked: $(head -c 80 err1.txt)"
+"$tool" rewrite --skipped "$golden" > out1.xml 2> err1.txt
+cmp -s out1.xml "$golden" || fail "rewrite --skipped changed the level"
+[ -s err1.txt ] || fail "the blanks the scanner skips should reach standard error when asked for"
 printf '<CSGGroup>\n<Wall  Width="2.5xyz" />\n<Item/></CSGGroup>\n' > loose.xml
 "$tool" rewrite loose.xml > out2.xml 2>/dev/null || fail "rewrite of a loose file failed"
 "$tool" rewrite out2.xml > out3.xml 2>/dev/null || fail "rewrite of a rewritten file failed"
@@ -44,6 +47,25 @@ printf '<a>\n<b>\n</a>\n' > broken.xml
 [ -s out4.xml ] && fail "rewrite of a broken file wrote output"
 "$tool" rewrite nonexistent.xml > /dev/null 2> err5.txt; [ $? -eq 1 ] || fail "rewrite of a missing file should exit 1"
 [ -s err5.txt ] || fail "rewrite of a missing file should say why"
+# A level the game reads otherwise than it is written: the reader's complaint on
+# standard error with the line, nothing on standard output, from both commands.
+sed 's|<LevelGroupNode SaveLightState = "1" >|&\n<CSGTransformation>\n<Matrix Label="N" a00="2"/>\n</CSGTransformation>|' \
+  "$data/level_tool/good.xml" > misread.xml
+"$tool" rewrite misread.xml > out6.xml 2> err6.txt; status=$?
+[ $status -eq 1 ] || fail "rewrite of a misread matrix exited $status"
+[ -s out6.xml ] && fail "rewrite of a misread matrix wrote: $(head -1 out6.xml)"
+grep -qxF "misread.xml:14: Error in xmlMatrixRead, expected label 'M', but found 'N'" err6.txt ||
+  fail "rewrite of a misread matrix said: $(cat err6.txt)"
+"$tool" check misread.xml > out7.txt 2> err7.txt; status=$?
+[ $status -eq 1 ] || fail "check of a misread matrix exited $status"
+[ "$(cat out7.txt)" = "misread.xml:14: error: Error in xmlMatrixRead, expected label 'M', but found 'N'" ] ||
+  fail "check of a misread matrix printed: $(cat out7.txt)"
+[ -s err7.txt ] && fail "check of a misread matrix wrote to standard error: $(cat err7.txt)"
+# Output cut short by a file-size limit leaves no half level behind.
+(ulimit -f 1; exec "$tool" rewrite "$golden") > cut.xml 2> err8.txt; status=$?
+[ $status -eq 1 ] || fail "rewrite past the file-size limit exited $status"
+[ -s cut.xml ] && fail "rewrite past the file-size limit left $(wc -c < cut.xml) bytes"
+grep -qF "coilrun-level: cannot write the output" err8.txt || fail "rewrite past the file-size limit said: $(cat err8.txt)"
 
 # check: a sound level is silent
 out=$("$tool" check "$data/level_tool/good.xml"); status=$?
@@ -103,10 +125,28 @@ hostile.xml:20005: error: unknown element 'Spline'
 hostile.xml: error: and 25 more unknown elements
 hostile.xml:3: error: cube map faces are not squares of one size: '../data/odd_negx.jpg' 512x512, '../data/odd_posx.jpg' 512x512, '../data/odd_negy.jpg' 512x512, '../data/odd_posy.jpg' 256x256, '../data/odd_negz.jpg' 512x512, '../data/odd_posz.jpg' 512x512
 END
-grep -qF "broken-sky.xml:2: error: cube map face '../data/broken_negz.png' cannot be loaded: cannot decode the image" \
+grep -qF "broken-sky.xml:2: error: cube map face '../data/broken_negz.png' cannot be loaded: not a JPEG, PNG or TGA image" \
   hostile.txt || fail "check does not report a face it cannot decode"
 [ "$(wc -l < hostile.txt)" -le 25 ] || fail "check of a hostile level printed $(wc -l < hostile.txt) lines"
 grep -q "gone6" hostile.txt && fail "check shows more than five missing textures"
+
+# check: a range warning of every item folds like any repeated kind; whole numbers print whole
+{
+  sed -e 's|Width = "20"|Width = "2147483647"|' -e '/^<\/LevelGroupNode>/,$d' "$data/level_tool/good.xml"
+  for k in $(seq 40); do
+    printf '<Item ItemTypeID = "17" PosX = "%d" PosZ = "1" RespawnTime = "4" TTLBeforePicked = "5" />\n' "$k"
+  done
+  printf '</LevelGroupNode>\n</CSGGroup>\n'
+} > many.xml
+"$tool" check many.xml > many.txt 2>&1
+while IFS= read -r line; do
+  grep -qxF -- "$line" many.txt || fail "check output lacks: $line"
+done <<'END'
+many.xml:13: warning: floor Width 2147483647 outside 5 to 99
+many.xml:20: warning: RespawnTime 4 outside 20 to 120
+many.xml: warning: and 35 more item values outside their usual ranges
+END
+[ "$(grep -c 'RespawnTime' many.txt)" -eq 5 ] || fail "check shows $(grep -c 'RespawnTime' many.txt) range warnings, not five"
 
 # check: numbers that are not finite, which the game turns into 0 (or brings into range) as it loads
 sed -e 's/PosX = "3.000000"/PosX = "nan"/' -e 's/TexScaleX = "1.000000"/TexScaleX = "inf"/' \

@@ -7,6 +7,7 @@
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
 #include "GlContext.h"
+#include "ImageFile.h"
 #include "ImageLibrary.h"
 #include "Item.h"
 #include "ItemKinds.h"
@@ -14,11 +15,10 @@
 #include "LevelGroupNode.h"
 #include "LevelLoader.h"
 #include "PlacementObstacles.h"
+#include "TextureLoader.h"
 #include "Wall.h"
 
-#define ILUT_USE_OPENGL
 #include <IL/il.h>
-#include <IL/ilut.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,16 +43,12 @@ struct Pixels {
 
 Pixels loadPixels(const fs::path& file)
 {
-    static bool started = false;
-    if (!started) {
-        ilInit();
-        started = true;
-    }
+    initImageDecoding();
     Pixels out;
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    if (ilLoad(IL_TYPE_UNKNOWN, file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+    if (loadImageFile(file.string()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
         out.width = ilGetInteger(IL_IMAGE_WIDTH);
         out.height = ilGetInteger(IL_IMAGE_HEIGHT);
         const unsigned char* data = ilGetData();
@@ -107,7 +103,7 @@ protected:
         GlTest::SetUp();
         ASSERT_TRUE(initImageLibrary());
         std::string sheet = (sourceDir / "data/Fonts/hudchars.tga").string();
-        GLuint texture = ilutGLLoadImage(sheet.data());
+        GLuint texture = loadImageTexture(sheet, GL_NEAREST);
         ASSERT_NE(texture, 0u);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -7,11 +7,13 @@
 #include "CSGTranslation.h"
 #include "GlContext.h"
 #include "Item.h"
+#include "ItemKinds.h"
 #include "LevelFloor.h"
 #include "Wall.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -230,6 +232,52 @@ TEST_F(NodeRendering, ItemsDrawTheirSignAndSphereInTheNormalView)
     EXPECT_GT(c[1], 0.4f);
     EXPECT_LT(c[2], 0.2f);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glDeleteLists(base, 2);
+}
+
+// Each kind's sign is a shape of its own: drawn alone, face on, no two kinds
+// cover the same pixels, so they stay apart in greyscale and for any eyes.
+TEST_F(NodeRendering, EveryKindsSignHasItsOwnShape)
+{
+    GLuint base = Item::CompileLists(0.5f);
+    ASSERT_NE(base, 0u);
+    const GLuint noSphere = glGenLists(1);
+    glNewList(noSphere, GL_COMPILE);
+    glEndList();
+    std::vector<std::vector<bool>> shapes;
+    for (const ItemKind& kind : ItemKinds::all()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-0.6, 0.6, -0.6, 0.6, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        Item item(0, 0, 0, kind.type, true);
+        glTranslatef(0, -item.size, 0);
+        item.sphereList = noSphere;
+        item.cubeList = base + 1;
+        item.listsPending = false;
+        item.Render(0);
+        std::vector<float> pixels(std::size_t(kSize) * kSize * 3);
+        glReadPixels(0, 0, kSize, kSize, GL_RGB, GL_FLOAT, pixels.data());
+        std::vector<bool> covered(std::size_t(kSize) * kSize);
+        for (std::size_t i = 0; i < covered.size(); ++i)
+            covered[i] = pixels[3 * i] + pixels[3 * i + 1] + pixels[3 * i + 2] > 0.15f;
+        shapes.push_back(std::move(covered));
+    }
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            std::size_t either = 0, differ = 0;
+            for (std::size_t i = 0; i < shapes[a].size(); ++i) {
+                either += shapes[a][i] || shapes[b][i];
+                differ += shapes[a][i] != shapes[b][i];
+            }
+            ASSERT_GT(either, 0u);
+            EXPECT_GT(double(differ) / double(either), 0.25)
+                << ItemKinds::all()[a].name << " and " << ItemKinds::all()[b].name << " look alike";
+        }
+    glDeleteLists(noSphere, 1);
     glDeleteLists(base, 2);
 }
 

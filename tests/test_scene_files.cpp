@@ -196,6 +196,9 @@ TEST(SceneFile, CarriageReturnLineEndsReadTheSame)
     }
     LevelLoader loader;
     EXPECT_EQ(rewritten(crlf, loader), golden);
+    // As an editor on another system writes it: a byte-order mark first, which is not written back.
+    LevelLoader again;
+    EXPECT_EQ(rewritten("\xef\xbb\xbf" + crlf, again), golden);
 }
 
 // A level of the four special elements (five with the top) and then filler

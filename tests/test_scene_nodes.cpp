@@ -156,11 +156,15 @@ TEST(Transformations, MatrixLabelMismatchLeavesMatrixAndReports)
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     m.Read(element("CSGTransformation", {}, {element("Matrix", {{"Label", "N"}, {"a00", "5"}})}), loader);
     m.Read(element("CSGTransformation", {}, {element("Matrix", {{"a00", "5"}})}), loader);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Error in xmlMatrixRead, expected label 'M', but found 'N'\n"
               "Error in xmlMatrixRead, expected label 'M', but found ''\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(loader.misreadElements.size(), 2u);
+    EXPECT_EQ(loader.misreadElements[0].message, "Error in xmlMatrixRead, expected label 'M', but found 'N'");
     EXPECT_TRUE(std::equal(m.matrix, m.matrix + 16, identity));
 
     // The last matching child wins; a missing entry reads as 0; the writer's "1.000000 " reads as 1.

@@ -79,7 +79,8 @@ TEST(PlayerChoices, RemembersMuteFullScreenAndGhostAndToleratesABadFile)
     EXPECT_FALSE(none.mute);
     EXPECT_TRUE(none.fullScreen);
     EXPECT_TRUE(none.ghost);
-    ASSERT_TRUE((PlayerChoices{true, false, false}).write(file));
+    std::string error;
+    ASSERT_TRUE((PlayerChoices{true, false, false}).write(file, error)) << error;
     PlayerChoices back = PlayerChoices::read(file);
     EXPECT_TRUE(back.mute);
     EXPECT_FALSE(back.fullScreen);
@@ -103,7 +104,8 @@ TEST(PlayerChoices, RemembersMuteFullScreenAndGhostAndToleratesABadFile)
     fs::remove(file);
     fs::create_directories(file); // a directory in its place
     EXPECT_TRUE(PlayerChoices::read(file).fullScreen);
-    EXPECT_FALSE((PlayerChoices{true, true}).write(file)) << "cannot replace a directory";
+    EXPECT_FALSE((PlayerChoices{true, true}).write(file, error)) << "cannot replace a directory";
+    EXPECT_EQ(error, "Is a directory");
 
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";

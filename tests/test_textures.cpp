@@ -269,14 +269,14 @@ protected:
         glEnable(GL_LIGHTING);
     }
 
-    // Loads and draws the sky for an orientation; returns what went to standard output.
+    // Loads and draws the sky for an orientation; returns what went to standard error.
     std::string loadAndDraw(CubeMap& sky, const float orientation[16])
     {
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         sky.load("../data/CubeMaps/sky.png");
         clear();
         sky.draw(orientation);
-        return ::testing::internal::GetCapturedStdout();
+        return ::testing::internal::GetCapturedStderr();
     }
 
     bool cubeMapPath = true;
@@ -356,11 +356,10 @@ TEST_P(CubeMapTest, MissingFacesDrawWithoutCrashing)
     fs::remove(tree.data("CubeMaps/sky_negz.png"));
     fs::remove(tree.data("CubeMaps/sky_posz.png"));
     CubeMap sky;
-    ::testing::internal::CaptureStderr();
-    loadAndDraw(sky, kTurned);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Warning: cannot load image '../data/CubeMaps/sky_negz.png': No such file or directory\n"
-              "Warning: cannot load image '../data/CubeMaps/sky_posz.png': No such file or directory\n");
+    const std::string sixTextures = cubeMapPath ? "" : kWarning;
+    EXPECT_EQ(loadAndDraw(sky, kTurned),
+              sixTextures + "Warning: cannot load image '../data/CubeMaps/sky_negz.png': No such file or directory\n"
+              "Warning: cannot load image '../data/CubeMaps/sky_posz.png': No such file or directory\n" + sixTextures);
     EXPECT_TRUE(glGetError() == GL_NO_ERROR);
     if (!cubeMapPath) {
         EXPECT_TRUE(isColour(centre(), kFaceColours[1])) << "the faces that loaded still show";
@@ -379,11 +378,11 @@ TEST_P(CubeMapTest, FacesDrawTheSameFromAnyFileFormat)
             ASSERT_TRUE(saveTestImage(tree.data(std::string("CubeMaps/two_") + face + ext), i == 0 ? IL_TGA : IL_PNG,
                                       kFaceColours[4], 8, 8, false, std::string(face) == ahead ? &upper : nullptr));
         CubeMap sky;
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         sky.load(std::string("../data/CubeMaps/two") + ext);
         clear();
         sky.draw(kIdentity);
-        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
         seen[i] = pixel(kSize / 2, kSize * 3 / 4);
     }
     EXPECT_TRUE(colourNear(seen[0], seen[1][0], seen[1][1], seen[1][2]));
@@ -394,16 +393,14 @@ TEST_P(CubeMapTest, FacesOfDifferentSizesAreReportedOnce)
 {
     ASSERT_TRUE(saveTestImage(tree.data("CubeMaps/sky_posy.png"), IL_PNG, kFaceColours[3], 8, 8));
     CubeMap sky;
-    ::testing::internal::CaptureStderr();
-    loadAndDraw(sky, kIdentity);
-    std::string report = ::testing::internal::GetCapturedStderr();
+    std::string report = loadAndDraw(sky, kIdentity);
     if (cubeMapPath) {
         EXPECT_EQ(report, "Warning: cube map faces are not squares of one size: '../data/CubeMaps/sky_negx.png' 5x5, "
                           "'../data/CubeMaps/sky_posx.png' 5x5, '../data/CubeMaps/sky_negy.png' 5x5, "
                           "'../data/CubeMaps/sky_posy.png' 8x8, '../data/CubeMaps/sky_negz.png' 5x5, "
                           "'../data/CubeMaps/sky_posz.png' 5x5\n");
     } else {
-        EXPECT_EQ(report, "") << "six textures of any sizes draw";
+        EXPECT_EQ(report, std::string(kWarning) + kWarning) << "six textures of any sizes draw";
         EXPECT_TRUE(isColour(centre(), kFaceColours[5]));
     }
 }

@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  bytes("<a v=\"\xe9\">\xff\0x</a>"), bytes("a[v=\xe9]'\xff\0x'")},
         TreeCase{"lone carriage returns are white space outside text",
                  "<a>\r\n\r<b/>x\ry \r</a>\r", "a'x\ry \r'{b}"},
+        TreeCase{"a leading byte-order mark is skipped", "\xef\xbb\xbf<a v=\"\xef\xbb\xbf\"/>", "a[v=\xef\xbb\xbf]"},
         TreeCase{"a carriage return before a line feed is dropped everywhere",
                  "<a v=\"1\r\n2\">\r\n text \r\n</a>\r\n", "a[v=1\n2]' text '"}),
     [](const testing::TestParamInfo<TreeCase>& info) { return "case" + std::to_string(info.index); });
@@ -197,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"line feeds inside a value are not counted", "<a v=\"1\n2\n3\">\n\nx</a>\n</b>", 4},
         ErrorCase{"error on the seventh line", "<a>\n<b/>\n<c>\n</c>\n\n<!-- -->\n<d x=\"1\" = />\n</a>", 7},
         ErrorCase{"name-less tag", "<a><>", 1},
-        ErrorCase{"end tag without name", "<a></>", 1}),
+        ErrorCase{"end tag without name", "<a></>", 1},
+        ErrorCase{"a byte-order mark after the first byte", " \xef\xbb\xbf<a/>", 1},
+        ErrorCase{"a byte-order mark twice", "\xef\xbb\xbf\xef\xbb\xbf\n<a/>", 1}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(Reader, DeepNestingWithinTheStackLimitParses)

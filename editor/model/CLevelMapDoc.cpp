@@ -1,6 +1,7 @@
 #include "CLevelMapDoc.h"
 #include "FieldValidation.h"
 
+#include "AtomicFile.h"
 #include "CICubeMapNode.h"
 #include "ChosenPath.h"
 #include "PasteCheck.h"
@@ -135,6 +136,17 @@ void CLevelMapDoc::NewLevel()
     InstallLevel(std::move(loader), {});
 }
 
+namespace {
+
+// What an editor killed while saving the level at path left beside it.
+void removeLeftSaves(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    removeLeftTemporaries(file.has_parent_path() ? file.parent_path() : ".", file.filename().string());
+}
+
+} // namespace
+
 bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
 {
     XmlDocument doc;
@@ -148,6 +160,7 @@ bool CLevelMapDoc::OpenLevel(const std::string& path, std::string& error)
             error += " at line " + std::to_string(doc.errorLine);
         return false;
     }
+    removeLeftSaves(path);
     const char* missing = !loader->gameSettings ? "GameSettingsNode"
                           : !loader->textures   ? "TexturesNode"
                           : !loader->levelGroup ? "LevelGroupNode"
@@ -263,6 +276,7 @@ bool CLevelMapDoc::SaveLevel(const std::string& path, std::string& error)
 {
     if (!SaveCopy(path, error))
         return false;
+    removeLeftSaves(path);
     path_ = path;
     RememberDisk();
     undo_.SetClean();

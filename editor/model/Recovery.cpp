@@ -1,5 +1,6 @@
 #include "Recovery.h"
 
+#include "AtomicFile.h"
 #include "CLevelMapDoc.h"
 #include "DataPaths.h"
 #include "XmlDocument.h"
@@ -99,30 +100,13 @@ struct Parts {
     std::optional<struct stat> copy, path, lock;
 };
 
-// Writes bytes to path through a temporary file renamed over it.
+// Private: a copy is the user's unsaved work.
 bool writeWhole(const std::string& path, const std::string& bytes, std::string& error)
 {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += std::size_t(n);
-    }
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        error = path + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-    }
-    return ok;
+    if (writeFileAtomically(path, bytes, error, 0600))
+        return true;
+    error = path + ": " + error;
+    return false;
 }
 
 // A name made of the level's file stem, safe as a file name and short.
@@ -275,7 +259,12 @@ bool Discard(const Entry& entry)
     return true;
 }
 
-Copy::Copy(std::string dir) : dir_(std::move(dir)) {}
+Copy::Copy(std::string dir) : dir_(std::move(dir))
+{
+    // What a killed save left; a running editor's saves are not touched.
+    if (!dir_.empty())
+        removeLeftTemporaries(dir_);
+}
 
 Copy::~Copy()
 {

@@ -59,6 +59,7 @@ bool Discard(const Entry& entry);
 class Copy {
 public:
     // dir: where the copy goes (Directory() unless a test says otherwise).
+    // Removes the temporary files that killed editors left in it.
     explicit Copy(std::string dir = Directory());
     // Lets go of the lock and leaves the files: an editor ending without a
     // clean exit leaves its copy for the next start to offer.

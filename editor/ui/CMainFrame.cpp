@@ -311,7 +311,7 @@ void CMainFrame::CreateActions()
         editSettings_.keepInserting = false;
         setMode(MODE_INSERT_ITEM);
     });
-    // The item palette: each special kind with its sign, its colour and its
+    // The item palette: each special kind with its glyph, its colour and its
     // name; the one chosen is placed at every click until Escape.
     for (const ItemKind& kind : ItemKinds::special()) {
         QPixmap sign(16, 16);
@@ -322,10 +322,16 @@ void CMainFrame::CreateActions()
             painter.setBrush(QColor::fromRgbF(kind.colour[0], kind.colour[1], kind.colour[2]));
             painter.setPen(Qt::darkGray);
             painter.drawEllipse(1, 1, 14, 14);
-            painter.setPen(QPen(Qt::black, 2));
-            painter.drawLine(4, 8, 12, 8);
-            if (kind.sign == ItemKind::Sign::Plus)
-                painter.drawLine(8, 4, 8, 12);
+            // The kind's own glyph, as the game draws it on the sign.
+            constexpr double half = 5;
+            painter.setPen(QPen(Qt::black, kind.strokeWidth * half, Qt::SolidLine, Qt::SquareCap));
+            for (const ItemKind::Stroke& stroke : kind.glyph) {
+                QPointF from(8 + stroke.x0 * half, 8 - stroke.y0 * half), to(8 + stroke.x1 * half, 8 - stroke.y1 * half);
+                if (from == to)
+                    painter.drawPoint(from);
+                else
+                    painter.drawLine(from, to);
+            }
         }
         QAction* action = new QAction(QIcon(sign), kind.name, this);
         action->setObjectName(QString("palette_") + kind.name);

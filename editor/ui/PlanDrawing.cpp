@@ -2,6 +2,7 @@
 
 #include "CSGGroup.h"
 #include "Item.h"
+#include "ItemKinds.h"
 
 #include <GL/gl.h>
 
@@ -71,12 +72,20 @@ void PlanDrawing::AddSign(const LevelObject& object, const LevelObject::PlanOutl
     if (!colour)
         return;
     (*colour)[3] = 1;
-    const float x = item->x, z = item->z, arm = 0.3f, top = outline.top;
-    signs_.push_back({{x - arm, top, z}, *colour});
-    signs_.push_back({{x + arm, top, z}, *colour});
-    if (item->SignBars().size() > 1) {
-        signs_.push_back({{x, top, z - arm}, *colour});
-        signs_.push_back({{x, top, z + arm}, *colour});
+    // The kind's glyph flat on the item's square, its up towards the top of the plan (-z).
+    const float x = item->x, z = item->z, arm = 0.5f, top = outline.top;
+    const ItemKind* kind = ItemKinds::find(item->ItemTypeID);
+    for (const ItemKind::Stroke& stroke : kind ? kind->glyph : ItemKinds::unknownKindGlyph()) {
+        if (stroke.x0 == stroke.x1 && stroke.y0 == stroke.y1) {
+            const float d = 0.1f;
+            for (auto [ax, az, bx, bz] : {std::array<float, 4>{-d, -d, d, -d}, {d, -d, d, d}, {d, d, -d, d}, {-d, d, -d, -d}}) {
+                signs_.push_back({{x + stroke.x0 * arm + ax, top, z - stroke.y0 * arm + az}, *colour});
+                signs_.push_back({{x + stroke.x0 * arm + bx, top, z - stroke.y0 * arm + bz}, *colour});
+            }
+            continue;
+        }
+        signs_.push_back({{x + stroke.x0 * arm, top, z - stroke.y0 * arm}, *colour});
+        signs_.push_back({{x + stroke.x1 * arm, top, z - stroke.y1 * arm}, *colour});
     }
 }
 

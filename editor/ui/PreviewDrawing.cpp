@@ -465,12 +465,18 @@ void PreviewDrawing::AddSign(const Item& item, const Vec3& centre, const std::ar
     const double turn = double(time * Item::spinDegreesPerSecond) * std::numbers::pi / 180.0;
     const float c = float(std::cos(turn)), s = float(std::sin(turn));
     const std::array<float, 16> spin = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, centre[0], centre[1], centre[2], 1};
-    for (const Vec3& bar : item.SignBars())
+    for (const Item::SignBar& bar : item.SignBars()) {
+        const double angle = double(bar.angleDegrees) * std::numbers::pi / 180.0;
+        const float bc = float(std::cos(angle)), bs = float(std::sin(angle));
+        // The bar's own turn about z and its place in the sign's plane, then the sign's spin.
+        const std::array<float, 16> place = {bc, bs, 0, 0, -bs, bc, 0, 0, 0, 0, 1, 0, bar.centre[0], bar.centre[1], 0, 1};
         for (const Item::CubeCorner& corner : Item::UnitCube()) {
-            const Vec3 scaled = {corner.position[0] * bar[0], corner.position[1] * bar[1],
-                                 corner.position[2] * bar[2]};
-            signs_.push_back({transformPoint(spin, scaled), transformDirection(spin, corner.normal), colour, {}});
+            const Vec3 scaled = {corner.position[0] * bar.scale[0], corner.position[1] * bar.scale[1],
+                                 corner.position[2] * bar.scale[2]};
+            signs_.push_back({transformPoint(spin, transformPoint(place, scaled)),
+                              transformDirection(spin, transformDirection(place, corner.normal)), colour, {}});
         }
+    }
 }
 
 void PreviewDrawing::AddFineSphere(const Item& item, const Vec3& centre, const std::array<float, 4>& colour)

@@ -30,7 +30,7 @@ AudioOutput::AudioOutput(bool startMuted)
         std::string error;
         std::vector<std::int16_t> samples = loadSample(resolveDataPath(gameSoundFiles[i]), error);
         if (samples.empty())
-            std::printf("Warning: sound '%s' not loaded: %s\n", gameSoundFiles[i], error.c_str());
+            std::fprintf(stderr, "Warning: sound '%s' not loaded: %s\n", gameSoundFiles[i], error.c_str());
         mixer_.setSample(static_cast<GameSound>(i), std::move(samples));
     }
     SDL_AudioSpec want{};

@@ -1,4 +1,5 @@
 // Coilrun Player: the GLUT shell around the game level and its menu.
+#include "AtomicFile.h"
 #include "AudioOutput.h"
 #include "BestScores.h"
 #include "BitmapFont.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +60,10 @@ void rememberChoices()
     choices.mute = audio ? audio->muted() : choices.mute;
     choices.fullScreen = fullScreen;
     choices.ghost = replays ? replays->ghostEnabled() : choices.ghost;
-    choices.write(PlayerChoices::defaultFile());
+    std::string error;
+    const std::filesystem::path file = PlayerChoices::defaultFile();
+    if (!file.empty() && !choices.write(file, error))
+        std::fprintf(stderr, "Warning: the settings could not be saved in %s: %s\n", file.c_str(), error.c_str());
 }
 
 // Every game is recorded: one that ends with the program is saved before it goes.
@@ -403,6 +408,9 @@ void startUp()
     audio = std::make_unique<AudioOutput>(options.mute || choices.mute);
 
     gameLevel = std::make_unique<GameLevel>(true);
+    // Quiet means nothing on standard output, the blanks a level's reader skips included.
+    if (options.quiet)
+        gameLevel->skippedText = nullptr;
     bestScores = std::make_unique<BestScores>(BestScores::defaultFile());
     gameLevel->bestScores = bestScores.get();
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
@@ -494,6 +502,8 @@ void printHelp()
 
 int main(int argc, char** argv)
 {
+    // A file-size limit fails a save (EFBIG, reported) rather than ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     KeepFreedHeapMemory();
     options = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc), GameLevel::firstLevelPath);
     if (!options.error.empty()) {
@@ -509,6 +519,12 @@ int main(int argc, char** argv)
         return 0;
     }
     choices = PlayerChoices::read(PlayerChoices::defaultFile());
+    // What a game killed during a save left behind; a running game's saves are not touched.
+    for (const std::filesystem::path& file : {BestScores::defaultFile(), PlayerChoices::defaultFile()})
+        if (!file.empty())
+            removeLeftTemporaries(file.parent_path());
+    if (!ReplayStore::defaultDirectory().empty())
+        removeLeftTemporaries(ReplayStore::defaultDirectory());
     fullScreen = choices.fullScreen && !options.windowed;
     if (!options.replay.empty()) {
         // Answered before a window opens; the replay's level is the one loaded.

@@ -2,19 +2,24 @@
 // a failed read or write leaves behind.
 #include "CLevelMapDoc.h"
 #include "GameSettingsNode.h"
+#include "HostileImages.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "SnakeStartMarker.h"
 #include "TestFiles.h"
+#include "TestImages.h"
 #include "Wall.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -177,12 +182,75 @@ TEST(DocumentFiles, FailedSaveLeavesTheOldFileAndTheFlag)
         EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
         ::chmod(dir.path().c_str(), 0700);
     }
+    // A file-size limit: the save fails with its reason, the level stays changed.
+    pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool refused = !doc.SaveLevel(dir.file("level.xml"), error) && error.find("File too large") != std::string::npos;
+        _exit(refused && doc.IsModified() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_EQ(readFile(dir.file("level.xml")), "old contents");
     EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2) << "no temporary file left behind";
+}
+
+// The check a save runs sizes every texture and face through the game's gate:
+// none of these may crash, hang or swell the editor, and the level saves.
+TEST(DocumentFiles, HostileImagesAreReportedBySavesCheckAndTheLevelSaves)
+{
+    TempDataTree tree;
+    ASSERT_TRUE(tree.valid());
+    std::vector<HostileImage> images = writeHostileImages(tree);
+    const std::string level = (tree.root() / "hostile.xml").string();
+    writeFile(level, hostileImageLevel(images));
+    CLevelMapDoc doc;
+    std::string error;
+    ASSERT_TRUE(doc.OpenLevel(level, error)) << error;
+    LevelCheckReport report = doc.Check();
+    std::string listed;
+    for (const LevelProblem& problem : report.problems)
+        listed += problem.message + "\n";
+    for (const HostileImage& image : images)
+        EXPECT_NE(listed.find("'" + image.path + "' cannot be loaded: " + image.reason + "\n"), std::string::npos)
+            << image.path << " in:\n" << listed;
+    EXPECT_TRUE(doc.SaveLevel(level, error)) << error;
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// A save killed halfway leaves its temporary file beside the level; the next
+// open or save of that level removes it, never one of a save still running.
+TEST(DocumentFiles, LeftoversOfAKilledSaveGoWhenTheLevelIsOpenedOrSaved)
+{
+    TempDir dir;
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    std::string error;
+    ASSERT_TRUE(doc.SaveLevel(dir.file("level.xml"), error)) << error;
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = dir.file("level.xml.coilrun-tmp-" + std::to_string(child) + "-a1b2c3");
+    const std::string alive = dir.file("level.xml.coilrun-tmp-" + std::to_string(getpid()) + "-a1b2c3");
+    const std::string other = dir.file("other.xml.coilrun-tmp-" + std::to_string(child) + "-a1b2c3");
+    for (const std::string& path : {dead, alive, other})
+        writeFile(path, "<CSGGroup>");
+    ASSERT_TRUE(doc.OpenLevel(dir.file("level.xml"), error)) << error;
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(other)) << "another level's";
+    writeFile(dead, "<CSGGroup>");
+    ASSERT_TRUE(doc.SaveLevel(dir.file("level.xml"), error)) << error;
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
 }
 
 TEST(DocumentFiles, HostileItemTypesStayItems)

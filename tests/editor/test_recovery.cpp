@@ -216,6 +216,24 @@ TEST_F(RecoveryTest, AFloodedFolderIsCappedWithOneWarning)
     EXPECT_NE(warnings.front().find("more than 1000 recovery copies"), std::string::npos) << warnings.front();
 }
 
+// An editor killed while writing its copy leaves a temporary file; the next
+// editor to start removes it, and leaves those of editors still writing.
+TEST_F(RecoveryTest, TheTemporariesOfKilledWritesGoAtTheNextStart)
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = dir_ + "/level-1-00000001.xml.coilrun-tmp-" + std::to_string(child) + "-Zx9Yw8";
+    const std::string alive = dir_ + "/level-2-00000002.xml.coilrun-tmp-" + std::to_string(::getpid()) + "-Zx9Yw8";
+    writeFile(dead, "<CSGGroup>");
+    writeFile(alive, "<CSGGroup>");
+    Recovery::Copy copy(dir_);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(Offered().empty()) << "a temporary file is no copy";
+}
+
 TEST(RecoverySchedule, ACopyFollowsTheLastChangeWithinSecondsAndContinuousEditingEveryHalfMinute)
 {
     RecoverySchedule schedule;

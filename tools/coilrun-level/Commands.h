@@ -1,6 +1,8 @@
 #pragma once
 
-#include <cstdio>
+#include "CommandLine.h"
+#include "ToolOutput.h"
+
 #include <string>
 #include <vector>
 
@@ -11,10 +13,3 @@ int runRewrite(const std::vector<std::string>& args);
 int runCheck(const std::vector<std::string>& args);
 int runSimulate(const std::vector<std::string>& args);
 
-// Writes the usage text to out.
-void printUsage(std::FILE* out);
-
-// Flushes standard output and returns status; when that or any earlier write
-// to it failed (a full disk, a closed pipe), says so on standard error and
-// returns 1 instead, so that lost output never passes for success.
-int finishOutput(int status);

@@ -78,16 +78,18 @@ void dumpTree(const XmlElement& root, std::FILE* out)
 
 int runDump(const std::vector<std::string>& args)
 {
-    if (args.size() != 1) {
+    std::string path;
+    bool skipped = false;
+    if (!readFileArguments(args, path, skipped)) {
         printUsage(stderr);
         return 2;
     }
     XmlDocument doc;
-    doc.skippedOutput = stderr;
-    if (!doc.read(args[0])) {
+    doc.skippedOutput = skipped ? stderr : nullptr;
+    if (!doc.read(path)) {
         // The reader prints syntax errors itself and is silent on the rest.
         if (doc.errorMessage != "parse error" && doc.errorMessage != "parser stack overflow")
-            std::fprintf(stderr, "%s: %s\n", args[0].c_str(), doc.errorMessage.c_str());
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), doc.errorMessage.c_str());
         return 1;
     }
     dumpTree(*doc.root, stdout);
