@@ -194,6 +194,13 @@ std::vector<WorldXZ> CEditGLView::HandlePoints(const Wall& wall) const
         points.push_back(WorldToWindow(Camera(), p.x, p.z));
     for (const WorldXZ& p : h.corners)
         points.push_back(WorldToWindow(Camera(), p.x, p.z));
+    // On a wall thin or small on screen, a handle near the centre would take
+    // the press that means to drag the wall: such a handle is left out.
+    const WorldXZ centre = WorldToWindow(Camera(), wall.x, wall.z);
+    const double nearest = 1.5 * handleRadius * devicePixelRatioF();
+    for (WorldXZ& p : points)
+        if (std::hypot(p.x - centre.x, p.z - centre.z) < nearest)
+            p = {NAN, NAN};
     return points;
 }
 
@@ -207,6 +214,8 @@ void CEditGLView::DrawHandles()
     InPixels([&] {
         for (std::size_t k = 0; k < points.size(); ++k) {
             // Sides square and blue (resize), corners round-ish and orange (turn).
+            if (std::isnan(points[k].x))
+                continue;
             const bool corner = k >= 4;
             const double x = points[k].x + 0.5, y = points[k].z + 0.5;
             glColor3f(corner ? 0.95f : 0.1f, corner ? 0.55f : 0.35f, corner ? 0.1f : 0.9f);
@@ -228,7 +237,8 @@ bool CEditGLView::BeginHandleDrag(QPoint p)
     const qreal ratio = devicePixelRatioF();
     const std::vector<WorldXZ> points = HandlePoints(*wall);
     for (std::size_t k = 0; k < points.size(); ++k) {
-        if (std::hypot(points[k].x - p.x() * ratio, points[k].z - p.y() * ratio) > handleRadius * ratio)
+        if (std::isnan(points[k].x) ||
+            std::hypot(points[k].x - p.x() * ratio, points[k].z - p.y() * ratio) > handleRadius * ratio)
             continue;
         document().EndGesture();
         handleWall_ = wall;

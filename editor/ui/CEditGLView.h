@@ -117,7 +117,8 @@ private:
     bool Pickable(const LevelObject& object) const;
     // The wall whose handles show: a wall selected alone, while selecting.
     Wall* HandledWall() const;
-    // Its handles' window points (device pixels): the sides, then the corners.
+    // Its handles' window points (device pixels): the sides, then the corners;
+    // NaN for a handle left out, too near the centre to be told from it.
     std::vector<WorldXZ> HandlePoints(const Wall& wall) const;
     void DrawHandles();
     void DrawMeasure();

@@ -232,13 +232,24 @@ TEST_F(EditView, HandlesResizeAndTurnAWall)
     // Escape mid-drag takes the drag back, leaving no step.
     frame();
     WallHandles h = HandlesOf(wall->x, wall->z, wall->Width, wall->Depth, wall->OrientationAngle);
-    press(At(h.sides[2].x, h.sides[2].z));
+    press(At(h.sides[1].x, h.sides[1].z));
     ASSERT_TRUE(view->IsDraggingHandle());
-    move(At(h.sides[2].x + 3, h.sides[2].z + 3));
+    move(At(h.sides[1].x - 3, h.sides[1].z + 3));
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(view->IsDraggingHandle());
-    EXPECT_NEAR(wall->Depth, 2, 1e-4);
+    EXPECT_NEAR(wall->Width, 4, 1e-4);
     EXPECT_EQ(doc.UndoText(), "Turn Wall");
+
+    // A thin wall's depth handles lie too near its centre: a press there drags the wall.
+    Wall* thin = addWall(-5, 5, 4, 0.2f);
+    doc.Select(thin);
+    frame();
+    press(At(-5, 5));
+    EXPECT_FALSE(view->IsDraggingHandle());
+    move(At(-3, 5));
+    release(At(-3, 5));
+    EXPECT_NEAR(thin->x, -3, 1e-4);
+    EXPECT_NEAR(thin->Depth, 0.2, 1e-4);
 }
 
 // A kind hidden or locked is never picked, by a click or by a rectangle; a
