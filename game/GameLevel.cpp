@@ -87,7 +87,7 @@ std::vector<Item*> GameLevel::items() const
 
 float GameLevel::now() const
 {
-    return float(clockMs) * 0.001f;
+    return float(playClockMs) * 0.001f;
 }
 
 bool GameLevel::failLoad(const std::string& reason, bool missing)
@@ -274,6 +274,9 @@ void GameLevel::newGame()
         player.startGame();
     levelBest = -1;
     newBest = false;
+    tableRank = -1;
+    goalReached = false;
+    goalStartScore = 0;
     paused = true;
     message = messageStart;
     started = true;
@@ -287,6 +290,12 @@ void GameLevel::update(int elapsedMs)
         started = false;
         if (showMenu)
             showMenu();
+        return;
+    }
+    if (goalReached) {
+        started = false;
+        if (levelDone)
+            levelDone();
         return;
     }
     if (!loader)
@@ -311,10 +320,23 @@ void GameLevel::update(int elapsedMs)
                 recordGameOver();
         }
     }
+    if (goalsCount && !paused && loader && loader->gameSettings->hasGoal() && !players.empty()) {
+        const GameSettingsNode& goal = *loader->gameSettings;
+        const Player& first = players.front();
+        if ((goal.GoalItems > 0 && first.eaten >= goal.GoalItems) ||
+            (goal.GoalScore > 0 && first.score - goalStartScore >= goal.GoalScore)) {
+            goalReached = true;
+            paused = true;
+            message = messageLevelDone;
+            playSound(GameSound::ExtraLife);
+        }
+    }
 }
 
 int GameLevel::runFrame(int elapsedMs, bool rulesRun)
 {
+    if (!clocksStopInPause || framePlays(rulesRun))
+        playClockMs += elapsedMs;
     clockMs += elapsedMs;
     const int steps = rulesRun ? advanceFrame(elapsedMs) : 0;
     countDownTimers();
@@ -340,20 +362,21 @@ void GameLevel::recordGameOver()
     if (!bestScores)
         return;
     const int score = players.front().score;
-    BestScores::Result result = bestScores->record(levelName, score);
+    BestScores::Result result = bestScores->record(scoreTable.empty() ? levelName : scoreTable, score);
     newBest = result.newBest;
+    tableRank = result.rank;
     levelBest = std::max(result.previous, score);
-    if (newBest && !result.saved && warnings)
+    if (result.rank >= 0 && !result.saved && warnings)
         std::fprintf(warnings, "Warning: the best score could not be saved in %s: %s\n",
                      bestScores->file().string().c_str(), result.saveError.c_str());
 }
 
 void GameLevel::countDownTimers()
 {
-    const float seconds = float(clockMs - lastCountDownMs) * 0.001f;
+    const float seconds = float(playClockMs - lastCountDownMs) * 0.001f;
     for (Player& player : players)
         player.countDown(seconds);
-    lastCountDownMs = clockMs;
+    lastCountDownMs = playClockMs;
 }
 
 void GameLevel::render()

@@ -9,7 +9,7 @@ void ReplayRecorder::newGame(GameLevel& level)
     frames_ = 0;
     replay_.levelPath = level.levelPath;
     replay_.levelHash = level.levelHash;
-    replay_.startClockMs = level.clockMs;
+    replay_.startClockMs = level.playClockMs;
     level.newGame();
     // Taken after the new game's draws: how many it makes depends on where the
     // items lay before, which the record does not hold.
@@ -19,7 +19,7 @@ void ReplayRecorder::newGame(GameLevel& level)
     recording_ = level.started;
 }
 
-void ReplayRecorder::frame(int ms, bool advanced)
+void ReplayRecorder::frame(const GameLevel& level, int ms, bool advanced)
 {
     if (!recording_)
         return;
@@ -29,7 +29,7 @@ void ReplayRecorder::frame(int ms, bool advanced)
         recording_ = false;
         return;
     }
-    replay_.addFrame(ms, advanced);
+    replay_.addFrame(level.framePlays(advanced) ? ms : 0, advanced);
     ++frames_;
 }
 
