@@ -122,7 +122,7 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
 
 void GameMenu::showMainMenu()
 {
-    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Quit"});
+    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Help", "Quit"});
 }
 
 void GameMenu::toggle()
@@ -168,7 +168,7 @@ MenuBox GameMenu::panelBox(int glyphSize) const
 {
     int w = host_.windowWidth();
     int h = host_.windowHeight();
-    int x0 = w / 2 - scaled(60);
+    int x0 = pageLeft();
     auto width = [&](std::size_t characters) { return glyphSize * static_cast<int>(characters); };
     MenuBox box{x0, h - scaled(30), x0 + width(title.size()), h - scaled(30) + glyphSize};
     int end = std::min(static_cast<int>(entries.size()), firstShownEntry + shownRows());
@@ -200,7 +200,7 @@ void GameMenu::draw(const BitmapFont& font)
 {
     int w = host_.windowWidth();
     int h = host_.windowHeight();
-    int x0 = w / 2 - scaled(60);
+    int x0 = pageLeft();
     const int size = font.shownSize();
     // The window may have shrunk since the selection last moved.
     showCurrentEntry();
@@ -285,7 +285,7 @@ int GameMenu::entryAt(int x, int y) const
     if (row <= 0 || y < top + 1 || y >= shown * row + top)
         return -1;
     int k = firstShownEntry + (y - top) / row;
-    int x0 = host_.windowWidth() / 2 - scaled(60);
+    int x0 = pageLeft();
     int width = lineHeight * static_cast<int>(entries[k].size() + 2);
     if (x > x0 && x < x0 + width)
         return k;
@@ -405,7 +405,7 @@ void GameMenu::activate()
         return;
     }
     const std::string entry = entries[currentEntry];
-    if (title == highScoresTitle) {
+    if (title == highScoresTitle || title == helpTitle) {
         // The rows are there to be read: only the last entry leads anywhere.
         if (currentEntry + 1 != static_cast<int>(entries.size()))
             return;
@@ -422,6 +422,8 @@ void GameMenu::activate()
         toggle();
     } else if (entry == "Load Level") {
         showLevelList();
+    } else if (entry == "Help") {
+        showHelp();
     } else if (entry == "Play Campaign") {
         const std::string reason = host_.playCampaign();
         if (reason.empty())
@@ -492,4 +494,41 @@ void GameMenu::typeName(unsigned char key)
     else
         return;
     showTableRows();
+}
+
+int GameMenu::pageLeft() const
+{
+    // The help's lines are long: its page starts near the left edge.
+    return title == helpTitle ? scaled(24) : host_.windowWidth() / 2 - scaled(60);
+}
+
+void GameMenu::showHelp()
+{
+    // At most 44 characters a line: the page fits an 800x600 window.
+    setMenu(helpTitle, {
+                           "KEYS",
+                           "Arrows Left, Right: turn the snake",
+                           "Space: start, go on after a lost life",
+                           "P: pause    Escape: menu",
+                           "q: quit (in a game Y or q again confirms)",
+                           "W S A D: tilt, turn the view  Home: back",
+                           "m: sound   G: ghost   F4: full screen",
+                           "Pad: D-pad turns, A is Space, B is Escape,",
+                           "     Start pauses, right stick moves view",
+                           "ITEMS (their signs)",
+                           "dot: food, 10 points, the snake grows",
+                           "+ : an extra life",
+                           "= : no growth for a while",
+                           "- : the snake gets shorter",
+                           "arrow up: faster    arrow down: slower",
+                           "RULES",
+                           "A wall or your own body costs a life;",
+                           "after the fifth lost life the game is over.",
+                           "The floor wraps round at its edges.",
+                           "A campaign level ends at its goal: eat so",
+                           "many items or make so many points.",
+                           "Main Menu",
+                       });
+    currentEntry = static_cast<int>(entries.size()) - 1;
+    showCurrentEntry();
 }

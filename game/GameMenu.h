@@ -123,6 +123,9 @@ public:
     // longest), Backspace takes the last away, Return or Escape keeps it.
     void typeName(unsigned char key);
     static constexpr const char* highScoresTitle = "HIGH SCORES";
+    // The keys, the items and the rules, then "Main Menu" (selected).
+    void showHelp();
+    static constexpr const char* helpTitle = "HELP";
     // Stops a running game behind the main page, titled "PAUSED", when the
     // menu is hidden; leaves the pointer where it is (the window may not have
     // the focus). Returns whether it paused.
@@ -161,6 +164,8 @@ public:
     std::vector<LevelFile> levelFiles() const;
 
 private:
+    // Where the entries start, in window pixels from the left.
+    int pageLeft() const;
     // A layout offset of the 16-pixel page, grown with textSize.
     int scaled(int pixels) const { return pixels * textSize / 16; }
     int rowHeight() const { return lineHeight + scaled(5); }
