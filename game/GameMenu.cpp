@@ -166,7 +166,6 @@ int GameMenu::noticeY() const
 
 MenuBox GameMenu::panelBox(int glyphSize) const
 {
-    int w = host_.windowWidth();
     int h = host_.windowHeight();
     int x0 = pageLeft();
     auto width = [&](std::size_t characters) { return glyphSize * static_cast<int>(characters); };
@@ -179,11 +178,12 @@ MenuBox GameMenu::panelBox(int glyphSize) const
         if (i < static_cast<int>(notes.size()) && !notes[i].empty())
             box.left = std::min(box.left, x0 - width(notes[i].size() + 1));
     }
-    if (!notice.empty()) {
+    const std::vector<std::string> lines = noticeLines(glyphSize);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
         const int x = glyphSize / 2;
         box.left = std::min(box.left, x);
-        box.right = std::max(box.right, x + width(std::min(notice.size(), std::size_t(std::max(1, w / glyphSize - 1)))));
-        box.bottom = std::min(box.bottom, noticeY());
+        box.right = std::max(box.right, x + width(lines[k].size()));
+        box.bottom = std::min(box.bottom, noticeY() - rowHeight() * int(k));
     }
     int margin = glyphSize / 2;
     return {box.left - margin, box.bottom - margin, box.right + margin, box.top + margin};
@@ -230,12 +230,34 @@ void GameMenu::draw(const BitmapFont& font)
             glPrint(font, w, h, x0 - size * static_cast<int>(notes[i].size() + 1), y, "%s", notes[i].c_str());
         }
     }
-    if (!notice.empty() && size > 0) {
-        // Cut where the window ends: a reason may quote a long path.
-        const std::size_t fits = std::size_t(std::max(1, w / size - 1));
-        glColor3fv(noticeColour);
-        glPrint(font, w, h, size / 2, noticeY(), "%s", notice.substr(0, fits).c_str());
+    const std::vector<std::string> lines = noticeLines(size);
+    glColor3fv(noticeColour);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        glPrint(font, w, h, size / 2, noticeY() - rowHeight() * int(k), "%s", lines[k].c_str());
+}
+
+std::vector<std::string> GameMenu::noticeLines(int glyphSize) const
+{
+    std::vector<std::string> lines;
+    if (notice.empty() || glyphSize <= 0)
+        return lines;
+    const std::size_t fits = std::size_t(std::max(8, host_.windowWidth() / glyphSize - 1));
+    std::string_view rest = notice;
+    while (!rest.empty()) {
+        if (lines.size() + 1 == maxNoticeLines && rest.size() > fits) {
+            // A reason may quote a long path: what does not fit is cut.
+            lines.push_back(std::string(rest.substr(0, fits - 3)) + "...");
+            break;
+        }
+        std::size_t cut = rest.size() <= fits ? rest.size() : rest.rfind(' ', fits);
+        if (cut == std::string_view::npos || cut == 0)
+            cut = std::min(fits, rest.size());
+        lines.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
     }
+    return lines;
 }
 
 void GameMenu::input(MenuInput what)
@@ -262,7 +284,7 @@ int GameMenu::shownRows() const
         return 1;
     // Rows start scaled(40) pixels below the top edge; a row is shown when all
     // of it fits, with room for the notice below the last.
-    int room = host_.windowHeight() - scaled(40) - (notice.empty() ? 0 : row);
+    int room = host_.windowHeight() - scaled(40) - row * static_cast<int>(noticeLines(textSize).size());
     return std::max(1, room / row);
 }
 

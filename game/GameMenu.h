@@ -82,8 +82,10 @@ public:
     // A note drawn left of each entry, right-aligned (the level list's best
     // scores); empty for none. Emptied by setMenu.
     std::vector<std::string> notes;
-    // A line shown below the entries (why a level did not load); emptied by setMenu.
+    // A line shown below the entries (why a level did not load), wrapped at
+    // blanks to the window's width in at most maxNoticeLines lines; emptied by setMenu.
     std::string notice;
+    static constexpr std::size_t maxNoticeLines = 4;
     // Where the level list is read from, in order: a level file found in more
     // than one is taken from the first (the working directory's before the
     // installed ones).
@@ -153,6 +155,8 @@ public:
     // a glyph to spare.
     MenuBox panelBox(int glyphSize) const;
 
+    // The notice as drawn with glyphs of glyphSize pixels: wrapped, the last line cut.
+    std::vector<std::string> noticeLines(int glyphSize) const;
     // The entry whose row holds the pointer, or -1.
     int entryAt(int x, int y) const;
     // How many entry rows fit the window (at least 1).

@@ -500,4 +500,22 @@ TEST_F(MenuTest, HelpFitsTheSmallWindowAndLeadsBack)
     EXPECT_EQ(menu.title, "MAIN MENU");
 }
 
+// A notice too long for the window wraps at its blanks, and a path without
+// blanks is cut; the panel holds every line.
+TEST_F(MenuTest, LongNoticesWrapInsideTheWindow)
+{
+    menu.notice = "Cannot watch a.xml: the level 'a.xml' has changed since this game was recorded";
+    const std::vector<std::string> lines = menu.noticeLines(16);
+    ASSERT_EQ(lines, (std::vector<std::string>{"Cannot watch a.xml: the level 'a.xml' has changed",
+                                               "since this game was recorded"}));
+    const MenuBox box = menu.panelBox(16);
+    EXPECT_LE(box.right, 800);
+    menu.notice = "Cannot load " + std::string(500, 'x');
+    const std::vector<std::string> cut = menu.noticeLines(16);
+    ASSERT_EQ(cut.size(), GameMenu::maxNoticeLines);
+    for (const std::string& line : cut)
+        EXPECT_LE(line.size(), 49u);
+    EXPECT_EQ(cut.back().substr(cut.back().size() - 3), "...");
+}
+
 } // namespace
