@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComputerSkill.h"
 #include "GameInput.h"
 
 class Snake;
@@ -21,11 +22,16 @@ struct Player {
     bool collidedLastUpdate = false;
     GameInput turnLeftKey = GameInput::TurnLeft;
     GameInput turnRightKey = GameInput::TurnRight;
+    // Steered by the game itself rather than by keys, at this skill.
+    bool computer = false;
+    ComputerSkill skill = ComputerSkill::Normal;
 
     // The snake, or null while no level is loaded.
     Snake* snake() const;
     // A new game's counters: no score, 5 lives, no timer running.
     void startGame();
+    // Lost every life: the snake has left the floor for the rest of the game.
+    bool out() const { return lives < 0; }
     // Counts the timers down by seconds, to 0 at least.
     void countDown(float seconds);
 };

@@ -217,26 +217,63 @@ bool Snake::headHitsCurve(const CurveSegment& piece) const
     return headMeets(headCircles, body);
 }
 
-bool Snake::hitsItself() const
+std::size_t Snake::firstReachablePiece() const
 {
     if (segments.size() < 3)
-        return false;
+        return segments.size();
     float sum = segments[0]->length + segments[1]->length + segments[2]->length;
     std::size_t first = 2;
     const float safe = std::numbers::pi_v<float> * radius;
     while (sum < safe) {
         ++first;
         if (first >= segments.size())
-            return false;
+            return segments.size();
         sum += segments[first]->length;
     }
-    for (std::size_t i = first; i < segments.size(); ++i) {
+    return first;
+}
+
+bool Snake::bodyMeets(const Circle (&circles)[3], std::size_t firstPiece, float goneFromBack) const
+{
+    float total = 0;
+    for (const auto& piece : segments)
+        total += piece->length;
+    float fromFront = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
         const SnakeSegment& piece = *segments[i];
-        bool hit = piece.isCurve() ? headHitsCurve(static_cast<const CurveSegment&>(piece))
-                                   : headHitsStraight(static_cast<const StraightSegment&>(piece));
+        const float frontFromBack = total - fromFront;
+        fromFront += piece.length;
+        if (i < firstPiece)
+            continue;
+        if (frontFromBack < goneFromBack)
+            break;
+        bool hit;
+        if (piece.isCurve()) {
+            Circle body = static_cast<const CurveSegment&>(piece).contactCircle();
+            body.radius = radius;
+            hit = headMeets(circles, body);
+        } else {
+            hit = headMeets(circles, static_cast<const StraightSegment&>(piece).contactShape());
+        }
         if (hit)
             return true;
     }
+    return false;
+}
+
+bool Snake::hitsItself() const
+{
+    return bodyMeets(headCircles, firstReachablePiece());
+}
+
+bool Snake::headMeetsHead(const Snake& other) const
+{
+    if (!circlesOverlap(headCircles[0], other.headCircles[0]))
+        return false;
+    for (int i = 1; i < 3; ++i)
+        for (int j = 1; j < 3; ++j)
+            if (circlesOverlap(headCircles[i], other.headCircles[j]))
+                return true;
     return false;
 }
 

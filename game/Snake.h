@@ -75,6 +75,15 @@ public:
     bool headHitsCurve(const CurveSegment& piece) const;
     // The head reaches a piece more than half a turn's length behind it.
     bool hitsItself() const;
+    // The first body piece more than half a turn's length behind the head (the
+    // number of pieces when there is none): the nearest the head can reach.
+    std::size_t firstReachablePiece() const;
+    // A head of these contact circles reaches a body piece from firstPiece on;
+    // the pieces within goneFromBack of the body's back end do not count (they
+    // will have been trimmed by the time a head gets there).
+    bool bodyMeets(const Circle (&circles)[3], std::size_t firstPiece, float goneFromBack = 0) const;
+    // The two heads touch: their bounding circles and a rear or tip circle of each overlap.
+    bool headMeetsHead(const Snake& other) const;
 
 private:
     void startTurn(bool left);
