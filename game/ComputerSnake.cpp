@@ -12,6 +12,9 @@
 namespace {
 
 constexpr float sampleStep = 0.5f;
+constexpr float arcStepDeg = 15.0f;
+// Where a planned way may turn a second time.
+constexpr float secondTurnAfter = 1.0f;
 // A turn must bring the snake this much nearer an item to be worth taking
 // over going straight on: without it a snake level with an item weaves.
 constexpr float turnMargin = 0.25f;
@@ -25,11 +28,11 @@ struct Skill {
 Skill skillOf(ComputerSkill skill)
 {
     switch (skill) {
-    case ComputerSkill::Easy: return {1.0f, 0.5f, 10};
-    case ComputerSkill::Normal: return {1.5f, 1.0f, 1};
-    case ComputerSkill::Hard: return {2.0f, 1.5f, 0};
+    case ComputerSkill::Easy: return {2.0f, 0.5f, 10};
+    case ComputerSkill::Normal: return {3.0f, 1.0f, 1};
+    case ComputerSkill::Hard: return {4.0f, 1.5f, 0};
     }
-    return {1.5f, 1.0f, 1};
+    return {3.0f, 1.0f, 1};
 }
 
 struct Way {
@@ -63,33 +66,94 @@ bool blocked(const Circle (&head)[3], const Snake& self, float travelled, const 
     return false;
 }
 
-Way follow(const Snake& self, int turn, float ahead, const ComputerSnake::Sight& sight)
+// Whether a head at p facing heading, travelled along the way, is blocked; else
+// notes how near it passes an item.
+bool stepBlocked(const Snake& self, Point2 p, float heading, float travelled, const ComputerSnake::Sight& sight,
+                 Way& way)
 {
-    Point2 at{self.position.x, self.position.z};
-    float heading = self.heading;
+    p = SnakeShape::wrap(p, sight.width, sight.depth).position;
+    Circle head[3];
+    headCirclesAt(p, heading, self.headLength(), self.radius, head);
+    if (blocked(head, self, travelled, sight))
+        return true;
+    way.clear = travelled;
+    way.nearest = std::min(way.nearest, nearestItem(p, sight));
+    return false;
+}
+
+// A head moving along a planned way, tested at every sample it passes.
+struct Walker {
+    const Snake& self;
+    const ComputerSnake::Sight& sight;
+    float ahead;
+    Point2 at;
+    float heading;
     float travelled = 0;
-    if (turn != 0) {
-        const float r = self.radius;
-        const float a = self.turningAngle * std::numbers::pi_v<float> / 180.0f;
-        const Point2 f = forwardOnFloor(heading), l = leftOnFloor(heading);
-        at.x += f.x * r * std::sin(a) + float(turn) * l.x * r * (1 - std::cos(a));
-        at.z += f.z * r * std::sin(a) + float(turn) * l.z * r * (1 - std::cos(a));
-        heading += float(turn) * self.turningAngle;
-        travelled = r * a;
-    }
-    const Point2 f = forwardOnFloor(heading);
     Way way;
-    for (float d = sampleStep; travelled + d <= ahead + 1e-4f; d += sampleStep) {
-        const Point2 p = SnakeShape::wrap({at.x + f.x * d, at.z + f.z * d}, sight.width, sight.depth).position;
-        Circle head[3];
-        headCirclesAt(p, heading, self.headLength(), self.radius, head);
-        if (blocked(head, self, travelled + d, sight))
-            return way;
-        way.clear = travelled + d;
-        way.nearest = std::min(way.nearest, nearestItem(p, sight));
+
+    bool done() const { return travelled >= ahead - 1e-4f; }
+
+    // The arc of a turn, in steps of at most arcStepDeg; false once blocked.
+    bool turn(int side)
+    {
+        if (side == 0)
+            return true;
+        const float r = self.radius;
+        const int steps = std::max(1, int(std::ceil(std::fabs(self.turningAngle) / arcStepDeg)));
+        const Point2 f = forwardOnFloor(heading), l = leftOnFloor(heading);
+        const Point2 from = at;
+        const float start = travelled;
+        for (int i = 1; i <= steps && !done(); ++i) {
+            const float deg = self.turningAngle * float(i) / float(steps);
+            const float a = deg * std::numbers::pi_v<float> / 180.0f;
+            at = {from.x + f.x * r * std::sin(a) + float(side) * l.x * r * (1 - std::cos(a)),
+                  from.z + f.z * r * std::sin(a) + float(side) * l.z * r * (1 - std::cos(a))};
+            travelled = start + r * std::fabs(a);
+            if (stepBlocked(self, at, heading + float(side) * deg, travelled, sight, way))
+                return false;
+        }
+        heading += float(side) * self.turningAngle;
+        return true;
     }
-    way.clear = ahead;
-    return way;
+
+    // Straight on for length (up to the look-ahead); false once blocked.
+    bool straight(float length)
+    {
+        const Point2 f = forwardOnFloor(heading);
+        const Point2 from = at;
+        const float start = travelled;
+        for (float d = sampleStep; d <= length + 1e-4f && !done(); d += sampleStep) {
+            at = {from.x + f.x * d, from.z + f.z * d};
+            travelled = start + d;
+            if (stepBlocked(self, at, heading, travelled, sight, way))
+                return false;
+        }
+        return true;
+    }
+};
+
+// The way of a first turn (or none), straight on for a while, a second turn
+// (or none) and straight on to the end of the look-ahead.
+Way follow(const Snake& self, int first, int second, float ahead, const ComputerSnake::Sight& sight)
+{
+    Walker w{self, sight, ahead, {self.position.x, self.position.z}, self.heading, 0, Way{}};
+    if (w.turn(first) && w.straight(secondTurnAfter) && w.turn(second) && w.straight(ahead)) {
+        w.way.clear = ahead;
+    }
+    return w.way;
+}
+
+// The best of the ways that begin with the first turn: a way is as clear as
+// its clearest continuation, as its nearest passage to an item.
+Way bestWay(const Snake& self, int first, float ahead, const ComputerSnake::Sight& sight)
+{
+    Way best;
+    for (int second : {0, 1, -1}) {
+        const Way w = follow(self, first, second, ahead, sight);
+        if (w.clear > best.clear + 1e-4f || (std::fabs(w.clear - best.clear) <= 1e-4f && w.nearest < best.nearest))
+            best = w;
+    }
+    return best;
 }
 
 } // namespace
@@ -111,7 +175,8 @@ ComputerSnake::Turn ComputerSnake::decide(const Snake& self, ComputerSkill skill
         return turns[(draw / 1000) % 3];
 
     const float ahead = lookAhead(self.velocity, skill);
-    const Way ways[3] = {follow(self, 0, ahead, sight), follow(self, 1, ahead, sight), follow(self, -1, ahead, sight)};
+    const Way ways[3] = {bestWay(self, 0, ahead, sight), bestWay(self, 1, ahead, sight),
+                         bestWay(self, -1, ahead, sight)};
     int best = 0;
     for (int i = 1; i < 3; ++i) {
         const Way& w = ways[i];

@@ -43,6 +43,8 @@ constexpr int placementAttempts = 10000;
 // 10,000 draws would take long, fewer are made, down to this many.
 constexpr int fewestPlacementAttempts = 100;
 constexpr long placementWork = 100000;
+// How far ahead of a snake's start the floor is free of walls, when the level lets it be.
+constexpr float freeAhead = 3.0f;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 float randomFraction(RandomGenerator& random)
@@ -247,12 +249,17 @@ void GameLevel::arrangeStarts()
                                   [&](const StartPlaces::Place& place) {
                                       if (std::fabs(place.x) > halfW || std::fabs(place.z) > halfH)
                                           return true;
-                                      Circle head[3];
-                                      headCirclesAt({place.x, place.z}, place.heading, headLength, Snake::tubeRadius,
-                                                    head);
-                                      return std::any_of(wallShapes.begin(), wallShapes.end(), [&](const CrossShape& w) {
-                                          return headMeets(head, w);
-                                      });
+                                      // A start facing a wall a moment ahead is no fair start.
+                                      const Point2 ahead = forwardOnFloor(place.heading);
+                                      for (float d = 0; d <= freeAhead; d += 0.5f) {
+                                          Circle head[3];
+                                          headCirclesAt({place.x + ahead.x * d, place.z + ahead.z * d}, place.heading,
+                                                        headLength, Snake::tubeRadius, head);
+                                          for (const CrossShape& w : wallShapes)
+                                              if (headMeets(head, w))
+                                                  return true;
+                                      }
+                                      return false;
                                   });
 }
 

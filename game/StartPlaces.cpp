@@ -2,7 +2,9 @@
 
 #include "Contact.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -33,12 +35,22 @@ std::vector<StartPlaces::Place> StartPlaces::arrange(Place levelStart, int count
         const Place base = turned(levelStart, 360.0f * float(i) / float(count));
         Place chosen = base;
         const Point2 side = leftOnFloor(base.heading);
-        for (int k = 0; k <= sidewaysTries; ++k) {
-            const float shift = minimumSpacing * float((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
-            const Place candidate{base.x + side.x * shift, base.z + side.z * shift, base.heading};
-            if (!crowded(candidate, places) && !blocked(candidate)) {
-                chosen = candidate;
-                break;
+        const Point2 ahead = forwardOnFloor(base.heading);
+        bool found = false;
+        for (int ring = 0; ring <= rings && !found; ++ring) {
+            // Sideways first, then along the heading, then both: the nearest places of each ring in a fixed order.
+            for (int a = -ring; a <= ring && !found; ++a) {
+                for (int b = -ring; b <= ring && !found; ++b) {
+                    if (std::max(std::abs(a), std::abs(b)) != ring)
+                        continue;
+                    const float across = minimumSpacing * float(a), along = minimumSpacing * float(b);
+                    const Place candidate{base.x + side.x * across + ahead.x * along,
+                                          base.z + side.z * across + ahead.z * along, base.heading};
+                    if (!crowded(candidate, places) && !blocked(candidate)) {
+                        chosen = candidate;
+                        found = true;
+                    }
+                }
             }
         }
         places.push_back(chosen);

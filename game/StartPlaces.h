@@ -8,9 +8,9 @@
 // its share of a full turn, so that no snake starts nearer the walls or the
 // items than another by the rule itself. A turned start that is blocked, or
 // lies within minimumSpacing of an earlier start (a start at the centre turns
-// onto itself), is moved sideways in steps of minimumSpacing, alternately to
-// its left and right, to the first place that is neither; when none is found
-// within the floor it keeps the turned place. The result depends on the
+// onto itself), moves to the nearest place that is neither on a grid of
+// minimumSpacing across and along its heading (rings of growing size, each in
+// a fixed order); when none is found it keeps the turned place. The result depends on the
 // arguments alone.
 namespace StartPlaces {
 
@@ -19,7 +19,7 @@ struct Place {
 };
 
 inline constexpr float minimumSpacing = 3.0f;
-inline constexpr int sidewaysTries = 24;
+inline constexpr int rings = 8;
 
 // count places (at least one); blocked says a place is in a wall or off the floor.
 std::vector<Place> arrange(Place levelStart, int count, const std::function<bool(const Place&)>& blocked);
