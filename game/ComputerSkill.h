@@ -3,6 +3,9 @@
 #include <optional>
 #include <string_view>
 
+// The most computer snakes a game has.
+inline constexpr int maxComputers = 5;
+
 // How well a computer snake plays.
 enum class ComputerSkill { Easy, Normal, Hard };
 

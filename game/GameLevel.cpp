@@ -307,6 +307,16 @@ void GameLevel::setPlayers(int people, int computers, ComputerSkill skill)
     started = false;
 }
 
+int GameLevel::peopleCount() const
+{
+    return int(std::count_if(players.begin(), players.end(), [](const Player& p) { return !p.computer; }));
+}
+
+ComputerSkill GameLevel::computerSkill() const
+{
+    return !players.empty() && players.back().computer ? players.back().skill : ComputerSkill::Normal;
+}
+
 bool GameLevel::over() const
 {
     return !players.empty() &&

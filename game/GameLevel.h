@@ -52,7 +52,6 @@ public:
     std::unique_ptr<LevelLoader> loader;
     // What render keeps of the level between frames; forgotten with the level.
     StillScene stillScene;
-    static constexpr int maxComputers = 5;
     // Every player of the game: the people first, then the computer snakes
     // (setPlayers). Their snake nodes are owned by the scene tree (after the
     // level file's children, before the normal items).
@@ -164,6 +163,10 @@ public:
     void setPlayers(int people, int computers, ComputerSkill skill);
     // One person and no computer snake: the game as it has always been.
     bool solo() const { return players.size() == 1; }
+    int peopleCount() const;
+    int computerCount() const { return int(players.size()) - peopleCount(); }
+    // The computer snakes' skill (Normal when there are none).
+    ComputerSkill computerSkill() const;
     // Where the snake of each player starts on the loaded level, in the order of players.
     const std::vector<StartPlaces::Place>& startPlaces() const { return starts; }
     // The game is lost: no person has a life left (computer snakes do not keep it going).

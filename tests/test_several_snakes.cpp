@@ -2,7 +2,11 @@
 #include "Contact.h"
 #include "GameLevel.h"
 #include "Item.h"
+#include "GameStateText.h"
 #include "LevelGroupNode.h"
+#include "Replay.h"
+#include "ReplayPlayer.h"
+#include "ReplayRecorder.h"
 #include "LevelLoader.h"
 #include "Snake.h"
 #include "SnakeNode.h"
@@ -206,4 +210,89 @@ TEST(ComputerSnakes, SameSeedSameGame)
     };
     EXPECT_EQ(play(5), play(5));
     EXPECT_NE(play(5), play(6));
+}
+
+// A game of two people and two computer snakes, recorded, written, read and
+// played on a fresh game, ends the same for every snake; the file says who played.
+TEST(SeveralSnakesReplay, TwoPeopleAndComputersRoundTrip)
+{
+    const std::string level = (sourceDir / "Levels/level3_courtyard.xml").string();
+    GameLevel game(false);
+    game.skippedText = nullptr;
+    game.warnings = nullptr;
+    ASSERT_TRUE(game.loadLevel(level));
+    game.setPlayers(2, 2, ComputerSkill::Hard);
+    ReplayRecorder recorder;
+    recorder.newGame(game);
+    auto key = [&](GameInput k) {
+        recorder.key(k);
+        game.input(k);
+    };
+    key(GameInput::Start);
+    for (int frame = 0; frame < 4000 && !game.over(); ++frame) {
+        if (game.paused)
+            key(GameInput::Start);
+        if (frame % 37 == 5)
+            key(frame % 2 ? GameInput::TurnLeft : GameInput::TurnRight2);
+        if (frame % 53 == 9)
+            key(frame % 2 ? GameInput::TurnLeft2 : GameInput::TurnRight);
+        const int ms = 15 + frame % 7;
+        recorder.frame(ms, true);
+        game.runFrame(ms);
+    }
+    const std::string ended = gameStateText(game, game.clockMs);
+    const std::string text = recorder.finish(game, Replay::Ending::Quit).text();
+    EXPECT_EQ(text.rfind("coilrun-replay 2\n", 0), 0u);
+    EXPECT_NE(text.find("\nplayers 2 computers 2 hard\n"), std::string::npos);
+    EXPECT_NE(text.find(" left 2\n"), std::string::npos);
+    EXPECT_NE(text.find("\nsnake 4 score="), std::string::npos);
+
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+    EXPECT_EQ(replay.text(), text);
+    GameLevel again(false);
+    again.skippedText = nullptr;
+    again.warnings = nullptr;
+    ASSERT_TRUE(again.loadLevel(level));
+    ReplayPlayer player(std::move(replay));
+    ASSERT_TRUE(player.start(again, error)) << error;
+    player.playToEnd();
+    EXPECT_TRUE(player.reproduced());
+    EXPECT_EQ(gameStateText(again, again.clockMs), ended);
+}
+
+// The second format's lines are checked as closely as the first's.
+TEST(SeveralSnakesReplay, RefusesWhatDoesNotFitWhoPlayed)
+{
+    const std::string head = "coilrun-replay 2\nlevel x.xml\nlevel-hash 0000000000000001\nseed 1\nclock 0\n";
+    const std::string frames = "frames 20*10\n";
+    const std::string good = head + "players 2 computers 1 easy\n" + frames + "key 3 left 2\n" +
+                             "snake 2 score=0 lives=5\nsnake 3 score=10 lives=4\n" +
+                             "result score=0 lives=5 ended=quit\nend\n";
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(good, replay, error)) << error;
+    EXPECT_EQ(replay.keys.front().key, GameInput::TurnLeft2);
+    EXPECT_EQ(replay.others.size(), 2u);
+    const struct {
+        const char* what;
+        std::string text;
+    } bad[] = {
+        {"no players line", head + frames + "result score=0 lives=5 ended=quit\nend\n"},
+        {"five people", head + "players 5 computers 0 easy\n" + frames + "result score=0 lives=5 ended=quit\nend\n"},
+        {"an unknown skill", head + "players 1 computers 1 clever\n" + frames + "snake 2 score=0 lives=5\n" +
+                                 "result score=0 lives=5 ended=quit\nend\n"},
+        {"a key of a person who does not play", head + "players 1 computers 1 easy\n" + frames + "key 3 left 2\n" +
+                                                    "snake 2 score=0 lives=5\nresult score=0 lives=5 ended=quit\nend\n"},
+        {"a snake missing its result", head + "players 2 computers 1 easy\n" + frames + "snake 2 score=0 lives=5\n" +
+                                           "result score=0 lives=5 ended=quit\nend\n"},
+        {"snakes out of order", head + "players 2 computers 1 easy\n" + frames + "snake 3 score=0 lives=5\n" +
+                                    "snake 2 score=0 lives=5\nresult score=0 lives=5 ended=quit\nend\n"},
+        {"a second person's key in the first format",
+         "coilrun-replay 1\nlevel x.xml\nlevel-hash 0000000000000001\nseed 1\nclock 0\n" + frames +
+             "key 3 left 2\nresult score=0 lives=5 ended=quit\nend\n"},
+    };
+    for (const auto& c : bad)
+        EXPECT_FALSE(Replay::parse(c.text, replay, error)) << c.what;
 }

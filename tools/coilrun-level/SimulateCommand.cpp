@@ -124,7 +124,7 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
             std::string skillWord, extra;
             args >> count;
             const bool people = command == "players";
-            if (!args || count < (people ? 1 : 0) || count > (people ? maxPeople : GameLevel::maxComputers))
+            if (!args || count < (people ? 1 : 0) || count > (people ? maxPeople : maxComputers))
                 return failScript(lineNumber, people ? "players needs a number of people from 1 to 4"
                                                      : "computers needs a number from 0 to 5 and a skill");
             if (!people)
