@@ -308,7 +308,8 @@ private:
             person = (name - 1) / 2 + 1;
         if (name < 0 || person > out_.people || !wholeNumber(w[1], 0LL, frameCount_, press.frame))
             return fail(error, "a key needs the frame it came after (0 to " + std::to_string(frameCount_) +
-                                   ") and space, left or right (and the number of a person who plays)");
+                                   ") and space, left or right" +
+                                   (version_ >= 2 ? " (and the number of a person who plays)" : ""));
         if (!out_.keys.empty() && press.frame < out_.keys.back().frame)
             return fail(error, "keys out of order");
         press.key = keyInputs[name];
