@@ -2,6 +2,7 @@
 
 #include "RandomGenerator.h"
 #include "Snake.h"
+#include "SnakeSegment.h"
 #include "SnakeShape.h"
 
 #include <algorithm>
@@ -48,12 +49,63 @@ float nearestItem(Point2 p, const ComputerSnake::Sight& sight)
     return best;
 }
 
-bool blocked(const Circle (&head)[3], const Snake& self, float travelled, const ComputerSnake::Sight& sight)
+// What a look-ahead tests, with a box around each shape, so that the exact
+// tests run only for the few shapes near a sampled head.
+struct Box {
+    float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max();
+    float minZ = std::numeric_limits<float>::max(), maxZ = -std::numeric_limits<float>::max();
+
+    void add(Point2 p, float margin)
+    {
+        minX = std::min(minX, p.x - margin);
+        maxX = std::max(maxX, p.x + margin);
+        minZ = std::min(minZ, p.z - margin);
+        maxZ = std::max(maxZ, p.z + margin);
+    }
+    bool reaches(const Circle& c) const
+    {
+        return c.centre.x + c.radius >= minX && c.centre.x - c.radius <= maxX && c.centre.z + c.radius >= minZ &&
+               c.centre.z - c.radius <= maxZ;
+    }
+};
+
+struct Scene {
+    const ComputerSnake::Sight& sight;
+    std::vector<Box> walls;
+    std::vector<Box> snakes;
+
+    explicit Scene(const ComputerSnake::Sight& seen) : sight(seen)
+    {
+        for (const CrossShape& w : sight.walls) {
+            Box box;
+            const float margin = std::max(w.longHalfWidth, w.crossHalfWidth) + 0.01f;
+            for (Point2 p : {w.longA, w.longB, w.crossA, w.crossB})
+                box.add(p, margin);
+            walls.push_back(box);
+        }
+        for (const Snake* s : sight.snakes) {
+            Box box;
+            const float margin = s->headLength() + s->radius + 0.01f;
+            box.add({s->position.x, s->position.z}, margin);
+            for (const auto& piece : s->segments)
+                box.add({piece->frontPosition.x, piece->frontPosition.z}, margin);
+            const Vec3 tail = s->tailPosition();
+            box.add({tail.x, tail.z}, margin);
+            snakes.push_back(box);
+        }
+    }
+};
+
+bool blocked(const Circle (&head)[3], const Snake& self, float travelled, const Scene& scene)
 {
-    for (const CrossShape& wall : sight.walls)
-        if (headMeets(head, wall))
+    const ComputerSnake::Sight& sight = scene.sight;
+    for (std::size_t i = 0; i < sight.walls.size(); ++i)
+        if (scene.walls[i].reaches(head[0]) && headMeets(head, sight.walls[i]))
             return true;
-    for (const Snake* other : sight.snakes) {
+    for (std::size_t i = 0; i < sight.snakes.size(); ++i) {
+        const Snake* other = sight.snakes[i];
+        if (!scene.snakes[i].reaches(head[0]))
+            continue;
         if (other == &self) {
             // Far enough along, the head can come back to the pieces right behind it.
             const std::size_t first = travelled > 2 * self.headLength() ? 0 : self.firstReachablePiece();
@@ -68,23 +120,23 @@ bool blocked(const Circle (&head)[3], const Snake& self, float travelled, const 
 
 // Whether a head at p facing heading, travelled along the way, is blocked; else
 // notes how near it passes an item.
-bool stepBlocked(const Snake& self, Point2 p, float heading, float travelled, const ComputerSnake::Sight& sight,
+bool stepBlocked(const Snake& self, Point2 p, float heading, float travelled, const Scene& sight,
                  Way& way)
 {
-    p = SnakeShape::wrap(p, sight.width, sight.depth).position;
+    p = SnakeShape::wrap(p, sight.sight.width, sight.sight.depth).position;
     Circle head[3];
     headCirclesAt(p, heading, self.headLength(), self.radius, head);
     if (blocked(head, self, travelled, sight))
         return true;
     way.clear = travelled;
-    way.nearest = std::min(way.nearest, nearestItem(p, sight));
+    way.nearest = std::min(way.nearest, nearestItem(p, sight.sight));
     return false;
 }
 
 // A head moving along a planned way, tested at every sample it passes.
 struct Walker {
     const Snake& self;
-    const ComputerSnake::Sight& sight;
+    const Scene& sight;
     float ahead;
     Point2 at;
     float heading;
@@ -134,7 +186,7 @@ struct Walker {
 
 // The way of a first turn (or none), straight on for a while, a second turn
 // (or none) and straight on to the end of the look-ahead.
-Way follow(const Snake& self, int first, int second, float ahead, const ComputerSnake::Sight& sight)
+Way follow(const Snake& self, int first, int second, float ahead, const Scene& sight)
 {
     Walker w{self, sight, ahead, {self.position.x, self.position.z}, self.heading, 0, Way{}};
     if (w.turn(first) && w.straight(secondTurnAfter) && w.turn(second) && w.straight(ahead)) {
@@ -145,7 +197,7 @@ Way follow(const Snake& self, int first, int second, float ahead, const Computer
 
 // The best of the ways that begin with the first turn: a way is as clear as
 // its clearest continuation, as its nearest passage to an item.
-Way bestWay(const Snake& self, int first, float ahead, const ComputerSnake::Sight& sight)
+Way bestWay(const Snake& self, int first, float ahead, const Scene& sight)
 {
     Way best;
     for (int second : {0, 1, -1}) {
@@ -175,8 +227,9 @@ ComputerSnake::Turn ComputerSnake::decide(const Snake& self, ComputerSkill skill
         return turns[(draw / 1000) % 3];
 
     const float ahead = lookAhead(self.velocity, skill);
-    const Way ways[3] = {bestWay(self, 0, ahead, sight), bestWay(self, 1, ahead, sight),
-                         bestWay(self, -1, ahead, sight)};
+    const Scene scene(sight);
+    const Way ways[3] = {bestWay(self, 0, ahead, scene), bestWay(self, 1, ahead, scene),
+                         bestWay(self, -1, ahead, scene)};
     int best = 0;
     for (int i = 1; i < 3; ++i) {
         const Way& w = ways[i];

@@ -138,6 +138,9 @@ public:
     // A frame of elapsedMs run as the fixed steps of FrameSteps::split; stops
     // early once a step pauses the game or ends it. Returns the steps run.
     int advanceFrame(int elapsedMs);
+    // Each computer snake on the floor starts the turn it decides on for the
+    // coming step (update does this before moving the snakes).
+    void steerComputers();
     // Counts every player's timers down by the clock's advance since the
     // previous count, to 0 at least.
     void countDownTimers();
@@ -211,7 +214,6 @@ private:
     void arrangeStarts();
     // Replaces the players' snake nodes in the level group by new ones at their starts.
     void placeSnakes();
-    void steerComputers();
     void loseLife(Player& player);
     void recordGameOver();
     void playSound(GameSound effect) const;
