@@ -282,8 +282,13 @@ void GameLevel::placeSnakes()
                                                 start.length, start.velocity);
         player.snakeNode = node.get();
         children.insert(children.begin() + std::ptrdiff_t(at + i), std::move(node));
-        const Snake& s = player.snakeNode->snake;
+        Snake& s = player.snakeNode->snake;
         player.minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
+        if (!solo()) {
+            const PlayerColour colour = playerColour(i);
+            s.tint = {colour.r, colour.g, colour.b};
+            s.mark = int(i) + 1;
+        }
     }
 }
 

@@ -3,8 +3,17 @@
 #include "ComputerSkill.h"
 #include "GameInput.h"
 
+#include <cstddef>
+
 class Snake;
 class SnakeNode;
+
+// The colour of the snake and the score of the player at index in a game of
+// several (the first keeps the snake's own skin).
+struct PlayerColour {
+    float r, g, b;
+};
+PlayerColour playerColour(std::size_t index);
 
 // What belongs to one snake of a game: the snake, its score and lives, its
 // timers and the keys that steer it. The level and what the players share

@@ -280,7 +280,7 @@ bool Snake::headMeetsHead(const Snake& other) const
 void Snake::draw(float alpha) const
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glColor4f(1, 1, 1, alpha);
+    glColor4f(tint.x, tint.y, tint.z, alpha);
     if (alpha < 1) {
         // The head and tail set their own colour: the material must not follow it.
         const GLfloat material[4] = {1, 1, 1, alpha};
@@ -310,6 +310,22 @@ void Snake::draw(float alpha) const
     head->draw();
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
+    if (mark > 0) {
+        // The dots stand on the head's middle, across the heading, lit by nothing.
+        glPushAttrib(GL_LIGHTING_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glPointSize(7);
+        glColor4f(1, 1, 1, alpha);
+        const Vec3 middle = position + forwardOf(heading) * (headLength() * 0.5f);
+        const Vec3 across = leftOf(heading);
+        glBegin(GL_POINTS);
+        for (int i = 0; i < mark; ++i) {
+            const Vec3 dot = middle + across * (0.45f * (float(i) - float(mark - 1) * 0.5f));
+            glVertex3f(dot.x, dot.y + 4 * radius, dot.z);
+        }
+        glEnd();
+        glPopAttrib();
+    }
 
     bindSkin(skinTexture);
     glMatrixMode(GL_TEXTURE);

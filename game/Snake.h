@@ -42,6 +42,11 @@ public:
     Vec3 position;
     Vec3 velocityVector;
 
+    // What tells this snake from others on the floor: the colour its skin is
+    // tinted with, and a row of that many dots above its head (0: none).
+    Vec3 tint{1, 1, 1};
+    int mark = 0;
+
     // The skin textures of all snakes, set once by the program that draws them.
     static GLuint skinTexture;
     static GLuint headTexture;

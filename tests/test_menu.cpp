@@ -119,8 +119,9 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
     };
     const Case cases[] = {
         {x0 + 1, 41, 0},  {x0 + 1, 60, 0},  {x0 + 1, 61, 1},  {x0 + 1, 81, 1},  {x0 + 1, 82, 2},
-        {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, -1},
-        {x0 + 95, 110, 3}, {x0 + 96, 110, -1}, // "Quit" is 6 glyphs of 16 pixels wide
+        {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, 4},
+        {x0 + 1, 144, 4}, {x0 + 1, 145, -1},
+        {x0 + 95, 130, 4}, {x0 + 96, 130, -1}, // "Quit" is 6 glyphs of 16 pixels wide
     };
     for (const Case& c : cases)
         EXPECT_EQ(menu.entryAt(c.x, c.y), c.entry) << c.x - x0 << ", " << c.y;
@@ -129,11 +130,11 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
 TEST_F(MenuTest, ClickActivatesTheEntryTheHoverSelected)
 {
     const int x0 = 800 / 2 - 60;
-    menu.onMouseMove(x0 + 10, 110); // over Quit
+    menu.onMouseMove(x0 + 10, 130); // over Quit
     EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         menu.input(MenuInput::Up);
-    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 110);
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 130);
     EXPECT_EQ(host.newGames, 1); // the click ran the current entry, New Game
     EXPECT_EQ(host.quits, 0);
 
@@ -288,7 +289,7 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
     EXPECT_EQ(main.left, x0 - 8);
     EXPECT_EQ(main.right, x0 + glyph * 13 + 8); // "- Resume Game"
     EXPECT_EQ(main.top, 600 - 30 + glyph + 8);
-    EXPECT_EQ(main.bottom, 600 - 21 * 3 - 60 - 8); // "Quit", the fourth row
+    EXPECT_EQ(main.bottom, 600 - 21 * 4 - 60 - 8); // "Quit", the fifth row
 
     menu.currentEntry = 1;
     menu.activate();

@@ -85,7 +85,20 @@ void saveRecordedGame(Replay::Ending ending)
 class GlutMenuHost : public MenuHost {
 public:
     bool gameStarted() const override { return gameLevel->started; }
-    void newGame() override { replays->newGame(); }
+    void newGame() override
+    {
+        if (gameLevel->peopleCount() != choices.people || gameLevel->computerCount() != choices.computers ||
+            gameLevel->computerSkill() != choices.skill)
+            gameLevel->setPlayers(choices.people, choices.computers, choices.skill);
+        replays->newGame();
+    }
+    void choosePlayers(int people, int computers, ComputerSkill skill) override
+    {
+        choices.people = people;
+        choices.computers = computers;
+        choices.skill = skill;
+        rememberChoices();
+    }
     std::string loadLevel(const std::string& path) override
     {
         if (gameLevel->loadLevel(path)) {
@@ -424,6 +437,9 @@ void startUp()
         std::exit(1);
     }
     menu = std::make_unique<GameMenu>(menuHost);
+    menu->people = choices.people;
+    menu->computers = choices.computers;
+    menu->skill = choices.skill;
     // The working directory's levels first, then the installed ones: an empty
     // or missing ../Levels hides none of them.
     menu->levelsDirectories = {"../Levels/"};
@@ -466,6 +482,10 @@ void printHelp()
                 "  F4                full screen on/off      m       sound off/on\n"
                 "  G                 the best run's ghost on/off\n"
                 "  q                 quit at once\n"
+                "With several people (Players in the menu), player 1 keeps the arrows:\n"
+                "  Z X               player 2 turns left / right\n"
+                "  K L               player 3 turns left / right\n"
+                "  4 6               player 4 turns left / right (number row or keypad)\n"
                 "In the menu:\n"
                 "  Arrow Up/Down     choose an entry         Return  take it\n"
                 "  mouse             point at an entry and click it\n"
