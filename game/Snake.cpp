@@ -281,11 +281,14 @@ void Snake::draw(float alpha) const
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glColor4f(tint.x, tint.y, tint.z, alpha);
-    if (alpha < 1) {
+    const bool tinted = tint.x != 1 || tint.y != 1 || tint.z != 1;
+    if (alpha < 1 || tinted) {
         // The head and tail set their own colour: the material must not follow it.
-        const GLfloat material[4] = {1, 1, 1, alpha};
+        const GLfloat material[4] = {tint.x, tint.y, tint.z, alpha};
         glDisable(GL_COLOR_MATERIAL);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+    }
+    if (alpha < 1) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
