@@ -10,6 +10,7 @@
 #include "SceneWalk.h"
 #include "Snake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -125,6 +126,10 @@ std::string play(GameLevel& game, std::string_view input, const std::string& scr
     std::remove(scratchPath.c_str());
     if (!loaded)
         return {};
+    // The fewest draws the game itself ever gives a placement: on a crowded
+    // floor each eaten item would otherwise make thousands, and half of every
+    // run went there without reaching code that a hundred draws do not reach.
+    game.placementDraws = std::min(game.placementDraws, GameLevel::fewestPlacementDraws);
     game.newGame();
     game.input(GameInput::Start);
 

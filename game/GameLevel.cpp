@@ -41,7 +41,6 @@ namespace {
 constexpr int placementAttempts = 10000;
 // Each draw of a placement tests the whole level group: on levels so large that
 // 10,000 draws would take long, fewer are made, down to this many.
-constexpr int fewestPlacementAttempts = 100;
 constexpr long placementWork = 100000;
 // How far ahead of a snake's start the floor is free of walls, when the level lets it be.
 constexpr float freeAhead = 3.0f;
@@ -92,7 +91,7 @@ std::vector<Item*> GameLevel::items() const
 
 float GameLevel::now() const
 {
-    return float(clockMs) * 0.001f;
+    return float(playClockMs) * 0.001f;
 }
 
 bool GameLevel::failLoad(const std::string& reason, bool missing)
@@ -186,7 +185,7 @@ bool GameLevel::loadLevel(const std::string& path)
         ++levelNodes;
         return WalkNext::Continue;
     });
-    placementDraws = int(std::clamp(placementWork / std::max(levelNodes, 1L), long(fewestPlacementAttempts),
+    placementDraws = int(std::clamp(placementWork / std::max(levelNodes, 1L), long(fewestPlacementDraws),
                                     long(placementAttempts)));
     int draws = placementDraws;
     for (int i = 0; i < normalItems; ++i) {
@@ -370,6 +369,9 @@ void GameLevel::newGame()
         player.startGame();
     levelBest = -1;
     newBest = false;
+    tableRank = -1;
+    goalReached = false;
+    goalStartScore = 0;
     paused = true;
     message = messageStart;
     started = true;
@@ -383,6 +385,12 @@ void GameLevel::update(int elapsedMs)
         started = false;
         if (showMenu)
             showMenu();
+        return;
+    }
+    if (goalReached) {
+        started = false;
+        if (levelDone)
+            levelDone();
         return;
     }
     if (!loader)
@@ -409,6 +417,17 @@ void GameLevel::update(int elapsedMs)
     for (Player& player : players)
         if (player.snakeNode && !player.out() && player.collidedLastUpdate)
             loseLife(player);
+    if (goalsCount && !paused && loader && loader->gameSettings->hasGoal() && !players.empty()) {
+        const GameSettingsNode& goal = *loader->gameSettings;
+        const Player& first = players.front();
+        if ((goal.GoalItems > 0 && first.eaten >= goal.GoalItems) ||
+            (goal.GoalScore > 0 && first.score - goalStartScore >= goal.GoalScore)) {
+            goalReached = true;
+            paused = true;
+            message = messageLevelDone;
+            playSound(GameSound::ExtraLife);
+        }
+    }
 }
 
 void GameLevel::loseLife(Player& player)
@@ -457,6 +476,8 @@ void GameLevel::steerComputers()
 
 int GameLevel::runFrame(int elapsedMs, bool rulesRun)
 {
+    if (!clocksStopInPause || framePlays(rulesRun))
+        playClockMs += elapsedMs;
     clockMs += elapsedMs;
     const int steps = rulesRun ? advanceFrame(elapsedMs) : 0;
     countDownTimers();
@@ -486,21 +507,22 @@ void GameLevel::recordGameOver()
         if (!player.computer)
             score = std::max(score, player.score);
     // Scores made against others are not comparable with solo ones: they keep a table of their own.
-    const std::string key = solo() ? levelName : levelName + " players";
-    BestScores::Result result = bestScores->record(key, score);
+    const std::string table = scoreTable.empty() ? levelName : scoreTable;
+    BestScores::Result result = bestScores->record(solo() ? table : table + " players", score);
     newBest = result.newBest;
+    tableRank = result.rank;
     levelBest = std::max(result.previous, score);
-    if (newBest && !result.saved && warnings)
+    if (result.rank >= 0 && !result.saved && warnings)
         std::fprintf(warnings, "Warning: the best score could not be saved in %s: %s\n",
                      bestScores->file().string().c_str(), result.saveError.c_str());
 }
 
 void GameLevel::countDownTimers()
 {
-    const float seconds = float(clockMs - lastCountDownMs) * 0.001f;
+    const float seconds = float(playClockMs - lastCountDownMs) * 0.001f;
     for (Player& player : players)
         player.countDown(seconds);
-    lastCountDownMs = clockMs;
+    lastCountDownMs = playClockMs;
 }
 
 void GameLevel::render()

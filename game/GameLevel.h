@@ -40,6 +40,7 @@ public:
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
     static constexpr const char* messageGameOver = "...GAME OVER";
+    static constexpr const char* messageLevelDone = "LEVEL COMPLETE! - PRESS SPACE TO GO ON";
 
     // Slot 0 is the fallback; slots 1..textureCount the level's textures.
     GLuint textures[maxTextures + 1] = {};
@@ -61,8 +62,10 @@ public:
     bool paused = false;
     std::string message;
     // Draws a placement may make: 10,000, fewer on a level so large that each
-    // draw, which tests the whole level group, would make that many too slow.
+    // draw, which tests the whole level group, would make that many too slow,
+    // but never fewer than fewestPlacementDraws.
     int placementDraws = 10000;
+    static constexpr int fewestPlacementDraws = 100;
     float cameraAngleX = 0;
     float cameraAngleY = 0;
 
@@ -72,16 +75,37 @@ public:
     // (0 when they could not be read again after loading): what a recorded game names.
     std::string levelPath;
     std::uint64_t levelHash = 0;
-    // Where a finished game's score is recorded (null: nowhere).
+    // Where a finished game's score is recorded (null: nowhere), and in which
+    // table (empty: the level's, named levelName).
     BestScores* bestScores = nullptr;
+    std::string scoreTable;
+    // The level's goal counts (a campaign plays it): once the first player
+    // has eaten GoalItems normal items, or made GoalScore points since
+    // goalStartScore, the game pauses with messageLevelDone, and the step after
+    // Space ends it (started false) and calls levelDone.
+    bool goalsCount = false;
+    int goalStartScore = 0;
+    bool goalReached = false;
+    std::function<void()> levelDone;
     // After a game over: the level's best, this game included (-1: none kept),
-    // and whether this game set it.
+    // whether this game set it, and its row in the level's high-score table
+    // (-1: it did not make the table).
     int levelBest = -1;
     bool newBest = false;
+    int tableRank = -1;
 
     // The game clock in milliseconds: every frame moves it on by the frame's
     // time (runFrame), and a recorded game played back sets where it starts.
+    // The level's animations follow it.
     int clockMs = 0;
+    // The clock of what limits the player (the no-growth time, the special
+    // items' times to live and to respawn): it moves only with frames in which
+    // the game plays, and stands still while it is paused, behind the menu or
+    // waiting for Space.
+    int playClockMs = 0;
+    // Games recorded before the play clock ran it with the game clock, pauses
+    // included; a recorded game of that kind plays back with this false.
+    bool clocksStopInPause = true;
     // The game's own generator: placements draw from it, and a recorded game
     // starts it from the state it began with. No other game shares it.
     RandomGenerator random;
@@ -127,10 +151,14 @@ public:
     // every player's counters new, paused with the start message. Does nothing
     // without a level.
     void newGame();
+    // Whether a frame of the rules (rulesRun: not behind the menu) plays the
+    // game: one has started and is neither paused nor over.
+    bool framePlays(bool rulesRun) const { return rulesRun && started && !paused && !over(); }
     // One frame of the game, the one order every driver of the rules follows:
-    // the clock moves on by elapsedMs; when the rules run (not behind the
-    // menu), the frame's fixed steps (advanceFrame); then the timers count
-    // down by the clock's advance. Returns the steps run.
+    // the clock moves on by elapsedMs, and the play clock with it when the
+    // frame plays; when the rules run (not behind the menu), the frame's fixed
+    // steps (advanceFrame); then the timers count down by the play clock's
+    // advance. Returns the steps run.
     int runFrame(int elapsedMs, bool rulesRun = true);
     // One game step of elapsedMs for every player: move, wrap, contact pass,
     // and the loss of a life.
@@ -141,7 +169,7 @@ public:
     // Each computer snake on the floor starts the turn it decides on for the
     // coming step (update does this before moving the snakes).
     void steerComputers();
-    // Counts every player's timers down by the clock's advance since the
+    // Counts every player's timers down by the play clock's advance since the
     // previous count, to 0 at least.
     void countDownTimers();
     // Draws the scene at the clock's time.
@@ -174,7 +202,7 @@ public:
     const std::vector<StartPlaces::Place>& startPlaces() const { return starts; }
     // The game is lost: no person has a life left (computer snakes do not keep it going).
     bool over() const;
-    // Clock reading in seconds, the items' time.
+    // Play clock reading in seconds, the items' time.
     float now() const;
 
     // Draws positions wholly on the floor until the item lies clear of walls, other items

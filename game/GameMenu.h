@@ -32,6 +32,18 @@ public:
     virtual int bestScore(const std::string&) const { return -1; }
     // The menu's moves and choices make a sound.
     virtual void playSound(GameSound) {}
+    // Starts (or continues) the shipped campaign; returns why it could not
+    // (empty on success, the game then waits for Space).
+    virtual std::string playCampaign() { return "no campaign"; }
+    // The rows of the high-score table of that name as shown, best first
+    // (none: empty): the rank and score as the row's note, then its text.
+    struct ScoreRow {
+        std::string note;
+        std::string text;
+    };
+    virtual std::vector<ScoreRow> highScoreRows(const std::string&) const { return {}; }
+    // The row of the table the game just made is named name (typed at the end of the game).
+    virtual void nameHighScore(const std::string&, int, const std::string&) {}
     // The level file of that name has a best game recorded to watch.
     virtual bool hasBestRun(const std::string&) const { return false; }
     // Starts watching the level's best game; returns why it could not (empty
@@ -91,6 +103,8 @@ public:
     struct LevelEntry {
         int level;
         bool watch;
+        // That level's "High Scores".
+        bool scores = false;
     };
     std::vector<LevelEntry> levelEntries;
 
@@ -99,9 +113,23 @@ public:
     // Replaces the page (no notes, notice or level files) and selects its first entry.
     void setMenu(const std::string& newTitle, const std::vector<std::string>& newEntries);
     void showMainMenu();
-    // Shows the main page; or hides the menu when a game has started; then
-    // warps the pointer to the window centre.
+    // "Resume Game" on the main page.
+    static constexpr int resumeEntry = 2;
+    // Shows the main page, with "Resume Game" selected while a game has
+    // started; or hides the menu when a game has started; then warps the
+    // pointer to the window centre.
     void toggle();
+    // The page of the high-score table: its rows under a title naming heading,
+    // then "Level List" (fromList) or "Main Menu", which is selected. With
+    // namingRank, that row is the game just played: its name (name to begin
+    // with) is typed (typeName) before anything else.
+    void showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank = -1,
+                        const std::string& name = {});
+    bool naming() const { return namingRank_ >= 0; }
+    // While naming: a printable character adds to the name (up to its
+    // longest), Backspace takes the last away, Return or Escape keeps it.
+    void typeName(unsigned char key);
+    static constexpr const char* highScoresTitle = "HIGH SCORES";
     // Stops a running game behind the main page, titled "PAUSED", when the
     // menu is hidden; leaves the pointer where it is (the window may not have
     // the focus). Returns whether it paused.
@@ -148,6 +176,11 @@ private:
     int entryY(int row) const;
     int noticeY() const;
     void showLevelList();
+    void showTableRows();
 
     MenuHost& host_;
+    std::string scoreTable_;
+    std::string backEntry_;
+    int namingRank_ = -1;
+    std::string typedName_;
 };

@@ -21,6 +21,7 @@ void Player::startGame()
 {
     score = 0;
     lives = 5;
+    eaten = 0;
     noGrowthTime = 0;
 }
 

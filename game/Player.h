@@ -23,6 +23,8 @@ struct Player {
     SnakeNode* snakeNode = nullptr;
     int score = 0;
     int lives = 0;
+    // Normal items eaten in this game (a campaign level's goal counts them).
+    int eaten = 0;
     // Seconds of no growth left; 0 when none.
     float noGrowthTime = 0;
     // The shortest length a shortening item may leave this snake.

@@ -19,10 +19,12 @@
 //   level ../Levels/ground.xml          the path as the game loaded it
 //   level-hash 0123456789abcdef         FNV-1a (64 bits) of the level file's bytes
 //   seed 12345                          the generator's state as the game began (items placed)
-//   clock 48210                         the game clock (ms) when the game began
+//   clock 48210                         the play clock (ms) when the game began
 //   item X Y Z VISIBLE SHOWN HIDDEN     one per item of the level, in tree order
 //   frames 17 16 16*3 m16 m17*12 ...    frames: MS ran the rules, mMS only moved the
-//                                       clock (menu shown); *N repeats the one before
+//                                       clock (menu shown); *N repeats the one before;
+//                                       a frame in which the game waited passes 0 ms
+//                                       (earlier versions wrote its time)
 //   key FRAME space|left|right          after that many frames, in order (Start, TurnLeft, TurnRight)
 //   result score=N lives=N ended=over|quit|new-game|level-change|closed
 //   end

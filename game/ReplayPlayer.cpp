@@ -28,6 +28,11 @@ bool ReplayPlayer::start(GameLevel& level, std::string& error)
         level.computerSkill() != replay_.skill)
         level.setPlayers(replay_.people, replay_.computers, replay_.skill);
     level.clockMs = replay_.startClockMs;
+    // Frames in which a game recorded now waits are recorded as passing no
+    // time: one rule plays both these and those recorded before, whose waits
+    // ran the player's limits down.
+    level.playClockMs = replay_.startClockMs;
+    level.clocksStopInPause = false;
     // The frame before the game counted the timers down at this time.
     level.countDownTimers();
     level.newGame();

@@ -9,7 +9,7 @@ void ReplayRecorder::newGame(GameLevel& level)
     frames_ = 0;
     replay_.levelPath = level.levelPath;
     replay_.levelHash = level.levelHash;
-    replay_.startClockMs = level.clockMs;
+    replay_.startClockMs = level.playClockMs;
     replay_.people = level.peopleCount();
     replay_.computers = level.computerCount();
     replay_.skill = level.computerSkill();
@@ -22,7 +22,7 @@ void ReplayRecorder::newGame(GameLevel& level)
     recording_ = level.started;
 }
 
-void ReplayRecorder::frame(int ms, bool advanced)
+void ReplayRecorder::frame(const GameLevel& level, int ms, bool advanced)
 {
     if (!recording_)
         return;
@@ -32,7 +32,7 @@ void ReplayRecorder::frame(int ms, bool advanced)
         recording_ = false;
         return;
     }
-    replay_.addFrame(ms, advanced);
+    replay_.addFrame(level.framePlays(advanced) ? ms : 0, advanced);
     ++frames_;
 }
 

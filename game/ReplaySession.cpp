@@ -71,7 +71,7 @@ void ReplaySession::frame(int ms, bool menuShown)
     }
     if (recorder_.recording() && level_.over())
         endGame(Replay::Ending::Over);
-    recorder_.frame(ms, !menuShown);
+    recorder_.frame(level_, ms, !menuShown);
     if (!menuShown && !level_.paused)
         ghost_.advance(ms);
 }
@@ -115,6 +115,7 @@ bool ReplaySession::watch(const std::string& replayFile, std::string& error)
     }
     endGame(Replay::Ending::NewGame);
     savedClockMs_ = level_.clockMs;
+    savedPlayClockMs_ = level_.playClockMs;
     savedBestScores_ = level_.bestScores;
     level_.bestScores = nullptr;
     player_ = std::make_unique<ReplayPlayer>(std::move(replay));
@@ -153,6 +154,8 @@ void ReplaySession::stopWatching()
     if (!player_)
         return;
     level_.clockMs = savedClockMs_;
+    level_.playClockMs = savedPlayClockMs_;
+    level_.clocksStopInPause = true;
     level_.bestScores = savedBestScores_;
     level_.started = false;
     player_.reset();

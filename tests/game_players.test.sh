@@ -24,8 +24,8 @@ wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 xdotool windowfocus --sync "$wid"
 sleep 2
 
-# Players is the fourth entry; taking "People" makes it two.
-press Down Down Down Return
+# Players is the fifth entry; taking "People" makes it two.
+press Down Down Down Down Return
 sleep 0.5
 press Return
 sleep 1
@@ -47,6 +47,8 @@ press z
 sleep 1.5
 import -window root "$shots/two-players.png"
 press q
+sleep 0.5
+press y
 for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "q did not end the game"; kill $game; }
 wait $game

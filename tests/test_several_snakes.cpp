@@ -237,7 +237,7 @@ TEST(SeveralSnakesReplay, TwoPeopleAndComputersRoundTrip)
         if (frame % 53 == 9)
             key(frame % 2 ? GameInput::TurnLeft2 : GameInput::TurnRight);
         const int ms = 15 + frame % 7;
-        recorder.frame(ms, true);
+        recorder.frame(game, ms, true);
         game.runFrame(ms);
     }
     const std::string ended = gameStateText(game, game.clockMs);

@@ -26,7 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -572,27 +574,94 @@ void CLevelMapDoc::EndGesture()
     undo_.EndMerging();
 }
 
-std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node, std::size_t* index, CSGGroup** group)
+std::vector<CLevelMapDoc::TreeSlot> CLevelMapDoc::DetachAll(const std::vector<CSGNode*>& nodes)
 {
-    auto slot = loader_->root.FindParent(node);
-    if (!slot)
-        return nullptr;
-    for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
-        listener->NodeAboutToBeDestroyed(node);
-    if (auto* object = dynamic_cast<LevelObject*>(node); object && object->selected) {
+    std::vector<TreeSlot> slots(nodes.size());
+    std::unordered_map<const CSGNode*, std::size_t> wanted;
+    wanted.reserve(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        wanted.emplace(nodes[k], k);
+    // One walk finds every node's place: looking each up alone made a
+    // selection of n objects cost n walks.
+    std::vector<CSGGroup*> groups;
+    std::size_t found = 0;
+    auto look = [&](CSGGroup& group) {
+        bool any = false;
+        for (std::size_t i = 0; i < group.children.size(); ++i) {
+            auto known = wanted.find(group.children[i].get());
+            if (known == wanted.end() || slots[known->second].group)
+                continue;
+            slots[known->second].group = &group;
+            slots[known->second].index = i;
+            any = true;
+            ++found;
+        }
+        if (any)
+            groups.push_back(&group);
+    };
+    look(loader_->root);
+    walkScene(loader_->root, [&](CSGNode& node) {
+        if (found == nodes.size())
+            return WalkNext::Stop;
+        if (node.GetNodeType() == NODE_GROUP)
+            if (auto* group = dynamic_cast<CSGGroup*>(&node))
+                look(*group);
+        return WalkNext::Continue;
+    });
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (slots[k].group)
+            for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_))
+                listener->NodeAboutToBeDestroyed(nodes[k]);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (!slots[k].group)
+            continue;
+        slots[k].node = std::move(slots[k].group->children[slots[k].index]);
+        if (slots[k].node.get() == loader_->cubeMap)
+            loader_->cubeMap = nullptr;
+    }
+    for (CSGGroup* group : groups)
+        std::erase(group->children, nullptr);
+    bool selectedGone = std::any_of(slots.begin(), slots.end(), [](const TreeSlot& slot) {
+        auto* object = dynamic_cast<LevelObject*>(slot.node.get());
+        return object && object->selected;
+    });
+    if (selectedGone) {
         std::vector<LevelObject*> rest = selected_;
-        std::erase(rest, object);
+        std::erase_if(rest, [&](LevelObject* object) { return wanted.count(object) != 0; });
         SetSelection(std::move(rest));
     }
-    if (node == loader_->cubeMap)
-        loader_->cubeMap = nullptr;
-    std::unique_ptr<CSGNode> owned = std::move(slot->group->children[slot->index]);
-    slot->group->children.erase(slot->group->children.begin() + std::ptrdiff_t(slot->index));
-    if (index)
-        *index = slot->index;
-    if (group)
-        *group = slot->group;
-    return owned;
+    return slots;
+}
+
+std::unique_ptr<CSGNode> CLevelMapDoc::Detach(CSGNode* node)
+{
+    return std::move(DetachAll({node}).front().node);
+}
+
+void CLevelMapDoc::AttachAll(std::vector<TreeSlot>& slots)
+{
+    // Each group is rebuilt once, its returning nodes merged in at the
+    // places they had: inserting them one by one moved the rest each time.
+    std::unordered_map<CSGGroup*, std::vector<TreeSlot*>> byGroup;
+    for (TreeSlot& slot : slots)
+        if (slot.node && slot.group)
+            byGroup[slot.group].push_back(&slot);
+    for (auto& [group, returning] : byGroup) {
+        std::stable_sort(returning.begin(), returning.end(),
+                         [](const TreeSlot* a, const TreeSlot* b) { return a->index < b->index; });
+        std::vector<std::unique_ptr<CSGNode>> merged;
+        merged.reserve(group->children.size() + returning.size());
+        auto stay = group->children.begin();
+        for (TreeSlot* slot : returning) {
+            while (merged.size() < slot->index && stay != group->children.end())
+                merged.push_back(std::move(*stay++));
+            if (auto* cubeMap = dynamic_cast<CICubeMapNode*>(slot->node.get()))
+                loader_->cubeMap = cubeMap;
+            merged.push_back(std::move(slot->node));
+        }
+        std::move(stay, group->children.end(), std::back_inserter(merged));
+        group->children = std::move(merged);
+    }
 }
 
 void CLevelMapDoc::Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node)
@@ -609,34 +678,19 @@ void CLevelMapDoc::DestroyNode(CSGNode* node)
     if (glScope_)
         glScope_([&owned] { owned.reset(); });
     owned.reset();
+    // What was shown of it (a problem of a wall still being drawn) goes too.
+    UpdateAllViews(DocChange::Node);
 }
 
 void CLevelMapDoc::RecordTreeChange(const std::string& text, std::vector<CSGNode*> nodes,
                                    std::vector<TreeSlot> removed, std::vector<TextureEntry> rowsBefore)
 {
     const bool inserted = removed.empty();
-    // Nodes come back out in the order they went in reversed, and back in in
-    // the order they went out reversed, so that each index is the one it had.
-    std::vector<std::size_t> outOrder(nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        outOrder[k] = inserted ? nodes.size() - 1 - k : k;
     auto parked = std::make_shared<std::vector<TreeSlot>>(std::move(removed));
-    parked->resize(nodes.size());
     auto rowsAfter = std::make_shared<std::vector<TextureEntry>>(textures_.rows);
     auto before = std::make_shared<std::vector<TextureEntry>>(std::move(rowsBefore));
-    auto takeOut = [this, parked, nodes, outOrder] {
-        for (std::size_t k : outOrder) {
-            TreeSlot& slot = (*parked)[k];
-            slot.node = Detach(nodes[k], &slot.index, &slot.group);
-        }
-    };
-    auto putBack = [this, parked, outOrder] {
-        for (auto k = outOrder.rbegin(); k != outOrder.rend(); ++k) {
-            TreeSlot& slot = (*parked)[*k];
-            if (slot.node)
-                Attach(slot.group, slot.index, std::move(slot.node));
-        }
-    };
+    auto takeOut = [this, parked, nodes] { *parked = DetachAll(nodes); };
+    auto putBack = [this, parked] { AttachAll(*parked); };
     UndoStep step;
     step.text = text;
     step.keep = parked;
@@ -708,11 +762,16 @@ std::string keyOf(const void* object, const char* what)
 
 // --- Edit operations -------------------------------------------------------------------
 
-Item* CLevelMapDoc::InsertItem(float x, float z)
+Item* CLevelMapDoc::InsertItem(float x, float z, int type)
 {
-    auto item = std::make_unique<Item>(x, 0.0f, z, ITEM_LIFE_EXTRA, true);
+    const ItemKind* kind = ItemKinds::find(type);
+    if (!kind || !kind->special || !loader_)
+        return nullptr;
+    auto item = std::make_unique<Item>(x, 0.0f, z, type, true);
     // The node's own default (1 s) lies below what the item form accepts.
     item->TTLBeforePicked = newItemTTL;
+    if (kind->amount)
+        item->Amount = kind->amount->low;
     Item* raw = item.get();
     loader_->levelGroup->AddChild(std::move(item));
     RecordTreeChange("Insert Item", {raw}, {}, textures_.rows);
@@ -848,24 +907,97 @@ bool CLevelMapDoc::DeleteSelection()
         return false;
     std::string text = nodes.size() == 1 ? "Delete " + kindName(nodes.front()) : "Delete Objects";
     std::vector<TextureEntry> before = textures_.rows;
-    // One notification for the selection, after the nodes are gone, not one per node.
-    std::erase_if(selected_, [&](LevelObject* n) {
-        bool going = dynamic_cast<Wall*>(n) || dynamic_cast<Item*>(n);
-        if (going)
-            n->selected = false;
-        return going;
-    });
-    selection_ = selected_.empty() ? nullptr : selected_.back();
-    std::vector<TreeSlot> removed(nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        if (auto* wall = dynamic_cast<Wall*>(nodes[k]))
+    for (CSGNode* node : nodes)
+        if (auto* wall = dynamic_cast<Wall*>(node))
             textures_.ReleaseUse(wall->GetTextureID());
-        // The node stays alive in the history until the step is dropped.
-        removed[k].node = Detach(nodes[k], &removed[k].index, &removed[k].group);
-    }
+    // The nodes stay alive in the history until the step is dropped.
+    std::vector<TreeSlot> removed = DetachAll(nodes);
     RecordTreeChange(text, std::move(nodes), std::move(removed), std::move(before));
-    UpdateAllViews(DocChange::Selection, selection_);
     return true;
+}
+
+void CLevelMapDoc::ResizeWallSide(Wall* wall, WallSide side, float x, float z)
+{
+    if (!wall || !std::isfinite(x) || !std::isfinite(z))
+        return;
+    const double turn = double(wall->OrientationAngle) * std::numbers::pi / 180.0;
+    // The wall's own axes in the plan, as its placement turns them.
+    const bool across = side == WallSide::PlusWidth || side == WallSide::MinusWidth;
+    const double ax = across ? std::cos(turn) : std::sin(turn);
+    const double az = across ? -std::sin(turn) : std::cos(turn);
+    const double sign = side == WallSide::PlusWidth || side == WallSide::PlusDepth ? 1 : -1;
+    const double half = (across ? wall->Width : wall->Depth) / 2.0;
+    const double fixedX = wall->x - sign * ax * half, fixedZ = wall->z - sign * az * half;
+    const double reach = ((x - fixedX) * ax + (z - fixedZ) * az) * sign;
+    const double length = std::clamp(reach, double(ValueRanges::objectSize.low), double(ValueRanges::objectSize.high));
+    const float centreX = float(fixedX + sign * ax * length / 2), centreZ = float(fixedZ + sign * az * length / 2);
+    const float width = across ? float(length) : wall->Width, depth = across ? wall->Depth : float(length);
+    struct Shape {
+        float x, z, width, depth;
+    };
+    const Shape before{wall->x, wall->z, wall->Width, wall->Depth}, after{centreX, centreZ, width, depth};
+    if (before.x == after.x && before.z == after.z && before.width == after.width && before.depth == after.depth)
+        return;
+    auto apply = [wall](const Shape& shape) { wall->SetGeometry(shape.x, shape.z, shape.width, shape.depth); };
+    apply(after);
+    UndoStep step;
+    step.text = "Resize Wall";
+    step.undo = [apply, before] { apply(before); };
+    step.redo = [apply, after] { apply(after); };
+    step.mergeKey = keyOf(wall, "resize");
+    Record(std::move(step), DocChange::Node, wall);
+}
+
+void CLevelMapDoc::TurnSelection(double degrees)
+{
+    if (!std::isfinite(degrees) || degrees == 0)
+        return;
+    struct Turn {
+        LevelObject* node;
+        float oldX, oldZ, oldAngle, newX, newZ, newAngle;
+        float* angle; // the node's heading, or null for an item
+    };
+    std::vector<Turn> turns;
+    double minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    for (LevelObject* node : selected_) {
+        if (dynamic_cast<LevelFloor*>(node))
+            continue;
+        minX = std::min(minX, double(node->x)), maxX = std::max(maxX, double(node->x));
+        minZ = std::min(minZ, double(node->z)), maxZ = std::max(maxZ, double(node->z));
+        float* angle = nullptr;
+        if (auto* wall = dynamic_cast<Wall*>(node))
+            angle = &wall->OrientationAngle;
+        else if (auto* marker = dynamic_cast<SnakeStartMarker*>(node))
+            angle = &marker->angle;
+        turns.push_back({node, node->x, node->z, angle ? *angle : 0, 0, 0, 0, angle});
+    }
+    if (turns.empty() || !std::isfinite(minX + maxX + minZ + maxZ))
+        return;
+    const double cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+    const double turn = degrees * std::numbers::pi / 180.0, c = std::cos(turn), sn = std::sin(turn);
+    for (Turn& t : turns) {
+        // As the walls' own placement turns: x' = x cos + z sin, z' = -x sin + z cos.
+        const double dx = t.oldX - cx, dz = t.oldZ - cz;
+        t.newX = float(cx + dx * c + dz * sn);
+        t.newZ = float(cz - dx * sn + dz * c);
+        t.newAngle = t.angle ? float(WithoutWholeTurns(double(t.oldAngle) + degrees)) : 0;
+    }
+    auto shared = std::make_shared<std::vector<Turn>>(std::move(turns));
+    auto set = [shared](bool after) {
+        for (const Turn& t : *shared) {
+            t.node->x = after ? t.newX : t.oldX;
+            t.node->z = after ? t.newZ : t.oldZ;
+            if (t.angle)
+                *t.angle = after ? t.newAngle : t.oldAngle;
+        }
+    };
+    set(true);
+    UndoStep step;
+    step.text = shared->size() == 1 ? "Turn " + kindName(shared->front().node) : "Turn Objects";
+    step.undo = [set] { set(false); };
+    step.redo = [set] { set(true); };
+    step.mergeKey = "turn selection";
+    Record(std::move(step), DocChange::Node, shared->size() == 1 ? shared->front().node : nullptr);
 }
 
 bool CLevelMapDoc::AssignTexture(TexturedSurface* surface, const std::string& path, std::string& error)
@@ -957,9 +1089,7 @@ void CLevelMapDoc::SetCubeMapEnabled(bool enabled)
         RecordTreeChange("Use CubeMap", {raw}, {}, textures_.rows);
     } else {
         CICubeMapNode* cubeMap = loader_->cubeMap;
-        std::vector<TreeSlot> removed(1);
-        removed[0].node = Detach(cubeMap, &removed[0].index, &removed[0].group);
-        RecordTreeChange("Remove CubeMap", {cubeMap}, std::move(removed), textures_.rows);
+        RecordTreeChange("Remove CubeMap", {cubeMap}, DetachAll({cubeMap}), textures_.rows);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentListener.h"
+#include "Item.h"
 #include "LevelCheck.h"
 #include "LevelLoader.h"
 #include "TextureTable.h"
@@ -156,11 +157,13 @@ public:
     std::vector<LevelObject*> ObjectsWithin(float x0, float z0, float x1, float z1) const;
 
     // --- Edit operations --------------------------------------------------------------
-    // A special item (extra life) at (x, 0, z), appended to the level group and
-    // selected, with times inside the item form's ranges (RespawnTime 20,
-    // TTLBeforePicked newItemTTL).
+    // A special item of type (an extra life unless told) at (x, 0, z),
+    // appended to the level group and selected, with times inside the item
+    // form's ranges (RespawnTime 20, TTLBeforePicked newItemTTL) and the least
+    // amount of the type's range. A type that is no special kind gives null
+    // and changes nothing.
     static constexpr float newItemTTL = 5;
-    Item* InsertItem(float x, float z);
+    Item* InsertItem(float x, float z, int type = ITEM_LIFE_EXTRA);
     // A wall of size 0 at (x, z), appended and selected, with its use of
     // texture row 0: the start of a wall drag.
     Wall* BeginWall(float x, float z);
@@ -187,6 +190,19 @@ public:
     // Deletes the selected walls and items as one step; the floor and the
     // start marker stay. Returns whether something was deleted.
     bool DeleteSelection();
+
+    // The side of a wall a handle moves: across its width (its own x axis)
+    // or its depth (its own z axis), on the plus or the minus side.
+    enum class WallSide { PlusWidth, MinusWidth, PlusDepth, MinusDepth };
+    // Moves side of wall to the point (x, z) as seen along that side's axis,
+    // the opposite side staying where it is; the size stays within the
+    // forms' range. The resizes of one drag merge into one step until EndGesture.
+    void ResizeWallSide(Wall* wall, WallSide side, float x, float z);
+    // Turns every selected object but the floor by degrees about their
+    // common centre (the middle of the box of their positions): the positions
+    // turn about it, and walls and the start marker turn by degrees too. One
+    // step, the turns of one drag merging until EndGesture.
+    void TurnSelection(double degrees);
 
     // Gives surface the image at path (a row shared by exact name). Refuses,
     // changing nothing and returning false with error, a path that a level
@@ -255,10 +271,6 @@ private:
     void DeleteContents();
     // Unlinks node from its group and destroys it, telling the listeners first.
     void DestroyNode(CSGNode* node);
-    // Takes node out of its group, telling the listeners first; returns it.
-    std::unique_ptr<CSGNode> Detach(CSGNode* node, std::size_t* index = nullptr, CSGGroup** group = nullptr);
-    // Puts node back at index of group.
-    void Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node);
     // Pushes a step already done, wrapping its undo and redo with the
     // notifications, and notifies for the doing.
     void Record(UndoStep step, DocChange change, CSGNode* node);
@@ -269,9 +281,18 @@ private:
         CSGGroup* group = nullptr;
         std::size_t index = 0;
     };
-    // The step of nodes put into the tree, in that order (removed empty), or
-    // taken out of it in that order (removed holding them and where each
-    // was), with the texture rows before and after.
+    // Takes nodes out of the tree at once, the listeners told of each first
+    // and of the smaller selection once; slot k holds nodes[k] and its place
+    // among its group's children before any of them left (nothing for a node
+    // not in the tree).
+    std::vector<TreeSlot> DetachAll(const std::vector<CSGNode*>& nodes);
+    std::unique_ptr<CSGNode> Detach(CSGNode* node);
+    // Puts every held node back at the place its slot names.
+    void AttachAll(std::vector<TreeSlot>& slots);
+    // Puts node at index of group (at the end when past it).
+    void Attach(CSGGroup* group, std::size_t index, std::unique_ptr<CSGNode> node);
+    // The step of nodes put into the tree (removed empty), or taken out of it
+    // (removed as DetachAll gave them), with the texture rows before and after.
     void RecordTreeChange(const std::string& text, std::vector<CSGNode*> nodes, std::vector<TreeSlot> removed,
                          std::vector<TextureEntry> rowsBefore);
     // The selection becomes nodes (already filtered), flags and notification included.

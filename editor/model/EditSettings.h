@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CSGNode.h"
+
 // What a left click does in the plan view.
 enum EditMode : short {
     MODE_SELECT = 1,
     MODE_CREATE_WALL = 2,
     MODE_INSERT_ITEM = 3,
+    // A drag reads a distance and an angle; nothing changes.
+    MODE_MEASURE = 4,
 };
 
 // The plan view's editing settings. The main window's commands change them
@@ -13,7 +17,16 @@ enum EditMode : short {
 // them is part of the level.
 struct EditSettings {
     EditMode mode = MODE_SELECT;
-    // Grid spacing in units: 1, 2, 5 or 10.
-    int gridSize = 1;
+    // Grid spacing in units: 0.25, 0.5, 1, 2, 5 or 10.
+    double gridSize = 1;
     bool snapToGrid = true;
+    // The kind MODE_INSERT_ITEM places, and whether the mode stays after a
+    // placement (chosen from the item palette) until Escape, or falls back to
+    // MODE_SELECT after one (the Insert command).
+    int itemType = ITEM_LIFE_EXTRA;
+    bool keepInserting = false;
+    // Kinds the plan view leaves out (hidden: not drawn, not picked) or
+    // draws but never picks (locked).
+    bool hideWalls = false, hideItems = false;
+    bool lockWalls = false, lockItems = false;
 };

@@ -13,12 +13,12 @@ double roundHalfAway(double t)
 
 } // namespace
 
-double SnapToLine(double v, int g)
+double SnapToLine(double v, double g)
 {
     return g * roundHalfAway(v / g + 0.5);
 }
 
-double SnapToCell(double v, int g)
+double SnapToCell(double v, double g)
 {
     double s = v < 0 ? -1 : 1;
     return g * std::trunc(v / g) + s * g / 2.0;
@@ -35,14 +35,52 @@ WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y)
     return {eyeX / camera.zoom + camera.copX, -(eyeY / camera.zoom + camera.copY)};
 }
 
-double DragAxis(double start, double offset, double current, int g, bool snap)
+WorldXZ WorldToWindow(const PlanCamera& camera, double x, double z)
 {
-    if (!snap)
-        return current + offset;
-    return start + offset + g * std::trunc((current - start) / g);
+    double ndcX = camera.zoom * (x - camera.copX) / camera.aspect;
+    double ndcY = camera.zoom * (-z - camera.copY);
+    return {(ndcX + 1) / 2 * camera.width, camera.height - 1 - (ndcY + 1) / 2 * camera.height};
 }
 
-WallBand WallBandAxis(double start, double current, int g)
+WallHandles HandlesOf(double x, double z, double width, double depth, double degrees)
+{
+    const double turn = degrees * 3.14159265358979323846 / 180.0;
+    // The wall's own axes in the plan, as its placement turns them.
+    const double ux = std::cos(turn), uz = -std::sin(turn), vx = std::sin(turn), vz = std::cos(turn);
+    const double hw = width / 2, hd = depth / 2;
+    WallHandles h;
+    h.sides[0] = {x + ux * hw, z + uz * hw};
+    h.sides[1] = {x - ux * hw, z - uz * hw};
+    h.sides[2] = {x + vx * hd, z + vz * hd};
+    h.sides[3] = {x - vx * hd, z - vz * hd};
+    const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k)
+        h.corners[k] = {x + signs[k][0] * ux * hw + signs[k][1] * vx * hd,
+                        z + signs[k][0] * uz * hw + signs[k][1] * vz * hd};
+    return h;
+}
+
+double HeadingOf(double cx, double cz, double x, double z)
+{
+    return std::atan2(-(z - cz), x - cx) * 180.0 / 3.14159265358979323846;
+}
+
+double SnapAngle(double degrees, double step)
+{
+    return step * std::round(degrees / step);
+}
+
+double SnapToNearest(double v, double g)
+{
+    return g * roundHalfAway(v / g);
+}
+
+double DragAxis(double offset, double current, double g, bool snap)
+{
+    return snap ? SnapToNearest(current + offset, g) : current + offset;
+}
+
+WallBand WallBandAxis(double start, double current, double g)
 {
     double length = std::fabs(current - start);
     if (length < g)
@@ -60,7 +98,7 @@ PlanCamera Pan(const PlanCamera& camera, int dx, int dy)
     return moved;
 }
 
-GridLineRange GridLines(double low, double high, int g)
+GridLineRange GridLines(double low, double high, double g)
 {
     double first = SnapToLine(low, g);
     double span = (high - first) / g;
@@ -73,6 +111,8 @@ GridLineRange GridLines(double low, double high, int g)
 float GridLineGrey(double c)
 {
     double whole = std::round(c);
+    if (std::fabs(c - whole) > 1e-6)
+        return 0.82f;
     if (whole == 0)
         return 0.3f;
     if (std::fmod(whole, 5.0) == 0)

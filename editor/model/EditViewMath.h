@@ -25,23 +25,44 @@ struct WorldXZ {
 
 // The grid line just above v (g times v/g + 1/2 rounded half away from zero):
 // a value inside a cell goes to the cell's upper bound, a value exactly on a
-// line at or above 0 to the next line up. g is the grid size (1, 2, 5, 10).
-double SnapToLine(double v, int g);
+// line at or above 0 to the next line up. g is the grid size (0.25 to 10).
+double SnapToLine(double v, double g);
 // The centre of the grid cell holding v: cells [k*g, (k+1)*g) above 0 and
 // (-(k+1)*g, -k*g] below it.
-double SnapToCell(double v, int g);
+double SnapToCell(double v, double g);
 
 // The world point under window point (x, y) (device pixels, y down, origin at
 // the top-left), on the plane the camera's near side passes through; only x
 // and z are returned. Matches gluUnProject of (x, height - y - 1, 0) with the
 // camera's matrices.
 WorldXZ WindowToWorld(const PlanCamera& camera, double x, double y);
+// The window point (device pixels, y down) showing world (x, z): the inverse
+// of WindowToWorld.
+WorldXZ WorldToWindow(const PlanCamera& camera, double x, double z);
 
-// One axis of a drag: the position of the dragged object when the mouse that
-// grabbed it at start (with the object at start + offset) is now at current.
-// Snapping moves in whole grid steps and keeps the object's offset from the
-// grid; without it the object follows the mouse.
-double DragAxis(double start, double offset, double current, int g, bool snap);
+// The plan view's handles of a wall centred at (x, z), width by depth,
+// turned by degrees: the middles of its sides (+width, -width, +depth,
+// -depth, the order of CLevelMapDoc::WallSide), then its four corners.
+struct WallHandles {
+    WorldXZ sides[4];
+    WorldXZ corners[4];
+};
+WallHandles HandlesOf(double x, double z, double width, double depth, double degrees);
+// The angle in degrees of the direction from (cx, cz) to (x, z), measured as
+// a wall's OrientationAngle turns: 0 along +x, 90 along -z.
+double HeadingOf(double cx, double cz, double x, double z);
+// degrees rounded to the nearest multiple of step.
+double SnapAngle(double degrees, double step);
+
+// The grid point nearest to v on a grid of step g (any positive step, 0.25
+// included); halves go away from zero.
+double SnapToNearest(double v, double g);
+
+// One axis of a drag: where the dragged object's reference point goes when
+// the mouse that grabbed it (offset from it) is now at current. Snapping puts
+// it on the grid point nearest to current + offset; without it the object
+// follows the mouse.
+double DragAxis(double offset, double current, double g, bool snap);
 
 // One axis of a wall being dragged out from corner start to corner current:
 // the wall spans from one to the other, but is never shorter than one grid
@@ -51,7 +72,7 @@ struct WallBand {
     double center;
     double length;
 };
-WallBand WallBandAxis(double start, double current, int g);
+WallBand WallBandAxis(double start, double current, double g);
 
 // The centre of projection after the mouse moved (dx, dy) pixels during a
 // pan: the scene follows the mouse one to one. Needs an area of at least one
@@ -63,14 +84,14 @@ PlanCamera Pan(const PlanCamera& camera, int dx, int dy);
 // pane (a side of one pixel and an extreme aspect) must not draw forever.
 struct GridLineRange {
     double first;
-    int step;
+    double step;
     int count;
 };
 constexpr int maxGridLines = 4096;
-GridLineRange GridLines(double low, double high, int g);
+GridLineRange GridLines(double low, double high, double g);
 
 // The grey of the grid line at coordinate c: 0.3 on the axis, 0.55 every
-// fifth unit, 0.7 otherwise.
+// fifth unit, 0.7 on other whole units, 0.82 between them (fine grids).
 float GridLineGrey(double c);
 
 // The camera that shows the world box minX..maxX by minZ..maxZ whole, centred

@@ -143,6 +143,7 @@ std::vector<Entry> ReadFolder(const std::string& dir, std::vector<std::string>& 
         return entries;
     }
     std::map<std::string, Parts> copies;
+    bool capped = false;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -151,10 +152,14 @@ std::vector<Entry> ReadFolder(const std::string& dir, std::vector<std::string>& 
         if (ext != ".xml" && ext != ".path" && ext != ".lock")
             continue;
         std::string base = it->path().parent_path() / it->path().stem();
+        // Past the cap no new copy is taken up, but the files of those taken
+        // still are: stopping at once left copies without their .path file.
         if (!copies.count(base) && copies.size() >= maxCopies) {
-            warnings.push_back(dir + ": more than " + std::to_string(maxCopies) +
-                               " recovery files; the rest are not looked at");
-            break;
+            if (!capped)
+                warnings.push_back(dir + ": more than " + std::to_string(maxCopies) +
+                                   " recovery copies; the rest are not looked at");
+            capped = true;
+            continue;
         }
         struct stat info;
         if (::lstat(it->path().c_str(), &info) != 0)

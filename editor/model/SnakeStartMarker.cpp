@@ -2,6 +2,8 @@
 
 #include "ColourAttribScope.h"
 
+#include <GL/glu.h>
+
 SnakeStartMarker::~SnakeStartMarker()
 {
     if (disk_)

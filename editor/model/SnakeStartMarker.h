@@ -2,7 +2,7 @@
 
 #include "LevelObject.h"
 
-#include <GL/glu.h>
+struct GLUquadric;
 
 // The snake's start position and heading, shown and moved in the editor. The
 // file keeps these in GameSettingsNode: the document copies them there on
@@ -24,6 +24,7 @@ public:
     const char* KindName() const override { return "Start Position"; }
     // A flat disk with a cone pointing along the heading, (1, 0.5, 0.5), red
     // when selected; the current colour and the matrix are restored after it.
+    // Like every node's Render, called only by a view with its context current.
     void Render(float time) override;
     void Write(std::FILE*) override {}
     void Read(const XmlElement&, SceneLoader&) override {}

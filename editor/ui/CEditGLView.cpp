@@ -2,9 +2,11 @@
 
 #include "CLevelMapDoc.h"
 #include "CSGGroup.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelObject.h"
+#include "UserDialogs.h"
 #include "Wall.h"
 
 #include <QKeyEvent>
@@ -25,6 +27,10 @@ const char* const itemCursorFile = "res/Item_insert.cur";
 constexpr int bandThreshold = 4;
 // The arrow keys' fine step, with Shift.
 constexpr float fineNudge = 0.1f;
+// How near a press must come to a handle to take it (logical pixels).
+constexpr double handleRadius = 6;
+// A handle's turn while snapping goes in these steps (degrees); Shift turns freely.
+constexpr double angleStep = 15;
 
 // Whether node is target or holds it somewhere below.
 bool Contains(CSGNode* node, const CSGNode* target)
@@ -52,6 +58,12 @@ CEditGLView::CEditGLView(CLevelMapDoc& doc, EditSettings& settings, QWidget* par
     connect(&documentSignals(), &DocumentSignals::levelAboutToBeReplaced, this,
             &CEditGLView::LevelAboutToBeReplaced);
     setMouseTracking(true);
+    planDrawing_.shown = [this](const LevelObject& object) {
+        return !(settings_.hideWalls && dynamic_cast<const Wall*>(&object)) &&
+               !(settings_.hideItems && dynamic_cast<const Item*>(&object));
+    };
+    // A dialog takes the mouse: the release would never come.
+    UserDialogs::beforeEachQuestion(this, [this] { CancelGesture(); });
     ApplySettings();
 }
 
@@ -68,12 +80,14 @@ WorldXZ CEditGLView::WindowToWorld(QPoint widgetPoint) const
     return ::WindowToWorld(Camera(), widgetPoint.x() * ratio, widgetPoint.y() * ratio);
 }
 
-int CEditGLView::GridSize() const
+double CEditGLView::GridSize() const
 {
-    return std::max(1, settings_.gridSize);
+    // A step the settings cannot mean (0, negative, not finite) is one unit.
+    const double g = settings_.gridSize;
+    return std::isfinite(g) && g >= 0.25 ? g : 1.0;
 }
 
-WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, int)) const
+WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const
 {
     WorldXZ w = WindowToWorld(widgetPoint);
     if (settings_.snapToGrid)
@@ -108,13 +122,15 @@ void CEditGLView::paintGL()
     SetupCamera();
     DrawGrid();
     planDrawing_.Draw(*loader->levelGroup);
+    DrawHandles();
+    DrawMeasure();
     if (banding_)
         DrawBand();
 }
 
-void CEditGLView::DrawBand()
+template <typename Draw>
+void CEditGLView::InPixels(Draw&& draw)
 {
-    const qreal ratio = devicePixelRatioF();
     const double w = PixelWidth(), h = PixelHeight();
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -127,17 +143,7 @@ void CEditGLView::DrawBand()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const double x0 = bandStart_.x() * ratio + 0.5, y0 = bandStart_.y() * ratio + 0.5;
-    const double x1 = bandEnd_.x() * ratio + 0.5, y1 = bandEnd_.y() * ratio + 0.5;
-    glLineStipple(1, 0x0F0F);
-    glEnable(GL_LINE_STIPPLE);
-    glColor3f(0.1f, 0.3f, 0.9f);
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(x0, y0);
-    glVertex2d(x1, y0);
-    glVertex2d(x1, y1);
-    glVertex2d(x0, y1);
-    glEnd();
+    draw();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -145,10 +151,129 @@ void CEditGLView::DrawBand()
     glPopAttrib();
 }
 
+void CEditGLView::DrawBand()
+{
+    const qreal ratio = devicePixelRatioF();
+    InPixels([&] {
+        const double x0 = bandStart_.x() * ratio + 0.5, y0 = bandStart_.y() * ratio + 0.5;
+        const double x1 = bandEnd_.x() * ratio + 0.5, y1 = bandEnd_.y() * ratio + 0.5;
+        glLineStipple(1, 0x0F0F);
+        glEnable(GL_LINE_STIPPLE);
+        glColor3f(0.1f, 0.3f, 0.9f);
+        glBegin(GL_LINE_LOOP);
+        glVertex2d(x0, y0);
+        glVertex2d(x1, y0);
+        glVertex2d(x1, y1);
+        glVertex2d(x0, y1);
+        glEnd();
+    });
+}
+
+bool CEditGLView::Pickable(const LevelObject& object) const
+{
+    const bool wall = dynamic_cast<const Wall*>(&object) != nullptr;
+    const bool item = dynamic_cast<const Item*>(&object) != nullptr;
+    return !(wall && (settings_.hideWalls || settings_.lockWalls)) &&
+           !(item && (settings_.hideItems || settings_.lockItems));
+}
+
+Wall* CEditGLView::HandledWall() const
+{
+    const auto& selected = document().selectedObjects();
+    if (settings_.mode != MODE_SELECT || selected.size() != 1)
+        return nullptr;
+    auto* wall = dynamic_cast<Wall*>(selected.front());
+    return wall && Pickable(*wall) ? wall : nullptr;
+}
+
+std::vector<WorldXZ> CEditGLView::HandlePoints(const Wall& wall) const
+{
+    WallHandles h = HandlesOf(wall.x, wall.z, wall.Width, wall.Depth, wall.OrientationAngle);
+    std::vector<WorldXZ> points;
+    for (const WorldXZ& p : h.sides)
+        points.push_back(WorldToWindow(Camera(), p.x, p.z));
+    for (const WorldXZ& p : h.corners)
+        points.push_back(WorldToWindow(Camera(), p.x, p.z));
+    // On a wall thin or small on screen, a handle near the centre would take
+    // the press that means to drag the wall: such a handle is left out.
+    const WorldXZ centre = WorldToWindow(Camera(), wall.x, wall.z);
+    const double nearest = 1.5 * handleRadius * devicePixelRatioF();
+    for (WorldXZ& p : points)
+        if (std::hypot(p.x - centre.x, p.z - centre.z) < nearest)
+            p = {NAN, NAN};
+    return points;
+}
+
+void CEditGLView::DrawHandles()
+{
+    Wall* wall = HandledWall();
+    if (!wall)
+        return;
+    const std::vector<WorldXZ> points = HandlePoints(*wall);
+    const double r = handleRadius * devicePixelRatioF() * 0.7;
+    InPixels([&] {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            // Sides square and blue (resize), corners round-ish and orange (turn).
+            if (std::isnan(points[k].x))
+                continue;
+            const bool corner = k >= 4;
+            const double x = points[k].x + 0.5, y = points[k].z + 0.5;
+            glColor3f(corner ? 0.95f : 0.1f, corner ? 0.55f : 0.35f, corner ? 0.1f : 0.9f);
+            glBegin(GL_QUADS);
+            glVertex2d(x - r, y - r);
+            glVertex2d(x + r, y - r);
+            glVertex2d(x + r, y + r);
+            glVertex2d(x - r, y + r);
+            glEnd();
+        }
+    });
+}
+
+bool CEditGLView::BeginHandleDrag(QPoint p)
+{
+    Wall* wall = HandledWall();
+    if (!wall)
+        return false;
+    const qreal ratio = devicePixelRatioF();
+    const std::vector<WorldXZ> points = HandlePoints(*wall);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (std::isnan(points[k].x) ||
+            std::hypot(points[k].x - p.x() * ratio, points[k].z - p.y() * ratio) > handleRadius * ratio)
+            continue;
+        document().EndGesture();
+        handleWall_ = wall;
+        handle_ = int(k);
+        WorldXZ w = WindowToWorld(p);
+        turnStart_ = HeadingOf(wall->x, wall->z, w.x, w.z);
+        wallAngleStart_ = wall->OrientationAngle;
+        return true;
+    }
+    return false;
+}
+
+void CEditGLView::DragHandle(QPoint p, bool free)
+{
+    WorldXZ w = WindowToWorld(p);
+    const bool snap = settings_.snapToGrid;
+    if (handle_ < 4) {
+        const double g = GridSize();
+        if (snap)
+            w = {SnapToNearest(w.x, g), SnapToNearest(w.z, g)};
+        document().ResizeWallSide(handleWall_, CLevelMapDoc::WallSide(handle_), float(w.x), float(w.z));
+        return;
+    }
+    double target = wallAngleStart_ + HeadingOf(handleWall_->x, handleWall_->z, w.x, w.z) - turnStart_;
+    if (snap && !free)
+        target = SnapAngle(target, angleStep);
+    const double delta = std::remainder(target - double(handleWall_->OrientationAngle), 360.0);
+    if (std::fabs(delta) > 1e-6)
+        document().TurnSelection(delta);
+}
+
 void CEditGLView::DrawGrid()
 {
     const double a = aspect, z = zoom;
-    const int g = GridSize();
+    const double g = GridSize();
     GridLineRange columns = GridLines(copX - a / z, copX + a / z, g);
     GridLineRange rows = GridLines(copY - 1 / z, copY + 1 / z, g);
     const double left = copX - a / z, right = copX + a / z;
@@ -232,8 +357,11 @@ QString CEditGLView::ModeHint() const
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
         return "Drag to draw a wall. Esc cancels.";
+    case MODE_MEASURE:
+        return "Drag to measure a distance and an angle. Esc ends.";
     case MODE_INSERT_ITEM:
-        return "Click to place a special item.";
+        return settings_.keepInserting ? "Click to place the item chosen in the palette; Esc ends." :
+                                         "Click to place a special item.";
     default:
         return "Click to select, Ctrl+click to add or remove, drag on empty space to select an area; "
                "arrows nudge. Home fits the level.";
@@ -249,6 +377,7 @@ void CEditGLView::ApplySettings()
         return; // the pan's cursor stays until the pan ends
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
+    case MODE_MEASURE:
         setCursor(Qt::CrossCursor);
         break;
     case MODE_INSERT_ITEM:
@@ -268,7 +397,8 @@ void CEditGLView::ApplySettings()
 void CEditGLView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (panning_ || dragging_ || newWall_ || bandPending_ || !HasArea() || !document().loader())
+    if (panning_ || dragging_ || newWall_ || bandPending_ || handleWall_ || measuring_ || !HasArea() ||
+        !document().loader())
         return;
     QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
@@ -279,8 +409,14 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
         case MODE_INSERT_ITEM:
             InsertItemAt(p);
             break;
+        case MODE_MEASURE:
+            measuring_ = true;
+            measureFrom_ = measureTo_ = MouseWorld(p, SnapToNearest);
+            update();
+            break;
         default:
-            BeginSelectOrDrag(p, event->modifiers() & Qt::ControlModifier);
+            if ((event->modifiers() & Qt::ControlModifier) || !BeginHandleDrag(p))
+                BeginSelectOrDrag(p, event->modifiers() & Qt::ControlModifier);
             break;
         }
     } else if (event->button() == Qt::MiddleButton) {
@@ -298,6 +434,8 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
     doc.EndGesture();
     std::vector<int> path;
     LevelObject* node = NodeAt(p.x(), p.y(), PLAN_VIEW_TIME, &path);
+    if (node && !Pickable(*node))
+        node = nullptr;
     const bool placed = node && !dynamic_cast<LevelFloor*>(node);
     if (!placed) {
         bandPending_ = true;
@@ -311,23 +449,19 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
         update();
         return;
     }
-    if (!node->selected) {
-        // The first click selects; a press on a selected object drags.
+    // A press on an object not selected selects it, and the same press drags it.
+    const bool wasSelected = node->selected;
+    if (!wasSelected) {
         doc.Select(node);
         ShowPickedPath(path);
-        update();
-        return;
     }
     dragging_ = true;
     dragMoved_ = false;
-    dragClickSelectsAlone_ = doc.selectedObjects().size() > 1;
+    dragClickSelectsAlone_ = wasSelected && doc.selectedObjects().size() > 1;
     dragNode_ = node;
     WorldXZ w = WindowToWorld(p);
-    dragStartX_ = w.x;
-    dragStartZ_ = w.z;
     dragOffsetX_ = dragNode_->x - w.x;
     dragOffsetZ_ = dragNode_->z - w.z;
-    emit statusText("Dragging...");
     update();
 }
 
@@ -344,13 +478,20 @@ void CEditGLView::BeginWallAt(QPoint p)
 void CEditGLView::InsertItemAt(QPoint p)
 {
     WorldXZ w = MouseWorld(p, SnapToCell);
-    document().InsertItem(float(w.x), float(w.z));
+    document().InsertItem(float(w.x), float(w.z), settings_.itemType);
     emit statusText(QString::asprintf("Item inserted on position = (%f, %f)", w.x, w.z));
-    // One item per use of the command.
+    // One item per use of the command; a kind chosen from the palette stays.
+    if (!settings_.keepInserting)
+        EndMode();
+    update();
+}
+
+void CEditGLView::EndMode()
+{
     settings_.mode = MODE_SELECT;
+    settings_.keepInserting = false;
     ApplySettings();
     emit settingsChanged();
-    update();
 }
 
 void CEditGLView::mouseMoveEvent(QMouseEvent* event)
@@ -368,15 +509,24 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         copY = moved.copY;
         emit statusText(QString::asprintf("Panning enabled: COP = (%f, %f)", double(copX), double(copY)));
         update();
+    } else if (handleWall_) {
+        DragHandle(p, event->modifiers() & Qt::ShiftModifier);
+        update();
+    } else if (measuring_) {
+        measureTo_ = MouseWorld(p, SnapToNearest);
+        emit statusText(MeasureText());
+        update();
     } else if (dragging_) {
         WorldXZ w = WindowToWorld(p);
-        int g = GridSize();
-        bool snap = settings_.snapToGrid;
-        double x = DragAxis(dragStartX_, dragOffsetX_, w.x, g, snap);
-        double z = DragAxis(dragStartZ_, dragOffsetZ_, w.z, g, snap);
+        const double g = GridSize();
+        const bool snap = settings_.snapToGrid;
+        double x = DragAxis(dragOffsetX_, w.x, g, snap);
+        double z = DragAxis(dragOffsetZ_, w.z, g, snap);
         // Every selected object moves as the one under the mouse does.
         float dx = float(x) - dragNode_->x, dz = float(z) - dragNode_->z;
         if (dx != 0 || dz != 0) {
+            if (!dragMoved_)
+                emit statusText("Dragging...");
             dragMoved_ = true;
             document().MoveSelection(dx, dz);
         }
@@ -388,7 +538,7 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         update();
     } else if (newWall_) {
         WorldXZ w = MouseWorld(p, SnapToLine);
-        int g = GridSize();
+        const double g = GridSize();
         WallBand across = WallBandAxis(wallStartX_, w.x, g);
         WallBand down = WallBandAxis(wallStartZ_, w.z, g);
         document().SetWallGeometry(newWall_, float(across.center), float(down.center), float(across.length),
@@ -409,8 +559,44 @@ void CEditGLView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+QString CEditGLView::MeasureText() const
+{
+    const double dx = measureTo_.x - measureFrom_.x, dz = measureTo_.z - measureFrom_.z;
+    return QString("Distance %1, angle %2 degrees (from (%3, %4) to (%5, %6))")
+        .arg(std::hypot(dx, dz), 0, 'f', 2)
+        .arg(HeadingOf(measureFrom_.x, measureFrom_.z, measureTo_.x, measureTo_.z), 0, 'f', 1)
+        .arg(measureFrom_.x, 0, 'f', 2)
+        .arg(measureFrom_.z, 0, 'f', 2)
+        .arg(measureTo_.x, 0, 'f', 2)
+        .arg(measureTo_.z, 0, 'f', 2);
+}
+
+void CEditGLView::DrawMeasure()
+{
+    if (settings_.mode != MODE_MEASURE || (measureFrom_.x == measureTo_.x && measureFrom_.z == measureTo_.z))
+        return;
+    const WorldXZ a = WorldToWindow(Camera(), measureFrom_.x, measureFrom_.z);
+    const WorldXZ b = WorldToWindow(Camera(), measureTo_.x, measureTo_.z);
+    InPixels([&] {
+        glColor3f(0.0f, 0.55f, 0.2f);
+        glLineWidth(2);
+        glBegin(GL_LINES);
+        glVertex2d(a.x + 0.5, a.z + 0.5);
+        glVertex2d(b.x + 0.5, b.z + 0.5);
+        glEnd();
+    });
+}
+
 void CEditGLView::EndLeftGesture()
 {
+    // The line stays in view, with its reading, until the next measure.
+    measuring_ = false;
+    if (handleWall_) {
+        handleWall_ = nullptr;
+        // The whole handle drag is one step to undo.
+        document().EndGesture();
+        update();
+    }
     if (dragging_) {
         dragging_ = false;
         LevelObject* node = dragNode_;
@@ -419,7 +605,8 @@ void CEditGLView::EndLeftGesture()
         document().EndGesture();
         if (!dragMoved_ && dragClickSelectsAlone_)
             document().Select(node);
-        emit statusText(ModeHint());
+        if (dragMoved_)
+            emit statusText(ModeHint());
     }
     if (bandPending_) {
         bandPending_ = false;
@@ -428,6 +615,7 @@ void CEditGLView::EndLeftGesture()
             banding_ = false;
             WorldXZ a = WindowToWorld(bandStart_), b = WindowToWorld(bandEnd_);
             std::vector<LevelObject*> found = doc.ObjectsWithin(float(a.x), float(a.z), float(b.x), float(b.z));
+            std::erase_if(found, [this](LevelObject* object) { return !Pickable(*object); });
             if (bandAdds_) {
                 std::vector<LevelObject*> both = doc.selectedObjects();
                 both.insert(both.end(), found.begin(), found.end());
@@ -454,12 +642,25 @@ void CEditGLView::EndLeftGesture()
 
 bool CEditGLView::CancelGesture()
 {
+    if (measuring_) {
+        measuring_ = false;
+        measureFrom_ = measureTo_;
+        update();
+        return true;
+    }
+    if (handleWall_) {
+        handleWall_ = nullptr;
+        document().CancelGesture();
+        update();
+        return true;
+    }
     if (dragging_) {
         dragging_ = false;
         dragNode_ = nullptr;
-        if (dragMoved_)
+        if (dragMoved_) {
             document().CancelGesture();
-        emit statusText(ModeHint());
+            emit statusText(ModeHint());
+        }
         update();
         return true;
     }
@@ -505,12 +706,25 @@ void CEditGLView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        if (!CancelGesture())
-            event->ignore();
+        if (CancelGesture())
+            return;
+        if (settings_.mode != MODE_SELECT) {
+            EndMode();
+            emit statusText(ModeHint());
+            return;
+        }
+        event->ignore();
         return;
     }
     if (!Nudge(event->key(), event->modifiers() & Qt::ShiftModifier))
         CGLView::keyPressEvent(event);
+}
+
+void CEditGLView::focusOutEvent(QFocusEvent* event)
+{
+    // A window or menu that took the keyboard took the mouse too.
+    CancelGesture();
+    CGLView::focusOutEvent(event);
 }
 
 void CEditGLView::keyReleaseEvent(QKeyEvent* event)
@@ -546,6 +760,8 @@ void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
     }
     if (bandClickNode_ && Contains(node, bandClickNode_))
         bandClickNode_ = nullptr;
+    if (handleWall_ && Contains(node, handleWall_))
+        handleWall_ = nullptr;
 }
 
 void CEditGLView::LevelAboutToBeReplaced()
@@ -556,4 +772,5 @@ void CEditGLView::LevelAboutToBeReplaced()
     dragNode_ = nullptr;
     bandPending_ = banding_ = false;
     bandClickNode_ = nullptr;
+    handleWall_ = nullptr;
 }

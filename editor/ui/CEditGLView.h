@@ -8,21 +8,30 @@
 
 #include <QCursor>
 
+#include <vector>
+
 class LevelObject;
 class Wall;
 
 // The plan view: the level seen from above in an orthographic projection,
 // drawn as outlines over a grid, where levels are edited with the mouse.
+// A wall selected alone shows handles: a side's drags that side (the opposite
+// side stays), a corner's turns the wall about its centre (15 degree steps
+// while snapping, free with Shift).
 // A left click selects and drags (MODE_SELECT; Ctrl+click adds or removes an
 // object, a drag from empty space or the floor draws a selection rectangle,
-// a drag of a selected object moves every selected one), drags out walls
-// (MODE_CREATE_WALL) or inserts a special item (MODE_INSERT_ITEM, after which
+// a press on an object selects it when it is not and the same drag moves
+// every selected one, snapped onto the grid point nearest the mouse), drags out walls
+// (MODE_CREATE_WALL), measures (MODE_MEASURE) or inserts a special item (MODE_INSERT_ITEM, after which
 // the mode falls back to MODE_SELECT); the middle button pans, the wheel zooms.
 // Every change of the level goes through the document's operations.
 //
 // The arrow keys move the selection by one grid step (with Shift, a tenth of
 // a unit), a run of presses one undo step; Escape ends a drag, a wall being
 // drawn or a rectangle with everything as it was before it and nothing to undo.
+//
+// Any question the editor puts, and the view losing the focus, ends a gesture
+// as Escape does.
 //
 // At most one gesture (pan, drag, wall creation, rectangle) runs at a time: a press of
 // the other button meanwhile is ignored. A gesture whose node is destroyed,
@@ -48,6 +57,11 @@ public:
     bool IsDragging() const { return dragging_; }
     bool IsCreatingWall() const { return newWall_ != nullptr; }
     bool IsBanding() const { return banding_; }
+    bool IsDraggingHandle() const { return handleWall_ != nullptr; }
+    bool IsMeasuring() const { return measuring_; }
+    // "Distance 5.00, angle 36.9 degrees (from (0.00, 0.00) to (4.00, -3.00))":
+    // the last measure, the angle as a wall's OrientationAngle turns.
+    QString MeasureText() const;
 
     // Shows the floor and every object whole (Home, View > Fit Level, and on
     // each new or opened level once the view has an area).
@@ -89,20 +103,41 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Zooms about the point under the mouse.
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void DrawGrid();
-    int GridSize() const;
+    // Runs draw with the matrices in device pixels, y down.
+    template <typename Draw>
+    void InPixels(Draw&& draw);
+    // Whether a press or a rectangle may take object: its kind is neither
+    // hidden nor locked.
+    bool Pickable(const LevelObject& object) const;
+    // The wall whose handles show: a wall selected alone, while selecting.
+    Wall* HandledWall() const;
+    // Its handles' window points (device pixels): the sides, then the corners;
+    // NaN for a handle left out, too near the centre to be told from it.
+    std::vector<WorldXZ> HandlePoints(const Wall& wall) const;
+    void DrawHandles();
+    void DrawMeasure();
+    // A press on a handle of the handled wall starts its drag.
+    bool BeginHandleDrag(QPoint p);
+    // A side follows the mouse (snapped to the grid); a corner turns the
+    // wall about its centre (in angleStep steps while snapping, unless free).
+    void DragHandle(QPoint p, bool free);
+    double GridSize() const;
     // The mouse's world point, snapped by snap when the settings say so.
-    WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, int)) const;
+    WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const;
 
     void BeginSelectOrDrag(QPoint p, bool toggle);
     void DrawBand();
     void BeginWallAt(QPoint p);
     void InsertItemAt(QPoint p);
     void EndLeftGesture();
+    // Back to MODE_SELECT, told to the window.
+    void EndMode();
 
     // The document's notifications: a change repaints, a node or level about
     // to go ends the gestures that hold it.
@@ -125,7 +160,6 @@ private:
     // Dragging the selection.
     bool dragging_ = false;
     LevelObject* dragNode_ = nullptr;
-    double dragStartX_ = 0, dragStartZ_ = 0;
     double dragOffsetX_ = 0, dragOffsetZ_ = 0;
 
     // A press on empty space or the floor: a click selects what was there
@@ -144,6 +178,16 @@ private:
     bool fitPending_ = false;
     // A run of arrow keys is one undo step, ended when the keys are let go.
     bool nudging_ = false;
+
+    // A handle drag: the wall, the handle (0-3 sides, 4-7 corners), and for a
+    // turn the mouse's heading about the centre and the wall's angle at the press.
+    Wall* handleWall_ = nullptr;
+    int handle_ = -1;
+    double turnStart_ = 0, wallAngleStart_ = 0;
+
+    // MODE_MEASURE: a drag under way, and the ends of the last one.
+    bool measuring_ = false;
+    WorldXZ measureFrom_{0, 0}, measureTo_{0, 0};
 
     // Panning with the middle button.
     bool panning_ = false;

@@ -10,6 +10,7 @@
 #include "SignalQuit.h"
 
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -98,9 +99,13 @@ int CEditorApp::InitInstance()
     // A logout, a kill or Ctrl+C keeps the unsaved level as a recovery copy.
     auto* signalQuit = new SignalQuit(this);
     connect(signalQuit, &SignalQuit::received, frame_.get(), &CMainFrame::EndOnSignal);
-    if (!levels.isEmpty())
-        frame_->OpenLevelFile(levels.front());
-    if (!frame_->document().IsModified())
-        frame_->OfferRecovery();
+    // From inside the event loop, so that a signal while a start-up dialog
+    // is shown ends that dialog's loop and the editor's with it.
+    QTimer::singleShot(0, frame_.get(), [this, levels] {
+        if (!levels.isEmpty())
+            frame_->OpenLevelFile(levels.front());
+        if (!frame_->document().IsModified())
+            frame_->OfferRecovery();
+    });
     return -1;
 }

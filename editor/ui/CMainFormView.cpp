@@ -93,10 +93,10 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
 
-    connect(apply, &QPushButton::clicked, this, &CMainFormView::Apply);
-    // Return in a field presses the default button, as in a dialog.
+    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     for (QLineEdit* edit : {width_, height_, normalItems_, turningAngle_, initialLength_, initialVelocity_})
-        connect(edit, &QLineEdit::returnPressed, this, &CMainFormView::Apply);
+        ConfirmEachField(edit, [this](QLineEdit* confirmed) { Apply(confirmed); });
+    apply->setStatusTip(fieldRuleHint);
     connect(floorTextureButton, &QPushButton::clicked, this, &CMainFormView::ChooseFloorTexture);
     connect(propertiesButton, &QPushButton::clicked, this, &CMainFormView::OpenFloorTextureProperties);
     // clicked, not toggled: setting the box while refilling must change nothing.
@@ -111,21 +111,26 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
         if (node && node != static_cast<CSGNode*>(loader->levelFloor) && node != loader->gameSettings &&
             node != loader->cubeMap)
             return;
-        UpdateControls();
+        UpdateControls(change != DocChange::Level);
     });
 
     UpdateControls();
 }
 
-void CMainFormView::UpdateControls()
+void CMainFormView::UpdateControls(bool keepTyped)
 {
+    // Text the user typed and has not confirmed is theirs, unless the level changed under it.
+    auto fill = [keepTyped](QLineEdit* edit, const QString& text) {
+        if (!(keepTyped && FieldApply::Changed(edit)))
+            FieldApply::Fill(edit, text);
+    };
     LevelLoader* loader = doc_.loader();
     setEnabled(loader != nullptr);
     if (!loader)
         return;
     if (LevelFloor* floor = loader->levelFloor) {
-        FieldApply::Fill(width_, FormText(FormatInt(floor->Width)));
-        FieldApply::Fill(height_, FormText(FormatInt(floor->Heigth)));
+        fill(width_, FormText(FormatInt(floor->Width)));
+        fill(height_, FormText(FormatInt(floor->Heigth)));
         FieldApply::Fill(floorTexture_, FormShownText(doc_.textures().FileName(floor->GetTextureID())), true);
     }
     CICubeMapNode* cubeMap = loader->cubeMap;
@@ -134,20 +139,21 @@ void CMainFormView::UpdateControls()
     cubeMapBase_->setEnabled(cubeMap != nullptr);
     cubeMapButton_->setEnabled(cubeMap != nullptr);
     if (GameSettingsNode* settings = loader->gameSettings) {
-        FieldApply::Fill(normalItems_, FormText(FormatInt(settings->NormalItemsNumber)));
-        FieldApply::Fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
-        FieldApply::Fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
-        FieldApply::Fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
+        fill(normalItems_, FormText(FormatInt(settings->NormalItemsNumber)));
+        fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
+        fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
+        fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
     }
 }
 
-void CMainFormView::Apply()
+void CMainFormView::Apply(QLineEdit* only)
 {
     LevelLoader* loader = doc_.loader();
-    if (!loader)
+    // A message box of this pass takes the focus from a field: no second pass.
+    if (!loader || applying_)
         return;
     applying_ = true;
-    FieldApply pass(this);
+    FieldApply pass(this, only);
     LevelFloor* floor = loader->levelFloor;
     std::optional<double> width = pass.Read(width_, FieldRules::levelWidth);
     std::optional<double> height = pass.Read(height_, FieldRules::levelHeight);
@@ -163,7 +169,10 @@ void CMainFormView::Apply()
         doc_.SetSnakeInitialVelocity(float(*value));
     applying_ = false;
     // Refused fields show the stored value again.
-    UpdateControls();
+    // The applied field shows what was stored, the others keep any text still being typed.
+    if (only)
+        FieldApply::Fill(only, only->text());
+    UpdateControls(only != nullptr && !pass.anyRefused());
     pass.FocusRefused();
 }
 
@@ -172,7 +181,7 @@ void CMainFormView::ChooseFloorTexture()
     LevelLoader* loader = doc_.loader();
     if (!loader || !loader->levelFloor)
         return;
-    std::string path = ChooseImage(this, "Floor texture", "../data/Textures", "File di immagine (*.jpg *.tga)");
+    std::string path = ChooseImage(this, "Floor texture", "../data/Textures", imageFileFilter);
     if (path.empty())
         return;
     std::string error;
@@ -191,14 +200,14 @@ void CMainFormView::CubeMapClicked(bool checked)
 {
     if (doc_.loader())
         doc_.SetCubeMapEnabled(checked);
-    UpdateControls();
+    UpdateControls(true);
 }
 
 void CMainFormView::ChooseCubeMapImages()
 {
     if (!doc_.loader() || !doc_.loader()->cubeMap)
         return;
-    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", "File di immagine (*.jpg *.png)");
+    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", imageFileFilter);
     if (face.empty())
         return;
     std::string base, error;

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CAboutBox.h"
+#include "ItemKinds.h"
 #include "ProblemsView.h"
 #include "ObjectsView.h"
 #include "DocumentSignals.h"
@@ -27,6 +28,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPixmap>
+#include <QPainter>
+#include <QScrollArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -34,6 +40,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 
@@ -42,7 +49,9 @@ namespace {
 // The clipboard's own format: scene-file text, offered beside plain text.
 const char* const sceneMimeType = "application/x-coilrun-scene";
 const char* const levelFilter = "Level Map Files (*.xml)";
-constexpr int gridSizes[4] = {1, 2, 5, 10};
+// The grid steps, the whole ones first (the order the commands were added
+// in); the menu lists them by size.
+constexpr double gridSizes[6] = {1, 2, 5, 10, 0.25, 0.5};
 
 // A splitter of two panes that, on every resize, gives the first pane its
 // three fifths of the length the frame reports and the second pane the rest.
@@ -51,8 +60,11 @@ constexpr int gridSizes[4] = {1, 2, 5, 10};
 // splitter shares a resize as any splitter does.
 class ThreeFifthsSplitter : public QSplitter {
 public:
-    ThreeFifthsSplitter(Qt::Orientation orientation, std::function<int()> length, QWidget* parent = nullptr)
-        : QSplitter(orientation, parent), length_(std::move(length))
+    // secondNeeds, when given, is the second pane's natural size: it gets that
+    // much while the first keeps at least half.
+    ThreeFifthsSplitter(Qt::Orientation orientation, std::function<int()> length, QWidget* parent = nullptr,
+                        std::function<int()> secondNeeds = {})
+        : QSplitter(orientation, parent), length_(std::move(length)), secondNeeds_(std::move(secondNeeds))
     {
         setChildrenCollapsible(false);
     }
@@ -74,11 +86,14 @@ protected:
             return;
         int first = FirstPaneSize(length_());
         int available = (orientation() == Qt::Horizontal ? width() : height()) - handleWidth();
+        if (secondNeeds_)
+            first = std::min(first, std::max(available - secondNeeds_(), available / 2));
         setSizes({first, std::max(available - first, 0)});
     }
 
 private:
     std::function<int()> length_;
+    std::function<int()> secondNeeds_;
     bool restored_ = false;
 };
 
@@ -244,7 +259,9 @@ void CMainFrame::CreateActions()
     pasteAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     connect(cutAction, &QAction::triggered, this, [this] {
         CopySelection();
+        doc_.BeginEdit(StepName("Cut"));
         doc_.DeleteSelection();
+        doc_.EndEdit();
     });
     connect(copyAction, &QAction::triggered, this, &CMainFrame::CopySelection);
     connect(pasteAction, &QAction::triggered, this, &CMainFrame::PasteClipboard);
@@ -289,7 +306,45 @@ void CMainFrame::CreateActions()
         UpdateActions();
     };
     specialItemAction = make("Special item", "Insert special item", " Click to insert a new special item", "item");
-    connect(specialItemAction, &QAction::triggered, this, [setMode] { setMode(MODE_INSERT_ITEM); });
+    connect(specialItemAction, &QAction::triggered, this, [this, setMode] {
+        editSettings_.itemType = ITEM_LIFE_EXTRA;
+        editSettings_.keepInserting = false;
+        setMode(MODE_INSERT_ITEM);
+    });
+    // The item palette: each special kind with its glyph, its colour and its
+    // name; the one chosen is placed at every click until Escape.
+    for (const ItemKind& kind : ItemKinds::special()) {
+        QPixmap sign(16, 16);
+        sign.fill(Qt::transparent);
+        {
+            QPainter painter(&sign);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor::fromRgbF(kind.colour[0], kind.colour[1], kind.colour[2]));
+            painter.setPen(Qt::darkGray);
+            painter.drawEllipse(1, 1, 14, 14);
+            // The kind's own glyph, as the game draws it on the sign.
+            constexpr double half = 5;
+            painter.setPen(QPen(Qt::black, kind.strokeWidth * half, Qt::SolidLine, Qt::SquareCap));
+            for (const ItemKind::Stroke& stroke : kind.glyph) {
+                QPointF from(8 + stroke.x0 * half, 8 - stroke.y0 * half), to(8 + stroke.x1 * half, 8 - stroke.y1 * half);
+                if (from == to)
+                    painter.drawPoint(from);
+                else
+                    painter.drawLine(from, to);
+            }
+        }
+        QAction* action = new QAction(QIcon(sign), kind.name, this);
+        action->setObjectName(QString("palette_") + kind.name);
+        action->setCheckable(true);
+        action->setStatusTip(QString("Place %1 items, one a click, until Esc").arg(kind.name));
+        const int type = kind.type;
+        connect(action, &QAction::triggered, this, [this, setMode, type] {
+            editSettings_.itemType = type;
+            editSettings_.keepInserting = true;
+            setMode(MODE_INSERT_ITEM);
+        });
+        paletteActions.push_back(action);
+    }
     selectAction = make("Select", "Enable selection mode", "Check to enable selection mode", "select");
     selectAction->setCheckable(true);
     connect(selectAction, &QAction::triggered, this, [setMode] { setMode(MODE_SELECT); });
@@ -297,9 +352,13 @@ void CMainFrame::CreateActions()
         make("Create Wall", "Enable wall creation mode", "Check to enable wall creation mode", "wall");
     createWallAction->setCheckable(true);
     connect(createWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_CREATE_WALL); });
+    measureAction = make("Measure", "Drag in the plan view to read a distance and an angle",
+                         "Check to measure in the plan view");
+    measureAction->setCheckable(true);
+    connect(measureAction, &QAction::triggered, this, [setMode] { setMode(MODE_MEASURE); });
 
-    for (int i = 0; i < 4; ++i) {
-        int size = gridSizes[i];
+    for (std::size_t i = 0; i < gridSizeActions.size(); ++i) {
+        double size = gridSizes[i];
         gridSizeActions[i] = make(size == 1 ? "1 unit" : QString("%1 units").arg(size), {}, {});
         gridSizeActions[i]->setCheckable(true);
         connect(gridSizeActions[i], &QAction::triggered, this, [this, size] {
@@ -307,6 +366,28 @@ void CMainFrame::CreateActions()
             editView->update();
             UpdateActions();
         });
+    }
+    // Kinds hidden or locked in the plan view.
+    struct KindToggle {
+        QAction** action;
+        const char* text;
+        const char* tip;
+        bool EditSettings::*flag;
+    } toggles[] = {
+        {&hideWallsAction, "Hide Walls", "Leave the walls out of the plan view", &EditSettings::hideWalls},
+        {&hideItemsAction, "Hide Items", "Leave the items out of the plan view", &EditSettings::hideItems},
+        {&lockWallsAction, "Lock Walls", "Draw the walls but never pick them", &EditSettings::lockWalls},
+        {&lockItemsAction, "Lock Items", "Draw the items but never pick them", &EditSettings::lockItems},
+    };
+    for (const KindToggle& toggle : toggles) {
+        QAction* action = make(toggle.text, toggle.tip, toggle.tip);
+        action->setCheckable(true);
+        auto flag = toggle.flag;
+        connect(action, &QAction::toggled, this, [this, flag](bool on) {
+            editSettings_.*flag = on;
+            editView->update();
+        });
+        *toggle.action = action;
     }
     snapAction = make("Snap to grid", "Toggle snap to grid", " Check to enable/disable snap to grid");
     snapAction->setCheckable(true);
@@ -350,17 +431,19 @@ void CMainFrame::CreateMenus()
     view->addActions({toolbarAction, statusBarAction, problemsAction, objectsAction});
     view->addSeparator();
     view->addActions({fitLevelAction, resetPreviewAction});
+    view->addSeparator();
+    view->addActions({hideWallsAction, hideItemsAction, lockWallsAction, lockItemsAction});
 
     menuBar()->addMenu("Insert")->addAction(specialItemAction);
 
     QMenu* grid = menuBar()->addMenu("Grid");
     QMenu* size = grid->addMenu("Size");
-    for (QAction* action : gridSizeActions)
-        size->addAction(action);
+    for (std::size_t i : {4u, 5u, 0u, 1u, 2u, 3u})
+        size->addAction(gridSizeActions[i]);
     grid->addAction(snapAction);
 
     QMenu* options = menuBar()->addMenu("Options");
-    options->addActions({selectAction, createWallAction});
+    options->addActions({selectAction, createWallAction, measureAction});
 
     menuBar()->addMenu("&Help")->addAction(aboutAction);
 }
@@ -381,6 +464,26 @@ void CMainFrame::CreateToolBar()
     toolBar_->addAction(aboutAction);
     toolBar_->addSeparator();
     toolBar_->addAction(playAction);
+    // The grid step and snapping in view beside the modes they serve.
+    toolBar_->addSeparator();
+    gridButton_ = new QToolButton(toolBar_);
+    gridButton_->setObjectName("gridSizeButton");
+    gridButton_->setPopupMode(QToolButton::InstantPopup);
+    gridButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* sizes = new QMenu(gridButton_);
+    for (std::size_t i : {4u, 5u, 0u, 1u, 2u, 3u})
+        sizes->addAction(gridSizeActions[i]);
+    gridButton_->setMenu(sizes);
+    gridButton_->setToolTip("Grid step");
+    toolBar_->addWidget(gridButton_);
+    toolBar_->addAction(snapAction);
+    addToolBarBreak();
+    paletteBar_ = addToolBar("Items");
+    paletteBar_->setObjectName("itemPalette");
+    paletteBar_->setIconSize(QSize(16, 16));
+    paletteBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction* action : paletteActions)
+        paletteBar_->addAction(action);
 }
 
 void CMainFrame::UpdateActions()
@@ -388,12 +491,18 @@ void CMainFrame::UpdateActions()
     // Grid, snap and Delete act on the plan view whichever pane has the focus.
     for (int i = 0; i < 4; ++i)
         gridSizeActions[i]->setChecked(editSettings_.gridSize == gridSizes[i]);
+    if (gridButton_)
+        gridButton_->setText(QString("Grid %1").arg(editSettings_.gridSize));
     snapAction->setChecked(editSettings_.snapToGrid);
     selectAction->setEnabled(editSettings_.mode != MODE_SELECT);
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);
     createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);
     createWallAction->setChecked(editSettings_.mode == MODE_CREATE_WALL);
-    specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM);
+    measureAction->setChecked(editSettings_.mode == MODE_MEASURE);
+    specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM || editSettings_.keepInserting);
+    for (std::size_t k = 0; k < paletteActions.size(); ++k)
+        paletteActions[k]->setChecked(editSettings_.mode == MODE_INSERT_ITEM && editSettings_.keepInserting &&
+                                      editSettings_.itemType == ItemKinds::special()[k].type);
     toolbarAction->setChecked(!toolBar_->isHidden());
     statusBarAction->setChecked(!statusBar()->isHidden());
     // Undo and Redo can reach the saved state without a title notification.
@@ -422,7 +531,10 @@ void CMainFrame::ShowAbout()
 
 void CMainFrame::CreatePanes()
 {
-    rows_ = new ThreeFifthsSplitter(Qt::Vertical, [this] { return ClientSize().height(); });
+    // The forms' row gets its forms' height where the window has room, so
+    // that no field and no Apply button needs scrolling to.
+    rows_ = new ThreeFifthsSplitter(Qt::Vertical, [this] { return ClientSize().height(); }, nullptr,
+                                    [this] { return FormsHeight(); });
     for (QSplitter*& row : columns_) {
         row = new ThreeFifthsSplitter(Qt::Horizontal, [this] { return ClientSize().width(); }, rows_);
         rows_->addWidget(row);
@@ -462,6 +574,19 @@ QSize CMainFrame::ClientSize() const
             size.rwidth() -= problemsView->width();
     }
     return size;
+}
+
+int CMainFrame::FormsHeight() const
+{
+    int height = 0;
+    for (QWidget* pane : {settingsForm, selectionForm}) {
+        auto* area = qobject_cast<QScrollArea*>(pane);
+        QWidget* form = area && area->widget() ? area->widget() : pane;
+        // A narrow pane wraps the forms' rows, which makes them taller.
+        int needed = form->hasHeightForWidth() ? form->heightForWidth(pane->width()) : -1;
+        height = std::max(height, needed > 0 ? needed : form->sizeHint().height());
+    }
+    return height;
 }
 
 QWidget*& CMainFrame::PanePointer(Pane pane)
@@ -518,6 +643,8 @@ void CMainFrame::OnFocusChanged(QWidget* now)
 {
     if (!now)
         return;
+    if (auto* field = qobject_cast<QLineEdit*>(now); field && !field->isReadOnly() && !field->statusTip().isEmpty())
+        SetStatusText(field->statusTip());
     for (Pane pane : {EditPane, PreviewPane, SettingsPane, SelectionPane}) {
         QWidget* widget = PanePointer(pane);
         if (widget == now || widget->isAncestorOf(now)) {
@@ -639,6 +766,8 @@ bool CMainFrame::OpenLevelFile(const QString& path)
             text += (text.empty() ? "" : "\n") + warning;
         Warn(text);
     }
+    // A copy an editor kept of this very level may hold work the file lacks.
+    OfferRecovery(path);
     return true;
 }
 
@@ -812,9 +941,18 @@ void CMainFrame::PasteClipboard()
     Paste(bytes.toStdString());
 }
 
+std::string CMainFrame::StepName(const std::string& verb) const
+{
+    const auto& selected = doc_.selectedObjects();
+    auto copied = std::count_if(selected.begin(), selected.end(), [](LevelObject* o) { return o->IsCopyable(); });
+    return copied > 1 ? verb + " Objects" : verb;
+}
+
 void CMainFrame::DuplicateSelection()
 {
+    doc_.BeginEdit(StepName("Duplicate"));
     Paste(doc_.SelectionText());
+    doc_.EndEdit();
 }
 
 void CMainFrame::Paste(const std::string& text)
@@ -901,40 +1039,81 @@ void CMainFrame::EndOnSignal()
     QCoreApplication::exit(0);
 }
 
-void CMainFrame::OfferRecovery()
+namespace {
+
+// The most copies one offer lists: a flooded folder is offered a screenful at a time.
+constexpr std::size_t maxOfferedCopies = 50;
+
+// One line of the offer: the level, when its copy was last changed, and where the copy is.
+QString OfferLine(const Recovery::Entry& entry)
+{
+    QString level = entry.levelPath.empty() ? QString("An untitled level")
+                                            : QDir::toNativeSeparators(QString::fromStdString(ShownText(entry.levelPath)));
+    QString when = QDateTime::fromSecsSinceEpoch(entry.changedAt).toString("yyyy-MM-dd HH:mm:ss");
+    return QString("%1, last changed %2 (%3)")
+        .arg(level, when, QDir::toNativeSeparators(QString::fromStdString(ShownText(entry.recoveryPath))));
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec1, ec2;
+    auto first = std::filesystem::weakly_canonical(a, ec1), second = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && first == second;
+}
+
+} // namespace
+
+void CMainFrame::OfferRecovery(const QString& forLevel)
 {
     std::vector<std::string> warnings;
     std::vector<Recovery::Entry> pending = Recovery::Pending(warnings);
-    for (const std::string& warning : warnings)
-        std::fprintf(stderr, "coilrun-editor: recovery: %s\n", ShownText(warning).c_str());
-    for (auto entry = pending.rbegin(); entry != pending.rend(); ++entry) {
-        QString level = entry->levelPath.empty()
-                            ? QString("an untitled level")
-                            : QDir::toNativeSeparators(QString::fromStdString(ShownText(entry->levelPath)));
-        QString when = QDateTime::fromSecsSinceEpoch(entry->changedAt).toString("yyyy-MM-dd HH:mm:ss");
-        QString text = QString("An editor ended without saving %1.\n"
-                               "The copy it kept, last changed %2, is %3.\n\n"
-                               "Restore it now? Keep for Later leaves it there for the next start.")
-                           .arg(level, when, QDir::toNativeSeparators(QString::fromStdString(entry->recoveryPath)));
-        switch (UserDialogs::current().askRestore(this, text)) {
-        case UserDialogs::RestoreAnswer::Keep:
+    if (forLevel.isEmpty()) {
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "coilrun-editor: recovery: %s\n", ShownText(warning).c_str());
+    } else {
+        const std::string level = Encoded(forLevel);
+        std::erase_if(pending, [&](const Recovery::Entry& entry) { return !SameFile(entry.levelPath, level); });
+    }
+    std::reverse(pending.begin(), pending.end()); // newest first
+    while (!pending.empty() && !ending_ && !doc_.IsModified()) {
+        const std::size_t listed = std::min(pending.size(), maxOfferedCopies);
+        QStringList lines;
+        for (std::size_t i = 0; i < listed; ++i)
+            lines << OfferLine(pending[i]);
+        UserDialogs::RestoreChoice choice =
+            UserDialogs::current().askRestore(this, lines, int(pending.size() - listed));
+        if (ending_)
+            return;
+        if (choice.answer == UserDialogs::RestoreAnswer::Keep)
+            return;
+        if (choice.answer == UserDialogs::RestoreAnswer::Discard) {
+            std::vector<int> gone = choice.copies;
+            std::sort(gone.rbegin(), gone.rend());
+            gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+            if (gone.empty())
+                return;
+            for (int index : gone) {
+                if (index < 0 || std::size_t(index) >= listed)
+                    continue;
+                Recovery::Discard(pending[std::size_t(index)]);
+                pending.erase(pending.begin() + index);
+            }
             continue;
-        case UserDialogs::RestoreAnswer::Discard:
-            Recovery::Discard(*entry);
-            continue;
-        case UserDialogs::RestoreAnswer::Restore:
-            break;
         }
+        if (choice.copy < 0 || std::size_t(choice.copy) >= listed)
+            return;
+        const Recovery::Entry entry = pending[std::size_t(choice.copy)];
         std::string error;
-        if (!doc_.OpenLevel(entry->recoveryPath, error)) {
+        if (!doc_.OpenLevel(entry.recoveryPath, error)) {
             Warn(error);
+            pending.erase(pending.begin() + choice.copy);
             continue;
         }
-        doc_.RestoredFrom(entry->levelPath);
+        doc_.RestoredFrom(entry.levelPath);
         // This editor's own copy takes over before the old one goes.
         WriteRecovery();
         if (!recovery_.file().empty())
-            Recovery::Discard(*entry);
+            Recovery::Discard(entry);
         return;
     }
 }

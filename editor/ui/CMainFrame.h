@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DocumentSignals;
 class ProblemsView;
@@ -27,6 +28,7 @@ class QMenu;
 class QSettings;
 class QSplitter;
 class QToolBar;
+class QToolButton;
 
 // The editor's main window: menus, toolbar, status bar and the four panes of
 // the one document in a 2 x 2 split (plan view | 3D preview over level
@@ -100,11 +102,13 @@ public:
     void WriteRecovery();
     // This editor's recovery copy.
     const Recovery::Copy& recoveryCopy() const { return recovery_; }
-    // Offers the copies of editors no longer running, newest first, each
-    // named with its level, its time and its place: Restore (the first one
-    // restored replaces the level, which must be unmodified, and ends the
-    // offers), Keep for Later (the copy stays) or Discard (it is deleted).
-    void OfferRecovery();
+    // Offers the copies of editors no longer running (of the level at
+    // forLevel only, when given) in one list, newest first and a screenful at
+    // most, each named with its level, its time and its place: Restore one
+    // (it replaces the level, which must be unmodified, and ends the offer),
+    // Discard some (they are deleted and the rest offered again) or Keep All
+    // for Later. Nothing more is asked once the editor ends on a signal.
+    void OfferRecovery(const QString& forLevel = {});
     // The end the editor takes on SIGTERM, SIGHUP or SIGINT: writes the
     // recovery copy when the level is modified, then ends the event loop
     // without a question; the copy stays for the next start.
@@ -141,10 +145,19 @@ public:
     QAction* problemsAction = nullptr;
     QAction* objectsAction = nullptr;
     QAction* specialItemAction = nullptr;
-    std::array<QAction*, 4> gridSizeActions{};
+    // The item palette, one checkable entry a special kind, in ItemKinds order.
+    std::vector<QAction*> paletteActions;
+    // Grid steps 1, 2, 5, 10, 0.25 and 0.5 units.
+    std::array<QAction*, 6> gridSizeActions{};
     QAction* snapAction = nullptr;
+    // View > Hide Walls, Hide Items, Lock Walls, Lock Items.
+    QAction* hideWallsAction = nullptr;
+    QAction* hideItemsAction = nullptr;
+    QAction* lockWallsAction = nullptr;
+    QAction* lockItemsAction = nullptr;
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
+    QAction* measureAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* nextPaneAction = nullptr;
     QAction* previousPaneAction = nullptr;
@@ -171,6 +184,8 @@ private:
     void CopySelection();
     void PasteClipboard();
     void DuplicateSelection();
+    // The undo name of verb done to the selection: "Cut", or "Cut Objects" for several.
+    std::string StepName(const std::string& verb) const;
     // Pastes scene-file text one grid step away; the status says what came of it.
     void Paste(const std::string& text);
     // Drops the recovery copy once the level is saved or the window closes cleanly.
@@ -190,6 +205,8 @@ private:
     // The frame's client size as the split divides it: the whole window less the menu bar.
     QSize ClientSize() const;
     QWidget*& PanePointer(Pane pane);
+    // The height the two forms need to show whole.
+    int FormsHeight() const;
 
     CLevelMapDoc& doc_;
     DocumentSignals* signals_;
@@ -199,6 +216,8 @@ private:
     QSplitter* rows_ = nullptr;
     std::array<QSplitter*, 2> columns_{};
     QToolBar* toolBar_ = nullptr;
+    QToolBar* paletteBar_ = nullptr;
+    QToolButton* gridButton_ = nullptr;
     QLabel* statusText_ = nullptr;
     // The world point under the mouse in the plan view.
     QLabel* cursorText_ = nullptr;

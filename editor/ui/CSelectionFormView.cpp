@@ -129,20 +129,22 @@ CSelectionFormView::CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSi
     layout->addLayout(header);
     layout->addLayout(columns, 1);
 
-    connect(apply_, &QPushButton::clicked, this, &CSelectionFormView::Apply);
+    connect(apply_, &QPushButton::clicked, this, [this] { Apply(); });
     for (QLineEdit* edit : {width_, height_, rotation_, x_, z_, respawnTime_, ttl_, amount_})
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
+        ConfirmEachField(edit, [this](QLineEdit* confirmed) {
             if (apply_->isEnabled())
-                Apply();
+                Apply(confirmed);
         });
+    apply_->setStatusTip(fieldRuleHint);
     connect(textureButton_, &QPushButton::clicked, this, &CSelectionFormView::ChooseTexture);
     connect(propertiesButton_, &QPushButton::clicked, this, &CSelectionFormView::OpenTextureProperties);
     // activated, not currentIndexChanged: a refill setting the index must change nothing.
     connect(itemType_, &QComboBox::activated, this, &CSelectionFormView::ItemTypeChosen);
     connect(&docSignals, &DocumentSignals::changed, this, [this](DocChange change, CSGNode*) {
-        // A refill must not undo what the user is typing.
+        // A refill must not undo what the user is typing, unless what is
+        // typed was for objects no longer shown.
         if (!applying_ && change != DocChange::Title)
-            UpdateControls();
+            UpdateControls(change != DocChange::Selection && change != DocChange::Level);
     });
 
     UpdateControls();
@@ -163,10 +165,12 @@ std::optional<float> Shared(const std::vector<T*>& objects, Get get)
     return first;
 }
 
-// A field showing the shared value, or blank.
-void FillShared(QLineEdit* edit, std::optional<float> value)
+// A field showing the shared value, or blank; text the user typed and has
+// not confirmed stays when keepTyped.
+void FillShared(QLineEdit* edit, std::optional<float> value, bool keepTyped)
 {
-    FieldApply::Fill(edit, value ? FormText(FormatFixed(*value, 2)) : QString());
+    if (!(keepTyped && FieldApply::Changed(edit)))
+        FieldApply::Fill(edit, value ? FormText(FormatFixed(*value, 2)) : QString());
 }
 
 // The selected objects of C++ type T, when every selected object is one; else none.
@@ -221,7 +225,7 @@ void CSelectionFormView::AsOneStep(const char* text, Fn&& fn)
         doc_.EndEdit();
 }
 
-void CSelectionFormView::UpdateControls()
+void CSelectionFormView::UpdateControls(bool keepTyped)
 {
     static const std::vector<LevelObject*> none;
     const std::vector<LevelObject*>& selected = doc_.loader() ? doc_.selectedObjects() : none;
@@ -253,8 +257,8 @@ void CSelectionFormView::UpdateControls()
     enableField(width_, !walls.empty());
     enableField(height_, !walls.empty());
     if (!walls.empty()) {
-        FillShared(width_, Shared(walls, [](Wall& w) { return w.Width; }));
-        FillShared(height_, Shared(walls, [](Wall& w) { return w.Depth; }));
+        FillShared(width_, Shared(walls, [](Wall& w) { return w.Width; }), keepTyped);
+        FillShared(height_, Shared(walls, [](Wall& w) { return w.Depth; }), keepTyped);
     }
 
     enableField(rotation_, turns);
@@ -262,13 +266,13 @@ void CSelectionFormView::UpdateControls()
         FillShared(rotation_, Shared(selected, [](LevelObject& o) {
                        auto* wall = dynamic_cast<Wall*>(&o);
                        return wall ? wall->OrientationAngle : static_cast<SnakeStartMarker&>(o).angle;
-                   }));
+                   }), keepTyped);
 
     enableField(x_, placed);
     enableField(z_, placed);
     if (placed) {
-        FillShared(x_, Shared(selected, [](LevelObject& o) { return o.x; }));
-        FillShared(z_, Shared(selected, [](LevelObject& o) { return o.z; }));
+        FillShared(x_, Shared(selected, [](LevelObject& o) { return o.x; }), keepTyped);
+        FillShared(z_, Shared(selected, [](LevelObject& o) { return o.z; }), keepTyped);
     }
 
     auto sharedType = Shared(items, [](Item& item) { return float(item.ItemTypeID); });
@@ -281,22 +285,23 @@ void CSelectionFormView::UpdateControls()
     const bool hasAmount = ValueRanges::itemAmount(itemType).has_value();
     enableField(amount_, hasAmount);
     if (!items.empty()) {
-        FillShared(respawnTime_, Shared(items, [](Item& i) { return i.RespawnTime; }));
-        FillShared(ttl_, Shared(items, [](Item& i) { return i.TTLBeforePicked; }));
+        FillShared(respawnTime_, Shared(items, [](Item& i) { return i.RespawnTime; }), keepTyped);
+        FillShared(ttl_, Shared(items, [](Item& i) { return i.TTLBeforePicked; }), keepTyped);
         if (hasAmount)
-            FillShared(amount_, Shared(items, [](Item& i) { return i.Amount; }));
+            FillShared(amount_, Shared(items, [](Item& i) { return i.Amount; }), keepTyped);
     }
 
     apply_->setEnabled(!walls.empty() || turns || placed || !items.empty());
 }
 
-void CSelectionFormView::Apply()
+void CSelectionFormView::Apply(QLineEdit* only)
 {
-    if (!doc_.loader() || doc_.selectedObjects().empty())
+    // A message box of this pass takes the focus from a field: no second pass.
+    if (applying_ || !doc_.loader() || doc_.selectedObjects().empty())
         return;
     const std::vector<LevelObject*> selected = doc_.selectedObjects();
     applying_ = true;
-    FieldApply pass(this);
+    FieldApply pass(this, only);
     AsOneStep("Properties", [&] {
         const std::vector<Wall*> walls = AllOf<Wall>(selected);
         if (!walls.empty() && width_->isEnabled()) {
@@ -342,7 +347,10 @@ void CSelectionFormView::Apply()
     doc_.EndGesture();
     applying_ = false;
     // Refused fields show the stored value again.
-    UpdateControls();
+    // The applied field shows what was stored, the others keep any text still being typed.
+    if (only)
+        FieldApply::Fill(only, only->text());
+    UpdateControls(only != nullptr && !pass.anyRefused());
     pass.FocusRefused();
 }
 
@@ -364,7 +372,7 @@ void CSelectionFormView::ChooseTexture()
     std::vector<TexturedSurface*> surfaces = SelectedSurfaces();
     if (surfaces.empty())
         return;
-    std::string path = ChooseImage(this, "Texture", "../data/Textures", "File di immagine (*.jpg *.tga)");
+    std::string path = ChooseImage(this, "Texture", "../data/Textures", imageFileFilter);
     // The selection may have changed while the chooser was open.
     if (path.empty() || surfaces != SelectedSurfaces())
         return;

@@ -20,19 +20,23 @@ class QPushButton;
 // when it applies to every one of them, shows their value when they share it
 // and is blank when they differ, and what is stored goes to all of them as one
 // undo step. It refills itself on the document's
-// notifications; "Apply" (or Return in a field) stores the fields the user
-// changed that pass their checks, and choosing an item type in the combo box
-// stores it at once. Every change goes through a document operation.
+// notifications; a field's value is stored when the user confirms it there
+// (Enter, or leaving the field; Escape puts the shown value back), "Apply"
+// stores the fields changed and still unconfirmed, and choosing an item type
+// in the combo box stores it at once. Every change goes through a document
+// operation.
 class CSelectionFormView : public QWidget {
     Q_OBJECT
 public:
     CSelectionFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWidget* parent = nullptr);
 
-    // Shows the selection; changes no data.
-    void UpdateControls();
-    // Checks and stores the fields the user changed; refused ones get their
-    // message, the last of them the focus. The others are still stored.
-    void Apply();
+    // Shows the selection; changes no data. With keepTyped, a field whose
+    // text the user changed keeps it.
+    void UpdateControls(bool keepTyped = false);
+    // Checks and stores the fields the user changed (only that one when
+    // given); refused ones get their message, the last of them the focus. The
+    // others are still stored.
+    void Apply(QLineEdit* only = nullptr);
 
 private:
     void ChooseTexture();

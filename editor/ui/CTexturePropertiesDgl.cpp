@@ -109,14 +109,18 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, DocumentSignals&
         grid->addWidget(rows_[i].edit, i, 1);
         grid->addWidget(rows_[i].spin, i, 2);
         connect(rows_[i].spin, &SpinArrows::stepped, this, [this, i](int steps) { Step(i, steps); });
+        ConfirmEachField(rows_[i].edit, [this](QLineEdit* confirmed) { Apply(confirmed); });
     }
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setObjectName("okButton");
-    ok->setDefault(true);
+    // Enter applies its own field, as in the forms, and leaves the dialog open.
+    ok->setAutoDefault(false);
     QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
     cancel->setObjectName("cancelButton");
+    // A click on Cancel must not take the focus, which would apply the field left.
+    cancel->setFocusPolicy(Qt::TabFocus);
     QPushButton* apply = buttons->addButton("Applica", QDialogButtonBox::ApplyRole);
     apply->setObjectName("applyButton");
     apply->setAutoDefault(false);
@@ -199,24 +203,38 @@ void CTexturePropertiesDgl::RefreshFields(bool typedToo)
                           QString::fromStdString(FormatFixed(valueOf(*surface_, rowSpecs[i].which), 4)));
 }
 
-bool CTexturePropertiesDgl::Apply()
+bool CTexturePropertiesDgl::Apply(QLineEdit* only)
 {
-    if (!surface_)
+    if (!surface_ || applying_)
         return false;
+    applying_ = true;
     // Typed values are a step of their own, never merged into earlier spins.
     doc_.EndGesture();
-    FieldApply pass(this);
+    FieldApply pass(this, only);
     for (int i = 0; i < 5; ++i) {
         if (std::optional<double> value = pass.Read(rows_[i].edit, rowSpecs[i].rule)) {
             doc_.SetTexturePlacement(surface_, rowSpecs[i].which, float(*value));
             doc_.EndGesture();
         }
-        if (!surface_)
+        if (!surface_) {
+            applying_ = false;
             return false; // the level went while a message was shown
+        }
     }
-    RefreshFields();
+    applying_ = false;
+    if (only)
+        FieldApply::Fill(only, only->text());
+    RefreshFields(!only || pass.anyRefused());
     pass.FocusRefused();
     return !pass.anyRefused();
+}
+
+void CTexturePropertiesDgl::reject()
+{
+    // Typed text is dropped before the dialog hides: the focus leaving its
+    // field would apply it.
+    RefreshFields();
+    QDialog::reject();
 }
 
 void CTexturePropertiesDgl::accept()

@@ -11,9 +11,11 @@ class TexturedSurface;
 
 // The modeless "Texture Properties" dialog of one floor or wall: its five
 // texture placement values as "%4.4f" fields, each with spin arrows whose
-// steps are stored at once, and "Applica", "OK" and "Cancel". Every value goes
+// steps are stored at once, and "Applica", "OK" and "Cancel". A field applies
+// when confirmed there (Enter, or leaving it; Escape puts its value back), as
+// in the forms; "Applica" and "OK" store every changed field. Every value goes
 // through the document, so the modified flag and the views follow. Cancel
-// closes without applying typed text; values already stepped stay.
+// closes without applying typed text; values already stepped or confirmed stay.
 //
 // There is at most one dialog per surface: opening it again raises the one
 // open. The dialog closes itself, and deletes itself, when its surface's node
@@ -35,11 +37,13 @@ public:
     // Each field shows its surface value; with typedToo false, fields the
     // user has typed into keep their text.
     void RefreshFields(bool typedToo = true);
-    // Stores the fields the user changed that hold a finite number, reports
-    // the others, then refreshes; returns whether nothing was refused.
-    bool Apply();
+    // Stores the fields the user changed (only that one when given) that hold
+    // a finite number, reports the others, then refreshes; returns whether
+    // nothing was refused.
+    bool Apply(QLineEdit* only = nullptr);
 
     void accept() override;
+    void reject() override;
 
     // "Texture Properties - Floor", "Texture Properties - Wall at (12, -9)":
     // the title of the dialog of surface.
@@ -61,4 +65,5 @@ private:
     TexturedSurface* surface_;
     CSGNode* node_;
     Row rows_[5];
+    bool applying_ = false;
 };

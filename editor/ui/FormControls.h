@@ -12,6 +12,9 @@
 
 // Small makers shared by the forms; object names let window tests find controls.
 
+// The image chooser's filter for every texture and sky face: the formats the game loads.
+inline constexpr const char* imageFileFilter = "File di immagine (*.jpg *.jpeg *.png *.tga)";
+
 inline QString FormText(const std::string& text)
 {
     return QString::fromStdString(text);

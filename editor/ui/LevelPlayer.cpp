@@ -90,8 +90,10 @@ bool LevelPlayer::Play(CLevelMapDoc& doc, QString& error)
     QByteArray levelName = QFile::encodeName(file);
     QByteArray directory = QFile::encodeName(QFileInfo(program).absolutePath());
     QByteArray errorName = QFile::encodeName(game->errorFile);
+    // The game's running status would flood the editor's own output.
+    char quietOption[] = "--quiet";
     char playOption[] = "--play";
-    char* argv[] = {programName.data(), playOption, levelName.data(), nullptr};
+    char* argv[] = {programName.data(), quietOption, playOption, levelName.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errorName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -4,12 +4,16 @@
 #include "DocumentSignals.h"
 #include "Item.h"
 #include "LevelGroupNode.h"
+#include "ObjectFilter.h"
 #include "SceneWalk.h"
 #include "ShownText.h"
+#include "SnakeStartMarker.h"
 #include "Wall.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -24,7 +28,7 @@ LevelObject* NodeOf(const QTreeWidgetItem* row)
 } // namespace
 
 ObjectsView::ObjectsView(CLevelMapDoc& doc, DocumentSignals& notifications, QWidget* parent)
-    : QDockWidget("Objects", parent), doc_(doc), list_(new QTreeWidget(this))
+    : QDockWidget("Objects", parent), doc_(doc), list_(new QTreeWidget(this)), filter_(new QLineEdit(this))
 {
     setObjectName("objects");
     list_->setColumnCount(4);
@@ -35,7 +39,17 @@ ObjectsView::ObjectsView(CLevelMapDoc& doc, DocumentSignals& notifications, QWid
     list_->setSortingEnabled(true);
     list_->sortByColumn(KindColumn, Qt::AscendingOrder);
     list_->header()->setStretchLastSection(true);
-    setWidget(list_);
+    filter_->setObjectName("objectsFilter");
+    filter_->setPlaceholderText("Filter: kind or texture words, x<3, z>=-2 ...");
+    filter_->setClearButtonEnabled(true);
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(filter_);
+    layout->addWidget(list_);
+    setWidget(box);
+    connect(filter_, &QLineEdit::textChanged, this, &ObjectsView::Refresh);
 
     delay_.setSingleShot(true);
     delay_.setInterval(refreshDelayMs);
@@ -83,12 +97,17 @@ void ObjectsView::Refresh()
     list_->clear();
     if (LevelLoader* loader = doc_.loader()) {
         QList<QTreeWidgetItem*> rows;
+        const ObjectFilter filter(filter_->text().toStdString());
         walkScene(*loader->levelGroup, [&](CSGNode& node) {
             auto* wall = dynamic_cast<Wall*>(&node);
             auto* item = dynamic_cast<Item*>(&node);
-            if (!wall && !item)
+            auto* marker = dynamic_cast<SnakeStartMarker*>(&node);
+            if (!wall && !item && !marker)
                 return WalkNext::Continue;
-            LevelObject* object = wall ? static_cast<LevelObject*>(wall) : item;
+            LevelObject* object = wall ? static_cast<LevelObject*>(wall) : item ? static_cast<LevelObject*>(item) : marker;
+            const std::string& texture = wall ? doc_.textures().FileName(wall->GetTextureID()) : std::string();
+            if (!filter.Matches(object->TypeName(), texture, object->x, object->z))
+                return WalkNext::Continue;
             auto* row = new QTreeWidgetItem;
             row->setText(KindColumn, object->TypeName());
             row->setData(KindColumn, Qt::UserRole, QVariant::fromValue(quintptr(object)));
@@ -96,8 +115,7 @@ void ObjectsView::Refresh()
             row->setData(XColumn, Qt::DisplayRole, double(object->x));
             row->setData(ZColumn, Qt::DisplayRole, double(object->z));
             if (wall)
-                row->setText(TextureColumn,
-                             QString::fromStdString(ShownText(doc_.textures().FileName(wall->GetTextureID()))));
+                row->setText(TextureColumn, QString::fromStdString(ShownText(texture)));
             rows.append(row);
             return WalkNext::Continue;
         });
@@ -116,11 +134,21 @@ void ObjectsView::ShowSelection()
     showing_ = true;
     QItemSelection selection;
     QAbstractItemModel* model = list_->model();
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        if (LevelObject* node = NodeOf(list_->topLevelItem(i)); node && node->selected) {
-            QModelIndex index = model->index(i, 0);
-            selection.select(index, model->index(i, model->columnCount() - 1));
+    // Runs of rows as one range each: the selection model's cost grows with
+    // the number of ranges, and a range per row froze Select All.
+    const int rows = list_->topLevelItemCount();
+    const int lastColumn = model->columnCount() - 1;
+    for (int i = 0; i < rows;) {
+        LevelObject* node = NodeOf(list_->topLevelItem(i));
+        if (!node || !node->selected) {
+            ++i;
+            continue;
         }
+        int end = i + 1;
+        while (end < rows && (node = NodeOf(list_->topLevelItem(end))) && node->selected)
+            ++end;
+        selection.append(QItemSelectionRange(model->index(i, 0), model->index(end - 1, lastColumn)));
+        i = end;
     }
     list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     showing_ = false;

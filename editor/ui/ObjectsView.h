@@ -5,10 +5,12 @@
 
 class CLevelMapDoc;
 class DocumentSignals;
+class QLineEdit;
 class QTreeWidget;
 
-// The Objects panel: every wall and item of the level, one row each with its
-// kind, position and texture, sortable by any column. Selecting rows selects
+// The Objects panel: every wall and item of the level and the start marker,
+// one row each with its kind, position and texture, sortable by any column,
+// narrowed by the filter box above it (see ObjectFilter). Selecting rows selects
 // those objects, and the document's selection shows as the selected rows; a
 // double-click asks for the plan view to be centred on the object. Refilled a
 // moment after each edit while the panel is shown; a node about to go, or a
@@ -22,6 +24,7 @@ public:
     void Refresh();
     // The list itself, for tests.
     QTreeWidget* list() const { return list_; }
+    QLineEdit* filter() const { return filter_; }
 
 signals:
     // The world point the plan view should be centred on.
@@ -36,6 +39,7 @@ private:
 
     CLevelMapDoc& doc_;
     QTreeWidget* list_;
+    QLineEdit* filter_;
     QTimer delay_;
     bool stale_ = true;
     // Set while the rows' selection is changed from the document's.

@@ -35,6 +35,8 @@ void PlanDrawing::Draw(CSGGroup& group)
     signs_.clear();
     group.RenderChildren(PLAN_VIEW_TIME, [this](std::size_t, CSGNode& child) {
         auto* object = dynamic_cast<LevelObject*>(&child);
+        if (object && shown && !shown(*object))
+            return false;
         if (auto outline = object ? object->PlanView() : std::nullopt) {
             AddOutline(*outline);
             if (itemSigns)

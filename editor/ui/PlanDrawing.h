@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "EditViewMath.h"
 #include "LevelObject.h"
 
@@ -33,6 +35,8 @@ public:
 
     // Whether items show their signs (off: exactly what the nodes draw themselves).
     bool itemSigns = true;
+    // Whether an object is drawn; all are when unset.
+    std::function<bool(const LevelObject&)> shown;
 
 private:
     struct LineVertex {

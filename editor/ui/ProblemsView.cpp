@@ -79,9 +79,7 @@ void ProblemsView::ScheduleRefresh()
 
 void ProblemsView::Forget(const CSGNode* node)
 {
-    for (const CSGNode*& shown : nodes_)
-        if (shown == node)
-            shown = nullptr;
+    gone_.insert(node);
 }
 
 void ProblemsView::Refresh()
@@ -91,6 +89,7 @@ void ProblemsView::Refresh()
     report_ = doc_.Check();
     list_->clear();
     nodes_.clear();
+    gone_.clear();
     QStyle* style = QApplication::style();
     QIcon errorIcon = style->standardIcon(QStyle::SP_MessageBoxCritical);
     QIcon warningIcon = style->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -120,7 +119,8 @@ void ProblemsView::Refresh()
 
 void ProblemsView::SelectRowObject(int row)
 {
-    if (row < 0 || std::size_t(row) >= nodes_.size() || !nodes_[std::size_t(row)] || !doc_.loader())
+    if (row < 0 || std::size_t(row) >= nodes_.size() || !nodes_[std::size_t(row)] || !doc_.loader() ||
+        gone_.count(nodes_[std::size_t(row)]))
         return;
     const CSGNode* wanted = nodes_[std::size_t(row)];
     // Only a node still in the level is selected: the list may be a moment

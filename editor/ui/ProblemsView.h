@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QTimer>
 
+#include <unordered_set>
 #include <vector>
 
 class DocumentSignals;
@@ -45,6 +46,9 @@ private:
     LevelCheckReport report_;
     // The node of each row (null for the level as a whole, or once destroyed).
     std::vector<const CSGNode*> nodes_;
+    // Nodes of rows destroyed since the list was filled; a set, since a step
+    // may take out tens of thousands of nodes one notification each.
+    std::unordered_set<const CSGNode*> gone_;
     // An edit came while the panel was hidden: check again once it shows.
     bool stale_ = true;
 };

@@ -1,6 +1,14 @@
 #include "UserDialogs.h"
 
+#include <QPointer>
+#include <vector>
+
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -44,18 +52,55 @@ UserDialogs::SaveAnswer UserDialogs::askSaveChanges(QWidget* parent, const QStri
     }
 }
 
-UserDialogs::RestoreAnswer UserDialogs::askRestore(QWidget* parent, const QString& text)
+UserDialogs::RestoreChoice UserDialogs::askRestore(QWidget* parent, const QStringList& copies, int notListed)
 {
-    QMessageBox box(QMessageBox::Question, "Coilrun Editor", text, QMessageBox::NoButton, parent);
-    QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
-    QPushButton* keep = box.addButton("Keep for Later", QMessageBox::RejectRole);
-    QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
-    box.setDefaultButton(restore);
-    box.setEscapeButton(keep);
-    box.exec();
-    if (box.clickedButton() == restore)
-        return RestoreAnswer::Restore;
-    return box.clickedButton() == discard ? RestoreAnswer::Discard : RestoreAnswer::Keep;
+    QDialog dialog(parent);
+    dialog.setWindowTitle("Coilrun Editor");
+    auto* text = new QLabel(QString("Editors ended without saving; they kept %1 cop%2 of their levels.\n"
+                                    "Restore one now, discard those you no longer need, or keep them all for "
+                                    "the next start.")
+                                .arg(copies.size() + notListed)
+                                .arg(copies.size() + notListed == 1 ? "y" : "ies"),
+                            &dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("recoveryCopies");
+    list->addItems(copies);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* restore = buttons->addButton("Restore", QDialogButtonBox::AcceptRole);
+    QPushButton* discard = buttons->addButton("Discard Selected", QDialogButtonBox::DestructiveRole);
+    QPushButton* keep = buttons->addButton("Keep All for Later", QDialogButtonBox::RejectRole);
+    restore->setDefault(true);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(list);
+    if (notListed > 0)
+        layout->addWidget(new QLabel(QString("%1 older cop%2 not listed; they are offered once these are dealt with.")
+                                         .arg(notListed)
+                                         .arg(notListed == 1 ? "y is" : "ies are"),
+                                     &dialog));
+    layout->addWidget(buttons);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog,
+                     [&] { restore->setEnabled(list->selectedItems().size() == 1); });
+    RestoreChoice choice;
+    QObject::connect(restore, &QPushButton::clicked, &dialog, [&] {
+        choice.answer = RestoreAnswer::Restore;
+        choice.copy = list->currentRow();
+        dialog.accept();
+    });
+    QObject::connect(discard, &QPushButton::clicked, &dialog, [&] {
+        choice.answer = RestoreAnswer::Discard;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            choice.copies.push_back(index.row());
+        dialog.accept();
+    });
+    QObject::connect(keep, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.resize(720, 360);
+    // Ended otherwise (closed, or the editor ending on a signal): everything stays.
+    if (dialog.exec() != QDialog::Accepted)
+        return RestoreChoice{};
+    return choice;
 }
 
 UserDialogs::OverwriteAnswer UserDialogs::askOverwriteChanged(QWidget* parent, const QString& title)
@@ -83,10 +128,31 @@ void UserDialogs::warning(QWidget* parent, const QString& text)
     QMessageBox::warning(parent, "Coilrun Editor", text);
 }
 
+namespace {
+
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& waiting()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> list;
+    return list;
+}
+
+} // namespace
+
 UserDialogs& UserDialogs::current()
 {
+    auto& list = waiting();
+    std::erase_if(list, [](const auto& entry) { return entry.first.isNull(); });
+    // A copy: what runs may add or end owners.
+    for (const auto& [owner, fn] : std::vector(list))
+        if (owner)
+            fn();
     static UserDialogs real;
     return installed ? *installed : real;
+}
+
+void UserDialogs::beforeEachQuestion(QObject* owner, std::function<void()> fn)
+{
+    waiting().emplace_back(owner, std::move(fn));
 }
 
 void UserDialogs::setCurrent(UserDialogs* dialogs)

@@ -16,7 +16,7 @@ TEST(EditViewMath, SnappingToLinesAndCells)
 {
     struct Case {
         double v;
-        int g;
+        double g;
         double line;
         double cell;
     };
@@ -25,6 +25,8 @@ TEST(EditViewMath, SnappingToLinesAndCells)
         {-1.0, 1, -1, -1.5}, {-1.4, 1, -1, -1.5}, {2.5, 1, 3, 2.5},     {3.5, 1, 4, 3.5},
         {-0.2, 2, 0, -1},    {1.7, 2, 2, 1},      {-0.2, 1, 0, -0.5},   {1.7, 1, 2, 1.5},
         {7.3, 5, 10, 7.5},   {-7.3, 5, -5, -7.5}, {10.0, 10, 20, 15},   {-10.0, 10, -10, -15},
+        // The fine grids.
+        {0.3, 0.25, 0.5, 0.375}, {-0.3, 0.25, -0.25, -0.375}, {0.6, 0.5, 1, 0.75}, {-0.1, 0.5, 0, -0.25},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(SnapToLine(c.v, c.g), c.line) << "line of " << c.v << " grid " << c.g;
@@ -32,15 +34,25 @@ TEST(EditViewMath, SnappingToLinesAndCells)
     }
 }
 
-TEST(EditViewMath, DraggingKeepsTheOffsetAndMovesByWholeSteps)
+TEST(EditViewMath, DraggingLandsOnTheNearestGridPoint)
 {
-    // An object at x = 7.3 grabbed at 7.0 and dragged 12 units right, grid 5.
-    EXPECT_NEAR(DragAxis(7.0, 0.3, 19.0, 5, true), 17.3, 1e-9);
-    EXPECT_NEAR(DragAxis(7.0, 0.3, 19.0, 5, false), 19.3, 1e-9);
-    // Less than a step either way leaves it; a step back moves it back.
-    EXPECT_NEAR(DragAxis(7.0, 0.3, 11.9, 5, true), 7.3, 1e-9);
-    EXPECT_NEAR(DragAxis(7.0, 0.3, 2.1, 5, true), 7.3, 1e-9);
-    EXPECT_NEAR(DragAxis(7.0, 0.3, 1.9, 5, true), 2.3, 1e-9);
+    // The reference point lands on the grid point nearest to where the mouse
+    // puts it: an object at 0 grabbed where it is and moved by 1.9 goes to 2,
+    // by 2.55 to 3; one grabbed 0.3 left of itself carries that along.
+    struct Case {
+        double offset, current, g;
+        bool snap;
+        double landed;
+    } cases[] = {
+        {0, 1.9, 1, true, 2},      {0, 2.55, 1, true, 3},   {0, 2.45, 1, true, 2},
+        {0, 14.9, 10, true, 10},   {0, 15.1, 10, true, 20}, {0.3, 19.0, 5, true, 20},
+        {0.3, 19.0, 5, false, 19.3}, {0, -1.6, 1, true, -2}, {0, -0.5, 1, true, -1},
+        {0, 0.1, 0.25, true, 0},   {0, 0.13, 0.25, true, 0.25}, {0, 0.74, 0.5, true, 0.5},
+        {0, 0.76, 0.5, true, 1},   {-0.2, 3.0, 2, true, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DragAxis(c.offset, c.current, c.g, c.snap), c.landed, 1e-9)
+            << c.offset << " + " << c.current << " on grid " << c.g;
 }
 
 TEST(EditViewMath, WallBandIsAtLeastOneGridUnitTowardsPlus)

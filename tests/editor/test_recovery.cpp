@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -193,6 +194,26 @@ TEST_F(RecoveryTest, TheFolderIsReadAsHostileInputAndLeftAsItIs)
     EXPECT_TRUE(Recovery::ReadFolder(dir_ + "/missing", warnings).empty());
     EXPECT_TRUE(Recovery::ReadFolder(dir_ + "/good.xml", warnings).empty());
     EXPECT_EQ(warnings.size(), 1u) << "a file where the folder should be";
+}
+
+// A flooded folder is read up to its cap, each copy taken up whole: no copy
+// is short of the .path file that lies beyond the cap in directory order.
+TEST_F(RecoveryTest, AFloodedFolderIsCappedWithOneWarning)
+{
+    for (int i = 0; i < 1200; ++i) {
+        std::string base = dir_ + "/level-" + std::to_string(i);
+        std::FILE* copy = std::fopen((base + ".xml").c_str(), "w");
+        std::FILE* path = std::fopen((base + ".path").c_str(), "w");
+        ASSERT_TRUE(copy && path);
+        std::fputs("/tmp/level.xml", path);
+        std::fclose(copy);
+        std::fclose(path);
+    }
+    std::vector<std::string> warnings;
+    auto entries = Recovery::ReadFolder(dir_, warnings);
+    EXPECT_EQ(entries.size(), 1000u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("more than 1000 recovery copies"), std::string::npos) << warnings.front();
 }
 
 // An editor killed while writing its copy leaves a temporary file; the next

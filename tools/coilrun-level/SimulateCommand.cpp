@@ -159,7 +159,7 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
             if (game.clockMs > INT_MAX - ms)
                 return failScript(lineNumber, (command + " would take the clock past " + std::to_string(INT_MAX) +
                                                " milliseconds").c_str());
-            // A wait is a frame behind the menu: the clock moves, the rules do not.
+            // A wait is a frame behind the menu: the clock moves, the rules and the player's limits do not.
             game.runFrame(int(ms), command == "frame");
         } else if (command == "load" && !rest.empty()) {
             if (!game.loadLevel(rest)) {

@@ -4,6 +4,7 @@
 #include "CLevelMapDoc.h"
 #include "CMainFrame.h"
 #include "ProblemsView.h"
+#include "Recovery.h"
 #include "SignalQuit.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -116,11 +117,22 @@ TEST_F(EditCommands, CopyPasteGoesThroughTheClipboardAsSceneText)
     EXPECT_FLOAT_EQ(pasted->x, 7);
     EXPECT_FLOAT_EQ(pasted->z, 8);
 
+    // Each command names its own undo step.
     frame->duplicateAction->trigger();
     EXPECT_EQ(Count("item"), 3);
+    EXPECT_EQ(doc.UndoText(), "Duplicate");
     frame->cutAction->trigger();
     EXPECT_EQ(Count("item"), 2);
-    EXPECT_EQ(doc.UndoText(), "Delete Item");
+    EXPECT_EQ(doc.UndoText(), "Cut");
+    doc.SelectAll();
+    frame->duplicateAction->trigger();
+    EXPECT_EQ(doc.UndoText(), "Duplicate Objects");
+    frame->cutAction->trigger();
+    EXPECT_EQ(doc.UndoText(), "Cut Objects");
+    EXPECT_EQ(Count("item"), 2);
+    doc.Undo();
+    EXPECT_EQ(Count("item"), 4);
+    doc.Undo();
 
     // Text from elsewhere that is no wall or item changes nothing.
     QGuiApplication::clipboard()->setText("just some words");
@@ -191,6 +203,57 @@ TEST_F(EditCommands, AnEditorThatEndsUnsavedLeavesACopyTheNextOneRestores)
     CMainFrame last(third, settings);
     last.OfferRecovery();
     EXPECT_EQ(dialogs.restoreOffers.size(), 2);
+}
+
+// Every copy waiting is offered in one list; discarded ones go and the rest
+// come back in the list; opening a level that has a copy offers that copy.
+TEST_F(EditCommands, WaitingCopiesAreOfferedInOneListAndWhenTheirLevelIsOpened)
+{
+    std::vector<std::string> levels, copies;
+    for (int i = 0; i < 3; ++i) {
+        levels.push_back(dir.filePath(QString("level%1.xml").arg(i)).toStdString());
+        CLevelMapDoc other;
+        other.NewLevel();
+        std::string error;
+        ASSERT_TRUE(other.SaveLevel(levels.back(), error)) << error;
+        other.SetFloorSize(30 + i, 20);
+        Recovery::Copy copy;
+        ASSERT_TRUE(copy.Write(other, error)) << error;
+        copies.push_back(copy.file());
+    } // each copy's editor gone, as after a crash
+
+    UserDialogs::RestoreChoice discard(UserDialogs::RestoreAnswer::Discard);
+    discard.copies = {0, 2};
+    dialogs.restoreAnswers.push_back(discard);
+    dialogs.restoreAnswers.push_back(UserDialogs::RestoreAnswer::Keep);
+    frame->OfferRecovery();
+    ASSERT_EQ(dialogs.restoreLists.size(), 2);
+    EXPECT_EQ(dialogs.restoreLists[0].size(), 3);
+    EXPECT_EQ(dialogs.restoreLists[1].size(), 1);
+    EXPECT_EQ(dialogs.restoreNotListed, (QList<int>{0, 0}));
+    int kept = 0;
+    for (const std::string& copy : copies)
+        kept += QFileInfo::exists(QString::fromStdString(copy));
+    EXPECT_EQ(kept, 1);
+    EXPECT_FALSE(doc.IsModified());
+
+    // The one left is offered again when its level is opened, and alone.
+    std::size_t left = 0;
+    while (!QFileInfo::exists(QString::fromStdString(copies[left])))
+        ++left;
+    dialogs.restoreAnswers.push_back(UserDialogs::RestoreAnswer::Restore);
+    ASSERT_TRUE(frame->OpenLevelFile(QString::fromStdString(levels[left])));
+    ASSERT_EQ(dialogs.restoreLists.size(), 3);
+    EXPECT_EQ(dialogs.restoreLists[2].size(), 1);
+    EXPECT_TRUE(dialogs.restoreLists[2].front().contains(QString::fromStdString(copies[left])));
+    EXPECT_EQ(doc.loader()->levelFloor->Width, 30 + int(left));
+    EXPECT_EQ(doc.path(), levels[left]);
+    EXPECT_TRUE(doc.IsModified());
+
+    // A level with no copy opens without a question.
+    doc.SetModifiedFlag(false);
+    frame->OpenLevelFile(QString::fromStdString(levels[(left + 1) % 3]));
+    EXPECT_EQ(dialogs.restoreLists.size(), 3);
 }
 
 // A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C ends the editor

@@ -3,9 +3,11 @@
 #include "AddWall.h"
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
+#include "EditViewMath.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "ScriptedDialogs.h"
 #include "SnakeStartMarker.h"
 #include "Wall.h"
 
@@ -115,34 +117,39 @@ TEST_F(EditView, ClickSelectsWithThePathAndEmptySpaceClears)
     EXPECT_EQ(doc.selection(), doc.loader()->levelFloor);
 }
 
-TEST_F(EditView, DragMovesByWholeGridStepsOrFreely)
+TEST_F(EditView, APressOnAnObjectSelectsItAndTheDragLandsOnTheNearestGridPoint)
 {
     Item* item = doc.InsertItem(7.3f, 0);
     doc.Select(nullptr);
     settings.gridSize = 5;
-    click(At(7.3, 0)); // selects
+    press(At(7.3, 0)); // selects and grabs at once
     EXPECT_EQ(doc.selection(), item);
-    press(At(7.3, 0)); // grabs
     EXPECT_TRUE(view->IsDragging());
+    move(At(9.3, 0));
+    EXPECT_NEAR(item->x, 10, 1e-4) << "two units of travel reach the nearer grid point";
     EXPECT_EQ(status.last(), "Dragging...");
-    move(At(13.3, 0));
-    EXPECT_NEAR(item->x, 12.3, 1e-4) << "one step after six units";
-    move(At(19.3, 0));
-    EXPECT_NEAR(item->x, 17.3, 1e-4) << "two whole steps, not twelve units";
+    move(At(12.4, 0));
+    EXPECT_NEAR(item->x, 10, 1e-4);
+    move(At(12.6, 0));
+    EXPECT_NEAR(item->x, 15, 1e-4);
     EXPECT_NEAR(item->z, 0, 1e-4);
-    release(At(19.3, 0));
+    release(At(12.6, 0));
     EXPECT_FALSE(view->IsDragging());
     EXPECT_EQ(status.last(), view->ModeHint());
     move(At(25, 0), Qt::NoButton);
-    EXPECT_NEAR(item->x, 17.3, 1e-4) << "the drag is over";
+    EXPECT_NEAR(item->x, 15, 1e-4) << "the drag is over";
+    EXPECT_EQ(doc.UndoText(), "Move Item");
+    doc.Undo();
+    EXPECT_NEAR(item->x, 7.3, 1e-4) << "the drag is one step";
+    doc.Redo();
 
     settings.snapToGrid = false;
-    QPoint from = At(17.3, 0);
+    QPoint from = At(15, 0);
     press(from);
     QPoint to = At(20, -3);
     move(to);
     WorldXZ a = view->WindowToWorld(from), b = view->WindowToWorld(to);
-    EXPECT_NEAR(item->x, 17.3 + (b.x - a.x), 1e-4);
+    EXPECT_NEAR(item->x, 15 + (b.x - a.x), 1e-4);
     EXPECT_NEAR(item->z, b.z - a.z, 1e-4);
     release(to);
 
@@ -154,6 +161,136 @@ TEST_F(EditView, DragMovesByWholeGridStepsOrFreely)
     release(At(-4, 6));
     EXPECT_NEAR(doc.startMarker()->x, -4, 0.3);
     EXPECT_NEAR(doc.startMarker()->z, 6, 0.3);
+}
+
+// A question shown in the middle of a gesture takes the mouse away: the
+// gesture ends there as Escape ends it, and the object no longer follows
+// the cursor afterwards.
+TEST_F(EditView, AQuestionDuringAGestureEndsIt)
+{
+    ScriptedDialogs dialogs;
+    Item* item = doc.InsertItem(2, 2);
+    press(At(2, 2));
+    move(At(6, 2));
+    ASSERT_NEAR(item->x, 6, 1e-4);
+    dialogs.questionAnswers.push_back(false);
+    UserDialogs::current().question(window.get(), "Save the level?");
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_NEAR(item->x, 2, 1e-4);
+    EXPECT_EQ(doc.UndoText(), "Insert Item");
+    move(At(9, 2), Qt::NoButton);
+    release(At(9, 2));
+    EXPECT_NEAR(item->x, 2, 1e-4);
+
+    settings.mode = MODE_CREATE_WALL;
+    press(At(-4, -4));
+    move(At(-1, -2));
+    ASSERT_TRUE(view->IsCreatingWall());
+    dialogs.questionAnswers.push_back(false);
+    UserDialogs::current().question(window.get(), "Save the level?");
+    EXPECT_FALSE(view->IsCreatingWall());
+    EXPECT_EQ(doc.UndoText(), "Insert Item");
+}
+
+// A wall selected alone shows handles: a side's drag resizes it with the
+// opposite side staying, a corner's turns it about its centre in 15 degree
+// steps (free with Shift); each drag is one undo step.
+TEST_F(EditView, HandlesResizeAndTurnAWall)
+{
+    Wall* wall = addWall(0, 0, 4, 2);
+    doc.Select(wall);
+    frame();
+    press(At(2, 0)); // the +width side's middle
+    EXPECT_TRUE(view->IsDraggingHandle());
+    move(At(5.2, 0.4));
+    release(At(5.2, 0.4));
+    EXPECT_FALSE(view->IsDraggingHandle());
+    EXPECT_NEAR(wall->Width, 7, 1e-4);
+    EXPECT_NEAR(wall->x, 1.5, 1e-4) << "the -width side stays at -2";
+    EXPECT_NEAR(wall->Depth, 2, 1e-4);
+    EXPECT_EQ(doc.UndoText(), "Resize Wall");
+    doc.Undo();
+    EXPECT_NEAR(wall->Width, 4, 1e-4);
+    EXPECT_NEAR(wall->x, 0, 1e-4);
+
+    // The (+2, +1) corner lies at heading -26.6 degrees; taken to heading 4
+    // the wall turns by 30.6, snapped to 30 (a pixel is a degree or two here).
+    frame();
+    press(At(2, 1));
+    EXPECT_TRUE(view->IsDraggingHandle());
+    const double r = 5;
+    move(At(r * std::cos(4 * M_PI / 180), -r * std::sin(4 * M_PI / 180)));
+    EXPECT_NEAR(wall->OrientationAngle, 30, 1e-3);
+    QTest::mouseMove(view, At(r * std::cos(4 * M_PI / 180), -r * std::sin(4 * M_PI / 180)));
+    release(At(r * std::cos(4 * M_PI / 180), -r * std::sin(4 * M_PI / 180)));
+    EXPECT_NEAR(wall->x, 0, 1e-4) << "turned about its centre";
+    EXPECT_EQ(doc.UndoText(), "Turn Wall");
+    doc.Undo();
+    EXPECT_NEAR(wall->OrientationAngle, 0, 1e-4);
+    doc.Redo();
+
+    // Escape mid-drag takes the drag back, leaving no step.
+    frame();
+    WallHandles h = HandlesOf(wall->x, wall->z, wall->Width, wall->Depth, wall->OrientationAngle);
+    press(At(h.sides[1].x, h.sides[1].z));
+    ASSERT_TRUE(view->IsDraggingHandle());
+    move(At(h.sides[1].x - 3, h.sides[1].z + 3));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->IsDraggingHandle());
+    EXPECT_NEAR(wall->Width, 4, 1e-4);
+    EXPECT_EQ(doc.UndoText(), "Turn Wall");
+
+    // A thin wall's depth handles lie too near its centre: a press there drags the wall.
+    Wall* thin = addWall(-5, 5, 4, 0.2f);
+    doc.Select(thin);
+    frame();
+    press(At(-5, 5));
+    EXPECT_FALSE(view->IsDraggingHandle());
+    move(At(-3, 5));
+    release(At(-3, 5));
+    EXPECT_NEAR(thin->x, -3, 1e-4);
+    EXPECT_NEAR(thin->Depth, 0.2, 1e-4);
+}
+
+// A kind hidden or locked is never picked, by a click or by a rectangle; a
+// hidden one is not drawn either.
+TEST_F(EditView, HiddenOrLockedKindsAreNotPicked)
+{
+    Wall* wall = addWall(5, 4, 2, 2);
+    Item* item = doc.InsertItem(-3, -3);
+    doc.Select(nullptr);
+    const QImage shown = frame();
+    settings.lockWalls = true;
+    click(At(5, 4));
+    EXPECT_NE(doc.selection(), wall);
+    EXPECT_EQ(frame(), shown) << "a locked kind is still drawn";
+    settings.hideItems = true;
+    EXPECT_NE(frame(), shown) << "a hidden kind is not";
+    press(At(-8, -7));
+    move(At(8, 7));
+    release(At(8, 7));
+    EXPECT_EQ(doc.selectedObjects(), std::vector<LevelObject*>{doc.startMarker()});
+    settings.lockWalls = settings.hideItems = false;
+    click(At(-3, -3));
+    EXPECT_EQ(doc.selection(), item);
+}
+
+TEST_F(EditView, TheMeasureReadsADistanceAndAnAngleAndChangesNothing)
+{
+    settings.mode = MODE_MEASURE;
+    const QImage before = frame();
+    press(At(0, 0));
+    move(At(4, -3));
+    EXPECT_TRUE(view->IsMeasuring());
+    EXPECT_EQ(status.last(), "Distance 5.00, angle 36.9 degrees (from (0.00, 0.00) to (4.00, -3.00))");
+    release(At(4, -3));
+    EXPECT_FALSE(view->IsMeasuring());
+    EXPECT_NE(frame(), before) << "the line stays in view";
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(settings.mode, MODE_SELECT);
+    EXPECT_EQ(frame(), before);
 }
 
 TEST_F(EditView, CtrlClickAddsAndRemovesAndARectangleSelectsWhatItHolds)

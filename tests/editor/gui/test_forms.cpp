@@ -4,6 +4,7 @@
 // the dialog's spins and its end with its surface, and a level made through
 // them that the game plays.
 #include "DocumentSignals.h"
+#include "FieldApply.h"
 #include "CICubeMapNode.h"
 #include "CMainFormView.h"
 #include "CSelectionFormView.h"
@@ -220,8 +221,17 @@ TEST_F(Forms, SettingsApplyGoesOnPastARefusedFieldAndStoresOnlyChangedOnes)
     typeInto(field(settings, "levelWidth"), "4");
     typeInto(field(settings, "levelHeight"), "30");
     typeInto(field(settings, "snakeInitialLength"), "9");
-    // Return in a field applies, as the default button.
+    // Return applies its own field only; the others keep what is typed in them.
     QTest::keyClick(field(settings, "snakeInitialLength"), Qt::Key_Return);
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+    EXPECT_EQ(doc.loader()->gameSettings->SnakeInitialLength, 9.0f);
+    EXPECT_EQ(doc.loader()->levelFloor->Width, 20);
+    EXPECT_EQ(doc.loader()->levelFloor->Heigth, 16);
+    EXPECT_EQ(field(settings, "levelWidth")->text(), "4");
+    EXPECT_EQ(field(settings, "levelHeight")->text(), "30");
+
+    // Apply takes every changed field, past a refused one.
+    click(settings, "applyButton");
     EXPECT_EQ(dialogs.warnings, QStringList{"Not a valid value for level width! (valid range: 5-99 units)"});
     EXPECT_EQ(doc.loader()->levelFloor->Width, 20);
     EXPECT_EQ(doc.loader()->levelFloor->Heigth, 30);
@@ -298,7 +308,7 @@ TEST_F(Forms, CubeMapImagesAreChosenByOneOfTheirFaces)
         dialogs.warnings.clear();
         dialogs.openAnswers = {QString::fromStdString(c.chosen)};
         click(settings, "cubeMapButton");
-        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.png)");
+        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.jpeg *.png *.tga)");
         if (c.base.empty()) {
             EXPECT_EQ(doc.loader()->cubeMap->TextureBaseName, initial);
             ASSERT_EQ(dialogs.warnings.size(), 1);
@@ -335,7 +345,7 @@ TEST_F(Forms, FloorTextureChooserStoresOnlyStorablePaths)
         dialogs.warnings.clear();
         dialogs.openAnswers = {c.chosen};
         click(settings, "floorTextureButton");
-        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
+        EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.jpeg *.png *.tga)");
         LevelFloor* floor = doc.loader()->levelFloor;
         if (c.stored.empty()) {
             EXPECT_EQ(floor->GetTextureID(), 0);
@@ -526,6 +536,52 @@ TEST_F(Forms, SelectionApplyLeavesUntouchedFieldsAlone)
 
 // Several objects: what they share is shown, the rest is blank, and Apply
 // stores the changed fields on all of them as one undo step.
+// The one rule of the forms in an active window: a field applies when it is
+// confirmed there, by Enter or by leaving it, never by another field's Enter;
+// Escape puts the object's value back.
+TEST_F(Forms, AFieldAppliesWhenConfirmedThereAndEscapePutsItBack)
+{
+    Item* item = makeItem(3, 1);
+    doc.Select(item);
+    selection.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&selection));
+    QLineEdit* x = field(selection, "positionX");
+    QLineEdit* z = field(selection, "positionZ");
+
+    typeInto(x, ".5");
+    QTest::keyClick(x, Qt::Key_Escape);
+    EXPECT_EQ(x->text(), "3.00");
+    EXPECT_EQ(item->x, 3.0f);
+
+    typeInto(x, "4");
+    typeInto(z, "2"); // leaving X applies it
+    EXPECT_EQ(item->x, 4.0f);
+    EXPECT_EQ(item->z, 1.0f);
+    QTest::keyClick(z, Qt::Key_Return);
+    EXPECT_EQ(item->z, 2.0f);
+
+    // Text in X that was never confirmed there stays out of Z's Enter, and stays shown.
+    QTest::keyClicks(x, ".0");
+    typeInto(z, "6");
+    QTest::keyClick(z, Qt::Key_Return);
+    EXPECT_EQ(item->z, 6.0f);
+    EXPECT_EQ(item->x, 4.0f);
+    EXPECT_EQ(x->text(), ".04.00");
+    EXPECT_EQ(doc.UndoText(), "Move Item");
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+
+    // In the settings form, a typed angle is kept when the cube-map box takes the focus.
+    settings.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+    typeInto(field(settings, "snakeTurningAngle"), "45");
+    auto* box = in<QCheckBox>(settings, "useCubeMap");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(doc.loader()->gameSettings->SnakeTurningAngle, 45.0f);
+    EXPECT_TRUE(doc.loader()->cubeMap);
+    EXPECT_EQ(field(settings, "snakeTurningAngle")->text(), "45.00");
+    EXPECT_EQ(field(settings, "snakeTurningAngle")->statusTip().toStdString(), fieldRuleHint);
+}
+
 TEST_F(Forms, SelectionFormEditsWhatSeveralObjectsShare)
 {
     Wall* a = makeWall(0, 0, 2, 3);
@@ -628,7 +684,7 @@ TEST_F(Forms, WallTextureChosenInTheSelectionForm)
     doc.Select(wall);
     dialogs.openAnswers = {QDir("../data/Textures/Brick").absoluteFilePath("brick.jpg"), "/tmp/x\"y.jpg"};
     click(selection, "textureButton");
-    EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.tga)");
+    EXPECT_EQ(dialogs.filters.value(dialogs.filters.size() - 1), "File di immagine (*.jpg *.jpeg *.png *.tga)");
     EXPECT_EQ(doc.textures().FileName(wall->GetTextureID()), "../data/Textures/Brick/brick.jpg");
     EXPECT_EQ(field(selection, "texture")->text(), "../data/Textures/Brick/brick.jpg");
     EXPECT_TRUE(doc.IsModified());

@@ -21,7 +21,7 @@ TEST(LevelPlayer, GameGetsACopyOfTheLevelAndTheUsersFileStays)
     // A stand-in for the game that notes its arguments and directory.
     QString game = dir.filePath("coilrun");
     QString record = dir.filePath("record.txt");
-    writeFile(game.toStdString(), "#!/bin/sh\nprintf '%s\\n%s\\n' \"$2\" \"$(pwd)\" > '" + record.toStdString() + "'\n");
+    writeFile(game.toStdString(), "#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" > '" + record.toStdString() + "'\n");
     QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     TempFile userFile;
@@ -42,7 +42,8 @@ TEST(LevelPlayer, GameGetsACopyOfTheLevelAndTheUsersFileStays)
         QThread::msleep(20);
     QThread::msleep(50);
     std::string lines = readFile(record.toStdString());
-    EXPECT_EQ(lines, player.lastLevelFile().toStdString() + "\n" + dir.path().toStdString() + "\n");
+    // Quiet: the game's status lines would flood the editor's output.
+    EXPECT_EQ(lines, "--quiet\n--play\n" + player.lastLevelFile().toStdString() + "\n" + dir.path().toStdString() + "\n");
     std::string played = readFile(player.lastLevelFile().toStdString());
     EXPECT_NE(played.find("Width = \"31\" Heigth = \"17\""), std::string::npos) << played;
     EXPECT_EQ(readFile(userFile.path()), saved);

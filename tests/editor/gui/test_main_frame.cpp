@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -139,13 +140,14 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
               QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete", "|",
                            "Select &All"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()),
-              QStringList({"&Toolbar", "&Status Bar", "&Problems", "&Objects", "|", "&Fit Level", "&Reset 3D View"}));
+              QStringList({"&Toolbar", "&Status Bar", "&Problems", "&Objects", "|", "&Fit Level", "&Reset 3D View",
+                           "|", "Hide Walls", "Hide Items", "Lock Walls", "Lock Items"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
     EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
     EXPECT_EQ(EntryTexts(grid->actions()[0]->menu()->actions()),
-              QStringList({"1 unit", "2 units", "5 units", "10 units"}));
-    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall"}));
+              QStringList({"0.25 units", "0.5 units", "1 unit", "2 units", "5 units", "10 units"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall", "Measure"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Help")->actions()), QStringList({"&About Coilrun Editor..."}));
 
     struct Keys {
@@ -182,9 +184,16 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     EXPECT_EQ(EntryTexts(toolBar->actions()),
               QStringList({"&New", "&Open...", "&Save", "|", "Cu&t", "&Copy", "&Paste", "|", "Select",
                            "Create Wall", "|", "Special item", "|", "&About Coilrun Editor...", "|",
-                           "&Play This Level"}));
+                           "&Play This Level", "|", "", "Snap to grid"}));
+    // The grid step's button shows the step, the snap its check mark.
+    auto* gridButton = toolBar->findChild<QToolButton*>("gridSizeButton");
+    ASSERT_TRUE(gridButton);
+    EXPECT_EQ(gridButton->text(), "Grid 1");
+    frame->gridSizeActions[4]->trigger();
+    EXPECT_EQ(gridButton->text(), "Grid 0.25");
+    frame->gridSizeActions[0]->trigger();
     for (QAction* action : toolBar->actions())
-        if (!action->isSeparator()) {
+        if (!action->isSeparator() && !action->text().isEmpty() && action != frame->snapAction) {
             QPixmap pixmap = action->icon().pixmap(16, 16);
             EXPECT_FALSE(pixmap.isNull()) << action->text().toStdString();
             EXPECT_EQ(pixmap.size(), QSize(16, 16)) << action->text().toStdString();
@@ -832,7 +841,7 @@ TEST_F(MainFrame, PlayReportsAGameThatFailsToStart)
     EXPECT_TRUE(dialogs.warnings.front().contains("coilrun: cannot open display :99"));
     EXPECT_FALSE(status->text().startsWith("Playing")) << status->text().toStdString();
     EXPECT_EQ(frame->player().running(), 0);
-    EXPECT_EQ(readFile(arguments.toStdString()), "--play\n" + frame->player().lastLevelFile().toStdString() + "\n");
+    EXPECT_EQ(readFile(arguments.toStdString()), "--quiet\n--play\n" + frame->player().lastLevelFile().toStdString() + "\n");
 
     // A game that runs, then ends normally: "Playing" only while it runs.
     writeFile(game.toStdString(), "#!/bin/sh\nsleep 0.5\nexit 0\n");

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -42,26 +43,28 @@ TEST(ObjectsPanel, ListsEveryObjectAndFollowsTheSelectionBothWays)
     ASSERT_TRUE(view->isVisible());
     view->Refresh();
     QTreeWidget* list = view->list();
-    ASSERT_EQ(list->topLevelItemCount(), 3) << "walls and items only: not the floor or the marker";
+    ASSERT_EQ(list->topLevelItemCount(), 4) << "walls, items and the start marker: not the floor";
 
-    // Sorted by X, the rows run -3, 4, 7.
+    // Sorted by X, the rows run -3, 0 (the marker), 4, 7.
     list->sortByColumn(1, Qt::AscendingOrder);
     EXPECT_EQ(list->topLevelItem(0)->text(0), "ITEM_LIFE_EXTRA");
-    EXPECT_EQ(list->topLevelItem(1)->text(0), "WALL");
-    EXPECT_EQ(list->topLevelItem(2)->text(1), "7");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "SNAKE_START_POSITION");
+    EXPECT_EQ(list->topLevelItem(2)->text(0), "WALL");
+    EXPECT_EQ(list->topLevelItem(3)->text(1), "7");
 
     // The document's selection shows as the rows' selection ...
     doc.SelectObjects({wall, other});
-    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
     EXPECT_TRUE(list->topLevelItem(2)->isSelected());
+    EXPECT_TRUE(list->topLevelItem(3)->isSelected());
     EXPECT_FALSE(list->topLevelItem(0)->isSelected());
+    EXPECT_FALSE(list->topLevelItem(1)->isSelected());
     // ... and the rows' selection becomes the document's.
     list->clearSelection();
     list->topLevelItem(0)->setSelected(true);
     EXPECT_EQ(doc.selectedObjects(), std::vector<LevelObject*>{item});
 
     // A double-click centres the plan view on the object.
-    QTreeWidgetItem* row = list->topLevelItem(2);
+    QTreeWidgetItem* row = list->topLevelItem(3);
     list->scrollToItem(row);
     QPoint centre = list->visualItemRect(row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
@@ -69,11 +72,22 @@ TEST(ObjectsPanel, ListsEveryObjectAndFollowsTheSelectionBothWays)
     EXPECT_FLOAT_EQ(plan->copX, 7);
     EXPECT_FLOAT_EQ(plan->copY, -1);
 
+    // The filter narrows the list, and the selection still shows through it.
+    QTest::keyClicks(view->filter(), "item x>0");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "7");
+    EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+    view->filter()->setText("start");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "SNAKE_START_POSITION");
+    view->filter()->clear();
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+
     // A deleted object leaves the list at once.
     doc.Select(wall);
     ASSERT_TRUE(doc.DeleteSelection());
     EXPECT_EQ(list->topLevelItemCount(), 0) << "emptied before the node goes";
-    QTRY_COMPARE(list->topLevelItemCount(), 2);
+    QTRY_COMPARE(list->topLevelItemCount(), 3);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "LevelFloor.h"
 #include "PaneSplit.h"
 #include "ScriptedDialogs.h"
+#include "Wall.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -58,6 +59,19 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     ProblemsView* view = nullptr;
 };
+
+TEST_F(ProblemsPanel, AWallWhoseDrawingIsCancelledLeavesNoProblem)
+{
+    frame->problemsAction->trigger();
+    Wall* wall = doc.BeginWall(40, 0);
+    doc.SetWallGeometry(wall, 40, 0, 2, 2);
+    QTRY_VERIFY(RowOf("Wall at (40, 0)") >= 0);
+    doc.CancelWall(wall);
+    // Within the panel's own delay, not at some later edit.
+    QTest::qWait(700);
+    EXPECT_EQ(Rows(), QStringList{"No problems found."});
+    EXPECT_FALSE(doc.CanUndo());
+}
 
 TEST_F(ProblemsPanel, FollowsTheEditsAndADoubleClickSelectsTheObject)
 {

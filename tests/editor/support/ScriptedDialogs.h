@@ -19,7 +19,9 @@ public:
     std::deque<QString> saveAnswers;
     std::deque<SaveAnswer> promptAnswers;
     std::deque<bool> questionAnswers;
-    std::deque<RestoreAnswer> restoreAnswers;
+    std::deque<RestoreChoice> restoreAnswers;
+    QList<QStringList> restoreLists;
+    QList<int> restoreNotListed;
     std::deque<OverwriteAnswer> overwriteAnswers;
 
     QStringList openDirectories, saveDirectories, filters;
@@ -51,10 +53,12 @@ public:
         questions << text;
         return next(questionAnswers, false, "question");
     }
-    RestoreAnswer askRestore(QWidget*, const QString& text) override
+    RestoreChoice askRestore(QWidget*, const QStringList& copies, int notListed) override
     {
-        restoreOffers << text;
-        return next(restoreAnswers, RestoreAnswer::Keep, "restore offer");
+        restoreOffers << copies.join("\n");
+        restoreLists << copies;
+        restoreNotListed << notListed;
+        return next(restoreAnswers, RestoreChoice{}, "restore offer");
     }
     OverwriteAnswer askOverwriteChanged(QWidget*, const QString& title) override
     {
