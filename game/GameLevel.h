@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Contact.h"
 #include "GameInput.h"
 #include "GameSound.h"
 #include "Player.h"
 #include "RandomGenerator.h"
+#include "StartPlaces.h"
 #include "StillScene.h"
 #include "TexturesNode.h"
 
@@ -51,8 +53,9 @@ public:
     std::unique_ptr<LevelLoader> loader;
     // What render keeps of the level between frames; forgotten with the level.
     StillScene stillScene;
-    // Every player of the game, one today. Their snake nodes are owned by the
-    // scene tree (after the level file's children, before the normal items).
+    // Every player of the game: the people first, then the computer snakes
+    // (setPlayers). Their snake nodes are owned by the scene tree (after the
+    // level file's children, before the normal items).
     std::vector<Player> players = std::vector<Player>(1);
 
     bool started = false;
@@ -163,6 +166,9 @@ public:
     // A frame of elapsedMs run as the fixed steps of FrameSteps::split; stops
     // early once a step pauses the game or ends it. Returns the steps run.
     int advanceFrame(int elapsedMs);
+    // Each computer snake on the floor starts the turn it decides on for the
+    // coming step (update does this before moving the snakes).
+    void steerComputers();
     // Counts every player's timers down by the play clock's advance since the
     // previous count, to 0 at least.
     void countDownTimers();
@@ -181,8 +187,21 @@ public:
     std::vector<Item*> items() const;
     // The first player's snake, or null.
     Snake* snake() const;
-    // The game is lost: the first player has no lives left (the others play along with it).
-    bool over() const { return !players.empty() && players.front().lives < 0; }
+    // Who plays from now on: people (1..maxPeople, each with the turn keys of
+    // their number) and then computer snakes (0..maxComputers) at skill;
+    // counts beyond the ranges are brought into them. With a level loaded, the
+    // snakes are placed at their starts at once; the game itself starts with newGame.
+    void setPlayers(int people, int computers, ComputerSkill skill);
+    // One person and no computer snake: the game as it has always been.
+    bool solo() const { return players.size() == 1; }
+    int peopleCount() const;
+    int computerCount() const { return int(players.size()) - peopleCount(); }
+    // The computer snakes' skill (Normal when there are none).
+    ComputerSkill computerSkill() const;
+    // Where the snake of each player starts on the loaded level, in the order of players.
+    const std::vector<StartPlaces::Place>& startPlaces() const { return starts; }
+    // The game is lost: no person has a life left (computer snakes do not keep it going).
+    bool over() const;
     // Play clock reading in seconds, the items' time.
     float now() const;
 
@@ -195,8 +214,10 @@ public:
     // items left over stay where they are.
     void placeNormalItems(CSGGroup& group);
 
-    // The player's contact pass: eats items on the way, shows and hides the
-    // special ones; true for a fatal contact (a wall, or the player's own snake).
+    // The player's contact pass: eats items on the way (an item two heads reach
+    // in one step goes to the head nearer its centre, at equal distance to the
+    // player listed first), shows and hides the special ones; true for a fatal
+    // contact (a wall, the player's own snake, another snake's body or head).
     bool detectContacts(CSGGroup& group, Player& player);
 
     static bool headHitsWall(const Snake& snake, const Wall& wall);
@@ -215,6 +236,13 @@ private:
     void runSpecialItem(Item& item, Player& player);
     // A snake of any player touches the item.
     bool anySnakeOn(const Item& item) const;
+    // No other head on the floor that touches the item is nearer it than the player's.
+    bool claims(const Player& player, const Item& item) const;
+    // Each player's start on the loaded level, from its start values and the number of players.
+    void arrangeStarts();
+    // Replaces the players' snake nodes in the level group by new ones at their starts.
+    void placeSnakes();
+    void loseLife(Player& player);
     void recordGameOver();
     void playSound(GameSound effect) const;
     void giveItemLists(Item& item);
@@ -226,4 +254,7 @@ private:
 
     bool graphics;
     int lastCountDownMs = 0;
+    // The level's walls as the contact rules see them, for the computer snakes and the starts.
+    std::vector<CrossShape> wallShapes;
+    std::vector<StartPlaces::Place> starts;
 };

@@ -122,7 +122,28 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
 
 void GameMenu::showMainMenu()
 {
-    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Help", "Quit"});
+    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Players", "Help", "Quit"});
+}
+
+void GameMenu::showPlayersPage()
+{
+    setMenu("PLAYERS", {"People: " + std::to_string(people), "Computer Snakes: " + std::to_string(computers),
+                        std::string("Skill: ") + computerSkillName(skill), "Main Menu"});
+}
+
+void GameMenu::choosePlayer(int entry)
+{
+    if (entry == 0)
+        people = people % maxPeople + 1;
+    else if (entry == 1)
+        computers = (computers + 1) % (maxComputers + 1);
+    else
+        skill = skill == ComputerSkill::Easy ? ComputerSkill::Normal
+              : skill == ComputerSkill::Normal ? ComputerSkill::Hard
+                                                : ComputerSkill::Easy;
+    host_.choosePlayers(people, computers, skill);
+    showPlayersPage();
+    currentEntry = entry;
 }
 
 void GameMenu::toggle()
@@ -426,6 +447,10 @@ void GameMenu::activate()
         showCurrentEntry();
         return;
     }
+    if (title == "PLAYERS" && currentEntry < 3) {
+        choosePlayer(currentEntry);
+        return;
+    }
     const std::string entry = entries[currentEntry];
     if (title == highScoresTitle || title == helpTitle) {
         // The rows are there to be read: only the last entry leads anywhere.
@@ -437,7 +462,9 @@ void GameMenu::activate()
             showMainMenu();
         return;
     }
-    if (entry == "Quit") {
+    if (entry == "Players") {
+        showPlayersPage();
+    } else if (entry == "Quit") {
         host_.quit();
     } else if (entry == "New Game") {
         host_.newGame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComputerSkill.h"
 #include "GameInput.h"
 #include "GameSound.h"
 #include "TextPanel.h"
@@ -48,6 +49,8 @@ public:
     // Starts watching the level's best game; returns why it could not (empty
     // on success), in which case the game stays as it was.
     virtual std::string watchBestRun(const std::string&) { return "no best run"; }
+    // Who plays the games started from now on, as chosen on the players page.
+    virtual void choosePlayers(int, int, ComputerSkill) {}
 };
 
 using MenuBox = ScreenBox;
@@ -69,6 +72,10 @@ public:
     };
 
     bool visible = false;
+    // Who plays, as the players page shows it (the program sets it from what it remembers).
+    int people = 1;
+    int computers = 0;
+    ComputerSkill skill = ComputerSkill::Normal;
     std::int16_t lineHeight = 20;
     // Pixels per glyph; the page's offsets from the window's edges grow with
     // it (the game sets it, with lineHeight, from the window's height).
@@ -163,6 +170,9 @@ public:
     int shownRows() const;
     // Scrolls the least that brings the current entry into the rows shown.
     void showCurrentEntry();
+    // The page of who plays: people, computer snakes and their skill, each changed by taking it.
+    void showPlayersPage();
+    void choosePlayer(int entry);
     // The *.xml regular files of levelsDirectories, each name once, sorted
     // byte-wise with runs of digits as numbers ("level2" before "level10").
     std::vector<LevelFile> levelFiles() const;

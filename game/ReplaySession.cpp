@@ -27,7 +27,8 @@ void ReplaySession::newGame()
 void ReplaySession::startGhost()
 {
     ghost_.stop();
-    if (!ghostEnabled_ || !recorder_.recording())
+    // The best run is a solo game's: racing it beside other snakes would compare nothing.
+    if (!ghostEnabled_ || !recorder_.recording() || !level_.solo())
         return;
     const std::filesystem::path best = store_.bestFile(level_.levelName);
     std::string error;

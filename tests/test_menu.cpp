@@ -135,8 +135,8 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
     const Case cases[] = {
         {x0 + 1, 41, 0},  {x0 + 1, 60, 0},  {x0 + 1, 61, 1},  {x0 + 1, 81, 1},  {x0 + 1, 82, 2},
         {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, 4},
-        {x0 + 1, 144, 4}, {x0 + 1, 145, 5}, {x0 + 1, 166, -1},
-        {x0 + 95, 150, 5}, {x0 + 96, 150, -1}, // "Quit" is 6 glyphs of 16 pixels wide
+        {x0 + 1, 144, 4}, {x0 + 1, 145, 5}, {x0 + 1, 165, 5}, {x0 + 1, 166, 6}, {x0 + 1, 186, 6}, {x0 + 1, 187, -1},
+        {x0 + 95, 170, 6}, {x0 + 96, 170, -1}, // "Quit" is 6 glyphs of 16 pixels wide
         {x0 + 239, 110, 3}, {x0 + 240, 110, -1},
     };
     for (const Case& c : cases)
@@ -146,11 +146,11 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
 TEST_F(MenuTest, ClickActivatesTheEntryTheHoverSelected)
 {
     const int x0 = 800 / 2 - 60;
-    menu.onMouseMove(x0 + 10, 150); // over Quit
+    menu.onMouseMove(x0 + 10, 170); // over Quit
     EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         menu.input(MenuInput::Up);
-    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 150);
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 170);
     EXPECT_EQ(host.newGames, 1); // the click ran the current entry, New Game
     EXPECT_EQ(host.quits, 0);
 
@@ -305,7 +305,7 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
     EXPECT_EQ(main.left, x0 - 8);
     EXPECT_EQ(main.right, x0 + glyph * 15 + 8); // "- Play Campaign"
     EXPECT_EQ(main.top, 600 - 30 + glyph + 8);
-    EXPECT_EQ(main.bottom, 600 - 21 * 5 - 60 - 8); // "Quit", the sixth row
+    EXPECT_EQ(main.bottom, 600 - 21 * 6 - 60 - 8); // "Quit", the seventh row
 
     menu.currentEntry = 1;
     menu.activate();
@@ -484,8 +484,8 @@ TEST_F(MenuTest, LevelFilesSortWithTheirNumbersAsNumbers)
 // Help: its lines fit an 800x600 window; only "Main Menu" leads anywhere.
 TEST_F(MenuTest, HelpFitsTheSmallWindowAndLeadsBack)
 {
-    menu.currentEntry = 4;
-    ASSERT_EQ(menu.entries[4], "Help");
+    menu.currentEntry = 5;
+    ASSERT_EQ(menu.entries[5], "Help");
     menu.activate();
     EXPECT_EQ(menu.title, "HELP");
     EXPECT_EQ(menu.entries[menu.currentEntry], "Main Menu");

@@ -278,7 +278,7 @@ TEST(ReplayReader, RefusesBrokenFilesWithTheLineAndTheFault)
     const Case cases[] = {
         {"", "not a replay file (the first line does not name the format)"},
         {"<CSGGroup>\n", "line 1: not a replay file (the first line does not name the format)"},
-        {replaced("replay 1", "replay 2"), "line 1: a replay of format version 2, this game reads version 1"},
+        {replaced("replay 1", "replay 3"), "line 1: a replay of format version 3, this game reads versions 1 and 2"},
         {replaced("replay 1", "replay x"), "line 1: the format's version is not a number"},
         {good.substr(0, good.find("frames 20")), "line 7: the file ends before its result line (cut short?)"},
         {good.substr(0, good.find("end\n")), "line 11: no end line after the result (cut short?)"},

@@ -92,7 +92,17 @@ public:
     void newGame() override
     {
         campaign->stop();
+        if (gameLevel->peopleCount() != choices.people || gameLevel->computerCount() != choices.computers ||
+            gameLevel->computerSkill() != choices.skill)
+            gameLevel->setPlayers(choices.people, choices.computers, choices.skill);
         replays->newGame();
+    }
+    void choosePlayers(int people, int computers, ComputerSkill skill) override
+    {
+        choices.people = people;
+        choices.computers = computers;
+        choices.skill = skill;
+        rememberChoices();
     }
     std::string playCampaign() override
     {
@@ -103,6 +113,9 @@ public:
         // A campaign's levels start with the score and lives carried over, which a recorded game cannot hold.
         replays->stopWatching();
         replays->endGame(Replay::Ending::NewGame);
+        // A campaign carries one person's score and lives from level to level: it is played alone.
+        if (!gameLevel->solo())
+            gameLevel->setPlayers(1, 0, ComputerSkill::Normal);
         return campaign->start(shipped, reason) ? std::string() : reason;
     }
     std::string loadLevel(const std::string& path) override
@@ -523,6 +536,9 @@ void startUp()
         std::exit(1);
     }
     menu = std::make_unique<GameMenu>(menuHost);
+    menu->people = choices.people;
+    menu->computers = choices.computers;
+    menu->skill = choices.skill;
     // The working directory's levels first, then the installed ones: an empty
     // or missing ../Levels hides none of them.
     menu->levelsDirectories = {"../Levels/"};
@@ -586,6 +602,10 @@ void printHelp()
                 "  F4                full screen on/off      m       sound off/on\n"
                 "  G                 the best run's ghost on/off\n"
                 "  q                 quit (asks first during a game: q or Y quits)\n"
+                "With several people (Players in the menu), player 1 keeps the arrows:\n"
+                "  Z X               player 2 turns left / right\n"
+                "  K L               player 3 turns left / right\n"
+                "  4 6               player 4 turns left / right (number row or keypad)\n"
                 "In the main menu Play Campaign plays the levels in order, each to its goal,\n"
                 "and Help shows the keys, the items and the rules.\n"
                 "In the menu:\n"
