@@ -168,17 +168,37 @@ kill -0 $game 2>/dev/null && { fail "the game with --play did not end on q q"; k
 wait $game
 grep -q '^Length: ' "$work/out4.txt" && fail "--quiet still wrote status lines"
 
-# A level that cannot be read ends the game with the level-load message; a bad
+# A level that cannot be read at start shows why in the window, prints the
+# level-load message, and ends the game with status 1 at the next key; a bad
 # command line is refused with its reason.
-./coilrun "$work/none-such.xml" > "$work/out3.txt" 2>&1
+# Runs the game on a level it cannot load: the reason in the window, then a key.
+failedStart() { # level stdout stderr shot
+  if [ "$2" = "$3" ]; then ./coilrun "$1" > "$2" 2>&1 & else ./coilrun "$1" > "$2" 2> "$3" & fi
+  local game=$! wid
+  wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
+  if [ -z "$wid" ]; then
+    fail "no window for a level that cannot be loaded"
+    kill $game 2>/dev/null
+  else
+    xdotool windowfocus --sync "$wid"
+    awaitShot "$4" 700x60+10+60 'r>0.7&&g>0.5&&b<0.4?1:0' 0.01 > /dev/null
+    xdotool key x
+  fi
+  for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  kill -0 $game 2>/dev/null && { fail "a key did not end the game that could not start"; kill $game; }
+  wait $game
+}
+failedStart "$work/none-such.xml" "$work/out3.txt" "$work/out3.txt" failed-start
 status=$?
 [ $status -eq 1 ] || fail "a missing level argument exited $status, expected 1"
+v=$(fraction "$work/failed-start.png" 700x60+10+60 'r>0.7&&g>0.5&&b<0.4?1:0')
+atLeast "$v" 0.01 || fail "the window does not show why the level cannot be loaded (notice fraction $v)"
 grep -q "none-such.xml' non e' stato trovato" "$work/out3.txt" || fail "no level-load message: $(cat "$work/out3.txt")"
 ./coilrun a.xml b.xml > /dev/null 2> "$work/err3.txt"
 [ $? -eq 2 ] || fail "two levels should exit 2"
 grep -q 'more than one level' "$work/err3.txt" || fail "two levels: no reason given"
 printf '<CSGGroup>\n<LevelGroupNode\n' > "$work/broken.xml"
-./coilrun "$work/broken.xml" > "$work/out5.txt" 2> "$work/err5.txt"
+failedStart "$work/broken.xml" "$work/out5.txt" "$work/err5.txt" broken-start
 [ $? -eq 1 ] || fail "a broken level argument should exit 1"
 grep -q "The level file '$work/broken.xml' cannot be loaded: parse error at line 3" "$work/err5.txt" ||
   fail "a broken level does not say why: $(cat "$work/err5.txt")"

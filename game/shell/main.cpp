@@ -79,11 +79,15 @@ void saveRecordedGame(Replay::Ending ending)
         replayStore->wait();
 }
 
+// Why the level named at start could not be loaded, shown in the window until
+// a key or a click ends the game; empty when it loaded.
+std::string startFailure;
+
 [[noreturn]] void quitGame()
 {
     saveRecordedGame(Replay::Ending::Quit);
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(startFailure.empty() ? 0 : 1);
 }
 
 class GlutMenuHost : public MenuHost {
@@ -370,6 +374,8 @@ void keyboardInput(unsigned char key)
 
 void keyboard(unsigned char key, int, int)
 {
+    if (!startFailure.empty())
+        quitGame();
     const bool menuWasVisible = menu->visible;
     keyboardInput(key);
     frameForInput(menuWasVisible);
@@ -414,6 +420,8 @@ void specialInput(int key)
 
 void special(int key, int, int)
 {
+    if (!startFailure.empty())
+        quitGame();
     const bool menuWasVisible = menu->visible;
     specialInput(key);
     frameForInput(menuWasVisible);
@@ -480,6 +488,8 @@ bool pollGamepad(int elapsedMs)
 
 void mouse(int button, int state, int x, int y)
 {
+    if (!startFailure.empty())
+        quitGame();
     const bool menuWasVisible = menu->visible;
     if (menu->visible)
         menu->onMouseButton(button, state, x, y);
@@ -533,7 +543,7 @@ void startUp()
     if (!gameLevel->loadLevel(options.level)) {
         gameLevel->reportLoadFailure(options.level);
         std::fflush(stdout);
-        std::exit(1);
+        startFailure = "The level " + options.level + " cannot be loaded: " + gameLevel->loadError.reason;
     }
     menu = std::make_unique<GameMenu>(menuHost);
     menu->people = choices.people;
@@ -569,6 +579,13 @@ void startUp()
     menu->textSize = hudFont.drawSize;
     menu->lineHeight = std::int16_t(hudFont.drawSize);
     menu->showMainMenu();
+    if (!startFailure.empty()) {
+        // Nothing to play: the reason stays in the window, and the game ends as it would have.
+        menu->toggle();
+        menu->setMenu("CANNOT START", {"Quit"});
+        menu->notice = startFailure + ". Press any key to quit.";
+        return;
+    }
     std::string reason;
     if (!options.replay.empty() && !replays->watch(options.replay, reason)) {
         std::fprintf(stderr, "coilrun: cannot play the replay '%s': %s\n", options.replay.c_str(), reason.c_str());
