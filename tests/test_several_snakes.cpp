@@ -332,6 +332,8 @@ TEST(SeveralSnakesEnd, LastPersonOutEndsTheGameInItsOwnTable)
     game.update(20);
     EXPECT_TRUE(game.over());
     EXPECT_FALSE(game.players[2].out()) << "the computer snake plays on";
+    EXPECT_FALSE(game.players[0].snakeNode->onFloor) << "out while others played on";
+    EXPECT_TRUE(game.players[1].snakeNode->onFloor) << "the last person's snake stays where it ended";
     const std::string name = fs::path(level.path()).filename().string();
     EXPECT_EQ(scores.best(name + " players"), 70) << "the best person's score, not the computer snake's";
     EXPECT_LT(scores.best(name), 0) << "the solo table stays as it was";
