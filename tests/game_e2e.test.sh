@@ -48,11 +48,11 @@ wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 [ -n "$wid" ] || { fail "no window titled Coilrun"; kill $game; echo "$failures failed"; exit 1; }
 xdotool windowfocus --sync "$wid"
 
-# The main menu, six red entries below the title at the top centre.
+# The main menu, seven red entries below the title at the top centre.
 v=$(awaitShot menu 260x80+452+36 "$isRed" 0.02)
 atLeast "$v" 0.02 || fail "main menu entries not drawn in red (red fraction $v)"
-v=$(fraction "$work/menu.png" 260x60+452+203 "$isRed")
-atLeast "$v" 0.001 && fail "main menu shows more than six entries"
+v=$(fraction "$work/menu.png" 260x60+452+229 "$isRed")
+atLeast "$v" 0.001 && fail "main menu shows more than seven entries"
 
 # New Game: the yellow start message at (80, 100) from the lower-left corner,
 # grown with the text: 20 pixels high on 768 lines, at (100, 125).

@@ -251,6 +251,10 @@ bool gameRunning()
 bool quitAsked = false;
 constexpr const char* quitQuestion = "Quit? Y/N";
 
+// The rules' messages name the keyboard's Space; a player on the controller
+// reads its A instead, from its first press in a game to the next key.
+bool padPlays = false;
+
 // A stall (a busy machine, a suspended laptop) plays no more than this, and
 // the game then waits behind the menu: no life is lost unseen.
 constexpr int longestFrameMs = 500;
@@ -278,7 +282,13 @@ void display()
         view.question = quitQuestion;
     glClearColor(0, 0, 0, 0);
     glClear(frameClearMask(*gameLevel, view));
+    const std::string rulesMessage = gameLevel->message;
+    if (padPlays)
+        gameLevel->message = KeyMap::namedForPad(rulesMessage);
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
+    // The frame's rules may have set a message of their own.
+    if (padPlays && gameLevel->message == KeyMap::namedForPad(rulesMessage))
+        gameLevel->message = rulesMessage;
     glutSwapBuffers();
     if (stallStops && menu->pause()) {
         glutPostRedisplay();
@@ -288,8 +298,9 @@ void display()
 }
 
 // The rules take the input, and the game being recorded keeps it.
-void play(GameInput input)
+void play(GameInput input, bool fromPad = false)
 {
+    padPlays = fromPad;
     gameLevel->input(input);
     replays->key(input);
 }
@@ -452,11 +463,11 @@ bool pollGamepad(int elapsedMs)
             else if (action == Action::TurnLeft || action == Action::Down)
                 replays->watchSlower();
         } else if (action == Action::TurnLeft) {
-            play(GameInput::TurnLeft);
+            play(GameInput::TurnLeft, true);
         } else if (action == Action::TurnRight) {
-            play(GameInput::TurnRight);
+            play(GameInput::TurnRight, true);
         } else if (action == Action::Accept) {
-            play(GameInput::Start);
+            play(GameInput::Start, true);
         }
     });
     if (menu->visible)
@@ -595,6 +606,8 @@ void printHelp()
                 "  Z X               player 2 turns left / right\n"
                 "  K L               player 3 turns left / right\n"
                 "  4 6               player 4 turns left / right (number row or keypad)\n"
+                "In the main menu Play Campaign plays the levels in order, each to its goal,\n"
+                "and Help shows the keys, the items and the rules.\n"
                 "In the menu:\n"
                 "  Arrow Up/Down     choose an entry         Return  take it\n"
                 "  mouse             point at an entry and click it\n"
