@@ -143,6 +143,10 @@ const FieldRule levelWidth{floorSize, true, "Not a valid value for level width! 
 const FieldRule levelHeight{floorSize, true, "Not a valid value for level heigth! (valid range: 5-99 units)"};
 const FieldRule normalItemsNumber{ValueRanges::normalItemsNumber, true,
                                   "Not a valid value for normal items number! (valid range: 1-10)"};
+const FieldRule goalItems{ValueRanges::goalItems, true,
+                          "Not a valid value for goal items! (valid range: 0-1000 items, 0 for none)"};
+const FieldRule goalScore{ValueRanges::goalScore, true,
+                          "Not a valid value for goal score! (valid range: 0-100000 points, 0 for none)"};
 const FieldRule snakeTurningAngle{ValueRanges::snakeTurningAngle, false,
                                   "Not a valid value for snake turning angle! (valid range: 20-90 degrees)"};
 const FieldRule snakeInitialLength{ValueRanges::snakeInitialLength, false,

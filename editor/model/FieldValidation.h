@@ -59,6 +59,9 @@ namespace FieldRules {
 extern const FieldRule levelWidth;
 extern const FieldRule levelHeight;
 extern const FieldRule normalItemsNumber;
+// A campaign level's goal (0: none).
+extern const FieldRule goalItems;
+extern const FieldRule goalScore;
 extern const FieldRule snakeTurningAngle;
 extern const FieldRule snakeInitialLength;
 extern const FieldRule snakeInitialVelocity;

@@ -74,6 +74,9 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
     turningAngle_ = addSetting("Snake turning angle (20-90)", "snakeTurningAngle");
     initialLength_ = addSetting("Snake initial length (8-20)", "snakeInitialLength");
     initialVelocity_ = addSetting("Snake initial velocity (2-5)", "snakeInitialVelocity");
+    // A campaign plays the level until one of these is reached; 0 sets none.
+    goalItems_ = addSetting("Goal: items eaten (0 none)", "goalItems");
+    goalScore_ = addSetting("Goal: score (0 none)", "goalScore");
 
     auto* apply = new QPushButton("Apply", this);
     apply->setObjectName("applyButton");
@@ -94,7 +97,8 @@ CMainFormView::CMainFormView(CLevelMapDoc& doc, DocumentSignals& docSignals, QWi
     layout->addLayout(right, 1);
 
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-    for (QLineEdit* edit : {width_, height_, normalItems_, turningAngle_, initialLength_, initialVelocity_})
+    for (QLineEdit* edit :
+         {width_, height_, normalItems_, turningAngle_, initialLength_, initialVelocity_, goalItems_, goalScore_})
         ConfirmEachField(edit, [this](QLineEdit* confirmed) { Apply(confirmed); });
     apply->setStatusTip(fieldRuleHint);
     connect(floorTextureButton, &QPushButton::clicked, this, &CMainFormView::ChooseFloorTexture);
@@ -143,6 +147,8 @@ void CMainFormView::UpdateControls(bool keepTyped)
         fill(turningAngle_, FormText(FormatFixed(settings->SnakeTurningAngle, 2)));
         fill(initialLength_, FormText(FormatFixed(settings->SnakeInitialLength, 2)));
         fill(initialVelocity_, FormText(FormatFixed(settings->SnakeInitialVelocity, 2)));
+        fill(goalItems_, FormText(FormatInt(settings->GoalItems)));
+        fill(goalScore_, FormText(FormatInt(settings->GoalScore)));
     }
 }
 
@@ -167,6 +173,12 @@ void CMainFormView::Apply(QLineEdit* only)
         doc_.SetSnakeInitialLength(float(*value));
     if (auto value = pass.Read(initialVelocity_, FieldRules::snakeInitialVelocity))
         doc_.SetSnakeInitialVelocity(float(*value));
+    std::optional<double> goalItems = pass.Read(goalItems_, FieldRules::goalItems);
+    std::optional<double> goalScore = pass.Read(goalScore_, FieldRules::goalScore);
+    if (goalItems || goalScore) {
+        GameSettingsNode* settings = loader->gameSettings;
+        doc_.SetGoal(goalItems ? int(*goalItems) : settings->GoalItems, goalScore ? int(*goalScore) : settings->GoalScore);
+    }
     applying_ = false;
     // Refused fields show the stored value again.
     // The applied field shows what was stored, the others keep any text still being typed.

@@ -49,4 +49,6 @@ private:
     QLineEdit* turningAngle_;
     QLineEdit* initialLength_;
     QLineEdit* initialVelocity_;
+    QLineEdit* goalItems_;
+    QLineEdit* goalScore_;
 };

@@ -140,6 +140,10 @@ TEST_F(Forms, SettingsApplyStoresOrRefusesEachField)
     auto turning = [&] { return double(l->gameSettings->SnakeTurningAngle); };
     auto length = [&] { return double(l->gameSettings->SnakeInitialLength); };
     auto velocity = [&] { return double(l->gameSettings->SnakeInitialVelocity); };
+    auto goalItems = [&] { return double(l->gameSettings->GoalItems); };
+    auto goalScore = [&] { return double(l->gameSettings->GoalScore); };
+    const char* goalItemsMessage = "Not a valid value for goal items! (valid range: 0-1000 items, 0 for none)";
+    const char* goalScoreMessage = "Not a valid value for goal score! (valid range: 0-100000 points, 0 for none)";
     const char* widthMessage = "Not a valid value for level width! (valid range: 5-99 units)";
     const char* heightMessage = "Not a valid value for level heigth! (valid range: 5-99 units)";
     const char* itemsMessage = "Not a valid value for normal items number! (valid range: 1-10)";
@@ -184,6 +188,11 @@ TEST_F(Forms, SettingsApplyStoresOrRefusesEachField)
         {"snakeInitialVelocity", velocity, "5", 5, nullptr, "5.00"},
         {"snakeInitialVelocity", velocity, "inf", {}, velocityMessage, "2.00"},
         {"snakeInitialVelocity", velocity, "", {}, velocityMessage, "2.00"},
+        {"goalItems", goalItems, "12", 12, nullptr, "12"},
+        {"goalItems", goalItems, "1001", {}, goalItemsMessage, "0"},
+        {"goalItems", goalItems, "-1", {}, goalItemsMessage, "0"},
+        {"goalScore", goalScore, "500", 500, nullptr, "500"},
+        {"goalScore", goalScore, "100001", {}, goalScoreMessage, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = \"" + c.typed + "\"");
