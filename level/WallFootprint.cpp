@@ -37,12 +37,13 @@ bool WallFootprint::far() const
 float WallFootprint::distanceTo(Point2 a, Point2 b) const
 {
     Point2 p = local(a), q = local(b);
-    // Clip the segment to the rectangle (Liang-Barsky): any part left inside means they meet.
+    // Clip the segment to the rectangle (Liang-Barsky), each side a bound
+    // den * t <= num: any part left inside means they meet.
     float t0 = 0, t1 = 1;
     float dx = q.x - p.x, dz = q.z - p.z;
     auto clip = [&](float num, float den) {
         if (den == 0)
-            return num <= 0;
+            return num >= 0;
         float t = num / den;
         if (den < 0)
             t0 = std::max(t0, t);
@@ -50,7 +51,7 @@ float WallFootprint::distanceTo(Point2 a, Point2 b) const
             t1 = std::min(t1, t);
         return t0 <= t1;
     };
-    if (clip(-hw - p.x, -dx) && clip(p.x - hw, dx) && clip(-hd - p.z, -dz) && clip(p.z - hd, dz))
+    if (clip(p.x + hw, -dx) && clip(hw - p.x, dx) && clip(p.z + hd, -dz) && clip(hd - p.z, dz))
         return 0;
     // Apart, the nearest points are an end of the segment or a corner of the rectangle.
     auto toBox = [&](Point2 r) {
