@@ -29,4 +29,6 @@ struct EditSettings {
     // draws but never picks (locked).
     bool hideWalls = false, hideItems = false;
     bool lockWalls = false, lockItems = false;
+    // Whether the plan view draws the snake's start, its straight run and its turning circles.
+    bool showSnakePath = false;
 };

@@ -5,7 +5,9 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "LevelLoader.h"
 #include "LevelObject.h"
+#include "SnakeStartMarker.h"
 #include "UserDialogs.h"
 #include "Wall.h"
 
@@ -122,6 +124,7 @@ void CEditGLView::paintGL()
     SetupCamera();
     DrawGrid();
     planDrawing_.Draw(*loader->levelGroup);
+    DrawSnakePath();
     DrawHandles();
     DrawMeasure();
     if (banding_)
@@ -587,6 +590,91 @@ void CEditGLView::DrawMeasure()
     });
 }
 
+const std::optional<SnakePath>& CEditGLView::CurrentSnakePath()
+{
+    if (snakePathStale_) {
+        snakePathStale_ = false;
+        snakePath_.reset();
+        const LevelLoader* loader = document().loader();
+        const SnakeStartMarker* start = document().startMarker();
+        if (loader && loader->gameSettings && loader->levelGroup && start)
+            snakePath_ = TraceSnakePath(start->x, start->z, start->angle, *loader->gameSettings, *loader->levelGroup,
+                                        loader->levelFloor);
+    }
+    return snakePath_;
+}
+
+QString CEditGLView::SnakePathText()
+{
+    const std::optional<SnakePath>& path = CurrentSnakePath();
+    if (!path)
+        return "The snake's start is not a number";
+    if (!path->wall)
+        return QString("Snake runs clear for %1 s").arg(double(path->seconds), 0, 'f', 1);
+    return QString("Snake runs into the wall at (%1, %2) after %3 s")
+        .arg(double(path->wall->x))
+        .arg(double(path->wall->z))
+        .arg(double(path->seconds), 0, 'f', 1);
+}
+
+void CEditGLView::DrawSnakePath()
+{
+    if (!settings_.showSnakePath || !CurrentSnakePath())
+        return;
+    const SnakePath& path = *snakePath_;
+    const PlanCamera camera = Camera();
+    auto strip = [&](const SnakePath::Line& line, GLenum mode = GL_LINE_STRIP) {
+        glBegin(mode);
+        for (const WorldXZ& p : line) {
+            const WorldXZ w = WorldToWindow(camera, p.x, p.z);
+            glVertex2d(w.x + 0.5, w.z + 0.5);
+        }
+        glEnd();
+    };
+    const double ratio = devicePixelRatioF();
+    InPixels([&] {
+        glColor3f(0.6f, 0.2f, 0.7f);
+        glLineWidth(float(ratio));
+        glLineStipple(1, 0x3333);
+        glEnable(GL_LINE_STIPPLE);
+        strip(path.leftCircle);
+        strip(path.rightCircle);
+        glDisable(GL_LINE_STIPPLE);
+        glLineWidth(float(2 * ratio));
+        strip(path.leftTurn);
+        strip(path.rightTurn);
+
+        glColor3f(0.1f, 0.25f, 0.85f);
+        for (const SnakePath::Line& piece : path.run)
+            strip(piece);
+        if (path.fullLength)
+            strip(*path.fullLength);
+        glColor3f(0.9f, 0.45f, 0.0f);
+        strip(path.snake);
+
+        // Where the run ends: a cross at a wall, a bar when it stays clear.
+        if (!path.run.empty()) {
+            const WorldXZ end = WorldToWindow(camera, path.end.x, path.end.z);
+            const double r = 5 * ratio;
+            glBegin(GL_LINES);
+            if (path.wall) {
+                glColor3f(0.85f, 0.0f, 0.0f);
+                glVertex2d(end.x - r, end.z - r);
+                glVertex2d(end.x + r, end.z + r);
+                glVertex2d(end.x - r, end.z + r);
+                glVertex2d(end.x + r, end.z - r);
+            } else {
+                glColor3f(0.1f, 0.25f, 0.85f);
+                glVertex2d(end.x - r, end.z);
+                glVertex2d(end.x + r, end.z);
+                glVertex2d(end.x, end.z - r);
+                glVertex2d(end.x, end.z + r);
+            }
+            glEnd();
+        }
+    });
+}
+
 void CEditGLView::EndLeftGesture()
 {
     // The line stays in view, with its reading, until the next measure.
@@ -746,12 +834,16 @@ void CEditGLView::DocumentChanged(DocChange change)
 {
     if (change == DocChange::Level)
         fitPending_ = true;
-    if (change != DocChange::Animation)
+    if (change != DocChange::Animation) {
+        snakePathStale_ = true;
         update();
+    }
 }
 
 void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
 {
+    snakePath_.reset();
+    snakePathStale_ = true;
     if (newWall_ && Contains(node, newWall_))
         newWall_ = nullptr;
     if (dragging_ && Contains(node, dragNode_)) {
@@ -766,6 +858,8 @@ void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
 
 void CEditGLView::LevelAboutToBeReplaced()
 {
+    snakePath_.reset();
+    snakePathStale_ = true;
     // A pan holds no pointer into the level: it may go on.
     newWall_ = nullptr;
     dragging_ = false;

@@ -5,9 +5,11 @@
 #include "EditSettings.h"
 #include "EditViewMath.h"
 #include "PlanDrawing.h"
+#include "SnakePath.h"
 
 #include <QCursor>
 
+#include <optional>
 #include <vector>
 
 class LevelObject;
@@ -62,6 +64,9 @@ public:
     // "Distance 5.00, angle 36.9 degrees (from (0.00, 0.00) to (4.00, -3.00))":
     // the last measure, the angle as a wall's OrientationAngle turns.
     QString MeasureText() const;
+    // "Snake runs clear for 2.0 s" or "Snake runs into the wall at (0, -5.5)
+    // after 1.5 s": what the snake's path shows, as the level is now.
+    QString SnakePathText();
 
     // Shows the floor and every object whole (Home, View > Fit Level, and on
     // each new or opened level once the view has an area).
@@ -122,6 +127,9 @@ private:
     std::vector<WorldXZ> HandlePoints(const Wall& wall) const;
     void DrawHandles();
     void DrawMeasure();
+    // The path as the level is now, traced again after a change.
+    const std::optional<SnakePath>& CurrentSnakePath();
+    void DrawSnakePath();
     // A press on a handle of the handled wall starts its drag.
     bool BeginHandleDrag(QPoint p);
     // A side follows the mouse (snapped to the grid); a corner turns the
@@ -188,6 +196,10 @@ private:
     // MODE_MEASURE: a drag under way, and the ends of the last one.
     bool measuring_ = false;
     WorldXZ measureFrom_{0, 0}, measureTo_{0, 0};
+
+    // The snake's path, kept until the level changes.
+    std::optional<SnakePath> snakePath_;
+    bool snakePathStale_ = true;
 
     // Panning with the middle button.
     bool panning_ = false;

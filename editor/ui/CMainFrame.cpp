@@ -378,6 +378,9 @@ void CMainFrame::CreateActions()
         {&hideItemsAction, "Hide Items", "Leave the items out of the plan view", &EditSettings::hideItems},
         {&lockWallsAction, "Lock Walls", "Draw the walls but never pick them", &EditSettings::lockWalls},
         {&lockItemsAction, "Lock Items", "Draw the items but never pick them", &EditSettings::lockItems},
+        {&snakePathAction, "Snake's Path",
+         "Show the snake's start, its straight run until the first wall, where its body has grown and its turns",
+         &EditSettings::showSnakePath},
     };
     for (const KindToggle& toggle : toggles) {
         QAction* action = make(toggle.text, toggle.tip, toggle.tip);
@@ -389,6 +392,11 @@ void CMainFrame::CreateActions()
         });
         *toggle.action = action;
     }
+    snakePathAction->setObjectName("snakePathAction");
+    connect(snakePathAction, &QAction::toggled, this, [this](bool on) {
+        if (auto* plan = qobject_cast<CEditGLView*>(editView))
+            SetStatusText(on ? plan->SnakePathText() : plan->ModeHint());
+    });
     snapAction = make("Snap to grid", "Toggle snap to grid", " Check to enable/disable snap to grid");
     snapAction->setCheckable(true);
     connect(snapAction, &QAction::triggered, this, [this] {
@@ -433,6 +441,8 @@ void CMainFrame::CreateMenus()
     view->addActions({fitLevelAction, resetPreviewAction});
     view->addSeparator();
     view->addActions({hideWallsAction, hideItemsAction, lockWallsAction, lockItemsAction});
+    view->addSeparator();
+    view->addAction(snakePathAction);
 
     menuBar()->addMenu("Insert")->addAction(specialItemAction);
 
@@ -477,6 +487,8 @@ void CMainFrame::CreateToolBar()
     gridButton_->setToolTip("Grid step");
     toolBar_->addWidget(gridButton_);
     toolBar_->addAction(snapAction);
+    toolBar_->addSeparator();
+    toolBar_->addAction(snakePathAction);
     addToolBarBreak();
     paletteBar_ = addToolBar("Items");
     paletteBar_->setObjectName("itemPalette");

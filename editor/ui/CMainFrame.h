@@ -158,6 +158,7 @@ public:
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
     QAction* measureAction = nullptr;
+    QAction* snakePathAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* nextPaneAction = nullptr;
     QAction* previousPaneAction = nullptr;
