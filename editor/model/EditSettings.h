@@ -20,6 +20,9 @@ struct EditSettings {
     // Grid spacing in units: 0.25, 0.5, 1, 2, 5 or 10.
     double gridSize = 1;
     bool snapToGrid = true;
+    // Whether drawn corners and dragged objects go onto other walls' ends
+    // and sides near them.
+    bool snapToWalls = true;
     // The kind MODE_INSERT_ITEM places, and whether the mode stays after a
     // placement (chosen from the item palette) until Escape, or falls back to
     // MODE_SELECT after one (the Insert command).

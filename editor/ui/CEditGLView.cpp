@@ -31,6 +31,8 @@ constexpr int bandThreshold = 4;
 constexpr float fineNudge = 0.1f;
 // How near a press must come to a handle to take it (logical pixels).
 constexpr double handleRadius = 6;
+// How near (logical pixels) a point must come to another wall to go onto it.
+constexpr double snapReachPixels = 8;
 // A handle's turn while snapping goes in these steps (degrees); Shift turns freely.
 constexpr double angleStep = 15;
 
@@ -87,6 +89,32 @@ double CEditGLView::GridSize() const
     // A step the settings cannot mean (0, negative, not finite) is one unit.
     const double g = settings_.gridSize;
     return std::isfinite(g) && g >= 0.25 ? g : 1.0;
+}
+
+double CEditGLView::SnapReach() const
+{
+    const PlanCamera camera = Camera();
+    const double pixels = snapReachPixels * devicePixelRatioF();
+    const WorldXZ a = ::WindowToWorld(camera, 0, 0), b = ::WindowToWorld(camera, pixels, 0);
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+void CEditGLView::GatherSnapWalls()
+{
+    snapWalls_.clear();
+    const LevelLoader* loader = document().loader();
+    if (!settings_.snapToWalls || settings_.hideWalls || !loader || !loader->levelGroup)
+        return;
+    // What moves or is being drawn is no target.
+    for (const auto& child : loader->levelGroup->children)
+        if (auto* wall = dynamic_cast<const Wall*>(child.get()); wall && !wall->selected && wall != newWall_)
+            snapWalls_.push_back(CornersOf(wall->x, wall->z, wall->Width, wall->Depth, wall->OrientationAngle));
+}
+
+WorldXZ CEditGLView::DrawnCorner(QPoint widgetPoint) const
+{
+    return SnapPoint(WindowToWorld(widgetPoint), snapWalls_, SnapReach(), settings_.snapToWalls, SnapToLine,
+                     GridSize(), settings_.snapToGrid);
 }
 
 WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const
@@ -462,6 +490,7 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
     dragMoved_ = false;
     dragClickSelectsAlone_ = wasSelected && doc.selectedObjects().size() > 1;
     dragNode_ = node;
+    GatherSnapWalls();
     WorldXZ w = WindowToWorld(p);
     dragOffsetX_ = dragNode_->x - w.x;
     dragOffsetZ_ = dragNode_->z - w.z;
@@ -470,7 +499,8 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
 
 void CEditGLView::BeginWallAt(QPoint p)
 {
-    WorldXZ w = MouseWorld(p, SnapToLine);
+    GatherSnapWalls();
+    WorldXZ w = DrawnCorner(p);
     newWall_ = document().BeginWall(float(w.x), float(w.z));
     wallStartX_ = w.x;
     wallStartZ_ = w.z;
@@ -525,6 +555,19 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         const bool snap = settings_.snapToGrid;
         double x = DragAxis(dragOffsetX_, w.x, g, snap);
         double z = DragAxis(dragOffsetZ_, w.z, g, snap);
+        if (settings_.snapToWalls) {
+            // The object as the mouse alone puts it: its corners (a wall's) or its point.
+            const WorldXZ free{w.x + dragOffsetX_, w.z + dragOffsetZ_};
+            std::vector<WorldXZ> points{free};
+            if (auto* wall = dynamic_cast<Wall*>(dragNode_)) {
+                const WallCorners corners = CornersOf(free.x, free.z, wall->Width, wall->Depth, wall->OrientationAngle);
+                points.assign(corners.begin(), corners.end());
+            }
+            if (std::optional<WorldXZ> move = SnapOntoWalls(points, snapWalls_, SnapReach())) {
+                x = free.x + move->x;
+                z = free.z + move->z;
+            }
+        }
         // Every selected object moves as the one under the mouse does.
         float dx = float(x) - dragNode_->x, dz = float(z) - dragNode_->z;
         if (dx != 0 || dz != 0) {
@@ -540,7 +583,7 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
             banding_ = true;
         update();
     } else if (newWall_) {
-        WorldXZ w = MouseWorld(p, SnapToLine);
+        WorldXZ w = DrawnCorner(p);
         const double g = GridSize();
         WallBand across = WallBandAxis(wallStartX_, w.x, g);
         WallBand down = WallBandAxis(wallStartZ_, w.z, g);

@@ -6,6 +6,7 @@
 #include "EditViewMath.h"
 #include "PlanDrawing.h"
 #include "SnakePath.h"
+#include "WallSnap.h"
 
 #include <QCursor>
 
@@ -136,6 +137,12 @@ private:
     // wall about its centre (in angleStep steps while snapping, unless free).
     void DragHandle(QPoint p, bool free);
     double GridSize() const;
+    // How near, in world units, a point must come to a wall to go onto it.
+    double SnapReach() const;
+    // The walls a gesture starting now snaps onto (none when that is off).
+    void GatherSnapWalls();
+    // A corner of a wall being drawn: onto another wall near it, else on the grid.
+    WorldXZ DrawnCorner(QPoint widgetPoint) const;
     // The mouse's world point, snapped by snap when the settings say so.
     WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const;
 
@@ -164,6 +171,9 @@ private:
     // Wall creation: the wall being dragged out and its start corner.
     Wall* newWall_ = nullptr;
     double wallStartX_ = 0, wallStartZ_ = 0;
+
+    // The other walls' corners, gathered as a drawing or a drag starts.
+    std::vector<WallCorners> snapWalls_;
 
     // Dragging the selection.
     bool dragging_ = false;

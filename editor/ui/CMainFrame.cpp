@@ -403,6 +403,14 @@ void CMainFrame::CreateActions()
         editSettings_.snapToGrid = !editSettings_.snapToGrid;
         UpdateActions();
     });
+    snapWallsAction = make("Snap to walls",
+                           "Put drawn corners and dragged objects onto the ends and sides of walls near them",
+                           "Check to snap onto other walls");
+    snapWallsAction->setCheckable(true);
+    connect(snapWallsAction, &QAction::triggered, this, [this] {
+        editSettings_.snapToWalls = !editSettings_.snapToWalls;
+        UpdateActions();
+    });
 
     aboutAction = make("&About Coilrun Editor...", "Display program information, version number and copyright",
                        "About", "about");
@@ -450,7 +458,7 @@ void CMainFrame::CreateMenus()
     QMenu* size = grid->addMenu("Size");
     for (std::size_t i : {4u, 5u, 0u, 1u, 2u, 3u})
         size->addAction(gridSizeActions[i]);
-    grid->addAction(snapAction);
+    grid->addActions({snapAction, snapWallsAction});
 
     QMenu* options = menuBar()->addMenu("Options");
     options->addActions({selectAction, createWallAction, measureAction});
@@ -486,7 +494,7 @@ void CMainFrame::CreateToolBar()
     gridButton_->setMenu(sizes);
     gridButton_->setToolTip("Grid step");
     toolBar_->addWidget(gridButton_);
-    toolBar_->addAction(snapAction);
+    toolBar_->addActions({snapAction, snapWallsAction});
     toolBar_->addSeparator();
     toolBar_->addAction(snakePathAction);
     addToolBarBreak();
@@ -506,6 +514,7 @@ void CMainFrame::UpdateActions()
     if (gridButton_)
         gridButton_->setText(QString("Grid %1").arg(editSettings_.gridSize));
     snapAction->setChecked(editSettings_.snapToGrid);
+    snapWallsAction->setChecked(editSettings_.snapToWalls);
     selectAction->setEnabled(editSettings_.mode != MODE_SELECT);
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);
     createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);

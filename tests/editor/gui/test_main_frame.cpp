@@ -144,7 +144,7 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
                            "|", "Hide Walls", "Hide Items", "Lock Walls", "Lock Items", "|", "Snake's Path"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
-    EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
+    EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid", "Snap to walls"}));
     EXPECT_EQ(EntryTexts(grid->actions()[0]->menu()->actions()),
               QStringList({"0.25 units", "0.5 units", "1 unit", "2 units", "5 units", "10 units"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall", "Measure"}));
@@ -184,7 +184,8 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     EXPECT_EQ(EntryTexts(toolBar->actions()),
               QStringList({"&New", "&Open...", "&Save", "|", "Cu&t", "&Copy", "&Paste", "|", "Select",
                            "Create Wall", "|", "Special item", "|", "&About Coilrun Editor...", "|",
-                           "&Play This Level", "|", "", "Snap to grid", "|", "Snake's Path"}));
+                           "&Play This Level", "|", "", "Snap to grid", "Snap to walls", "|",
+                           "Snake's Path"}));
     // The grid step's button shows the step, the snap its check mark.
     auto* gridButton = toolBar->findChild<QToolButton*>("gridSizeButton");
     ASSERT_TRUE(gridButton);
@@ -194,7 +195,7 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     frame->gridSizeActions[0]->trigger();
     for (QAction* action : toolBar->actions())
         if (!action->isSeparator() && !action->text().isEmpty() && action != frame->snapAction &&
-            action != frame->snakePathAction) {
+            action != frame->snapWallsAction && action != frame->snakePathAction) {
             QPixmap pixmap = action->icon().pixmap(16, 16);
             EXPECT_FALSE(pixmap.isNull()) << action->text().toStdString();
             EXPECT_EQ(pixmap.size(), QSize(16, 16)) << action->text().toStdString();
