@@ -36,6 +36,8 @@ struct Recording {
         level.skippedText = nullptr;
         level.loadLevel(writeLevel());
         recorder.newGame(level);
+        // Frames of a game that waits for Space are all alike.
+        level.input(GameInput::Start);
     }
 };
 
@@ -47,7 +49,7 @@ void BM_RecordFrame(benchmark::State& state)
     Recording game;
     long long frames = 0;
     for (auto _ : state) {
-        game.recorder.frame(16 + int(frames & 1), true);
+        game.recorder.frame(game.level, 16 + int(frames & 1), true);
         if (frames % 30 == 0)
             game.recorder.key(GameInput::TurnLeft);
         ++frames;

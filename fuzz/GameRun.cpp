@@ -101,7 +101,12 @@ std::string unsoundState(const GameLevel& game, bool nodes)
 
 namespace {
 
-std::string play(GameLevel& game, std::string_view input, const std::string& scratchPath, int steps)
+struct Roster {
+    int people = 1, computers = 0;
+    ComputerSkill skill = ComputerSkill::Normal;
+};
+
+std::string play(GameLevel& game, std::string_view input, const std::string& scratchPath, int steps, Roster roster)
 {
     std::size_t split = input.find('\0');
     std::string_view level = input.substr(0, split);
@@ -115,6 +120,7 @@ std::string play(GameLevel& game, std::string_view input, const std::string& scr
 
     game.warnings = nullptr;
     game.skippedText = nullptr;
+    game.setPlayers(roster.people, roster.computers, roster.skill);
     // A level that fails to load has nothing to play (the game would end with its message).
     const bool loaded = game.loadLevel(scratchPath);
     std::remove(scratchPath.c_str());
@@ -169,11 +175,14 @@ std::string play(GameLevel& game, std::string_view input, const std::string& scr
         std::string bad = unsoundState(game, step + 1 == steps);
         if (!bad.empty())
             return "step " + std::to_string(step) + ": " + bad;
-        if (moves) {
-            const Snake& s = *game.snake();
-            const float w = float(game.loader->levelFloor->Width) / 2, h = float(game.loader->levelFloor->Heigth) / 2;
-            if (!(std::fabs(s.position.x) <= w && std::fabs(s.position.z) <= h))
-                return "step " + std::to_string(step) + ": the snake left the floor at (" +
+        if (!moves)
+            continue;
+        const float w = float(game.loader->levelFloor->Width) / 2, h = float(game.loader->levelFloor->Heigth) / 2;
+        for (std::size_t i = 0; i < game.players.size(); ++i) {
+            const Snake& s = *game.players[i].snake();
+            if (!game.players[i].out() && !(std::fabs(s.position.x) <= w && std::fabs(s.position.z) <= h))
+                return "step " + std::to_string(step) + ": " +
+                       (game.solo() ? std::string("the snake") : "snake " + std::to_string(i + 1)) + " left the floor at (" +
                        std::to_string(s.position.x) + ", " + std::to_string(s.position.z) + ")";
         }
     }
@@ -187,8 +196,15 @@ std::string playFuzzInput(std::string_view input, const std::string& scratchPath
     // A game of its own for every input: its random generator starts where
     // every other input's did, so an input that breaks it breaks it alone too.
     GameLevel game(false);
-    std::string broken = play(game, input, scratchPath, steps);
+    std::string broken = play(game, input, scratchPath, steps, Roster{});
     if (endState)
         *endState = gameStateText(game, game.clockMs);
-    return broken;
+    if (!broken.empty())
+        return broken;
+    // The same level and keys once more with company: computer snakes of the
+    // skill the input's length picks must survive whatever level the game takes.
+    GameLevel crowded(false);
+    constexpr ComputerSkill skills[] = {ComputerSkill::Easy, ComputerSkill::Normal, ComputerSkill::Hard};
+    broken = play(crowded, input, scratchPath, steps, Roster{2, maxComputers, skills[input.size() % 3]});
+    return broken.empty() ? broken : "with two people and " + std::to_string(maxComputers) + " computer snakes, " + broken;
 }

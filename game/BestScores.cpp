@@ -2,17 +2,83 @@
 
 #include "AtomicFile.h"
 #include "DataPaths.h"
+#include "RegularFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <ctime>
+#include <pwd.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
-// A level name that fits on its record line.
-bool storableName(const std::string& name)
+constexpr std::string_view tableHeader = "coilrun-high-scores 1";
+constexpr std::size_t longestTable = 200;
+
+// A table name that fits on a line of either file.
+bool storableTable(const std::string& table)
 {
-    return !name.empty() && name.find_first_of("\n\r") == std::string::npos;
+    return !table.empty() && table.size() <= longestTable && table.find_first_of("\n\r\t") == std::string::npos;
+}
+
+// Printable ASCII only: the game's font draws nothing else.
+std::string storableName(const std::string& name)
+{
+    std::string out;
+    for (char c : name)
+        if (c >= ' ' && c <= '~' && out.size() < BestScores::longestName)
+            out += c;
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+bool wellFormedDate(std::string_view date)
+{
+    if (date.empty())
+        return true;
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return false;
+    return std::all_of(date.begin(), date.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+bool wholeScore(std::string_view text, int& score)
+{
+    if (text.empty())
+        return false;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), score);
+    return err == std::errc() && end == text.data() + text.size() && score >= 0;
+}
+
+std::vector<std::string_view> lines(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        out.push_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+// Where a game of score goes: below every row at least as good.
+std::size_t placeFor(const std::vector<BestScores::Row>& rows, int score)
+{
+    return std::size_t(std::find_if(rows.begin(), rows.end(), [score](const BestScores::Row& r) {
+                           return r.score < score;
+                       }) - rows.begin());
+}
+
+void insertRow(std::vector<BestScores::Row>& rows, BestScores::Row row, std::size_t at)
+{
+    rows.insert(rows.begin() + std::ptrdiff_t(at), std::move(row));
+    if (rows.size() > BestScores::tableRows)
+        rows.resize(BestScores::tableRows);
 }
 
 } // namespace
@@ -27,54 +93,144 @@ std::filesystem::path BestScores::defaultFile()
     return playerRecordPath("best-scores");
 }
 
+std::filesystem::path BestScores::tableFile() const
+{
+    return file_.empty() ? file_ : file_.parent_path() / "high-scores";
+}
+
+std::string BestScores::loginName()
+{
+    std::string name;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
+        name = entry->pw_name;
+    else if (const char* user = std::getenv("USER"))
+        name = user;
+    name = storableName(name);
+    return name.empty() ? "player" : name;
+}
+
+std::string BestScores::today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[16] = "";
+    if (localtime_r(&now, &local))
+        std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 void BestScores::reload()
 {
-    best_.clear();
+    tables_.clear();
     if (file_.empty())
         return;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file_, ec))
+    readTables();
+    readOldBests();
+}
+
+void BestScores::readTables()
+{
+    std::string text, error;
+    if (!readRegularFile(tableFile().string(), maxFileSize, text, error))
         return;
-    std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (ec || size > maxFileSize)
+    const std::vector<std::string_view> all = lines(text);
+    if (all.empty() || all.front() != tableHeader)
         return;
-    std::ifstream in(file_, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::size_t space = line.find(' ');
-        if (space == std::string::npos)
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        std::string_view line = all[i];
+        std::string_view field[4];
+        int count = 0;
+        for (; count < 4; ++count) {
+            const std::size_t tab = count < 3 ? line.find('\t') : std::string_view::npos;
+            field[count] = line.substr(0, tab);
+            if (tab == std::string_view::npos) {
+                ++count;
+                break;
+            }
+            line.remove_prefix(tab + 1);
+        }
+        Row row;
+        const std::string table(field[0]);
+        if (count != 4 || !storableTable(table) || !wholeScore(field[1], row.score) || !wellFormedDate(field[2]))
+            continue;
+        row.date = std::string(field[2]);
+        row.name = storableName(std::string(field[3]));
+        // Rows are kept best first whatever order a damaged or hand-made file gives them.
+        std::vector<Row>& rows = tables_[table];
+        const std::size_t at = placeFor(rows, row.score);
+        if (at < tableRows)
+            insertRow(rows, std::move(row), at);
+    }
+}
+
+void BestScores::readOldBests()
+{
+    std::string text, error;
+    if (!readRegularFile(file_.string(), maxFileSize, text, error))
+        return;
+    for (std::string_view line : lines(text)) {
+        const std::size_t space = line.find(' ');
+        if (space == std::string_view::npos)
             continue;
         int score = -1;
-        const char* first = line.data();
-        const char* last = line.data() + space;
-        auto [end, err] = std::from_chars(first, last, score);
-        std::string name = line.substr(space + 1);
-        if (err != std::errc() || end != last || score < 0 || !storableName(name))
+        const std::string table(line.substr(space + 1));
+        if (!wholeScore(line.substr(0, space), score) || !storableTable(table))
             continue;
-        int& kept = best_.try_emplace(name, score).first->second;
-        if (score > kept)
-            kept = score;
+        if (score > best(table))
+            insertRow(tables_[table], Row{score, "", ""}, 0);
     }
 }
 
-int BestScores::best(const std::string& levelName) const
+int BestScores::best(const std::string& table) const
 {
-    auto it = best_.find(levelName);
-    return it == best_.end() ? -1 : it->second;
+    const std::vector<Row>& found = rows(table);
+    return found.empty() ? -1 : found.front().score;
 }
 
-BestScores::Result BestScores::record(const std::string& levelName, int score)
+const std::vector<BestScores::Row>& BestScores::rows(const std::string& table) const
+{
+    static const std::vector<Row> none;
+    auto it = tables_.find(table);
+    return it == tables_.end() ? none : it->second;
+}
+
+BestScores::Result BestScores::record(const std::string& table, int score, const std::string& name,
+                                      const std::string& date)
 {
     reload();
-    Result result{best(levelName), false, false};
-    if (score < 0 || !storableName(levelName))
+    Result result;
+    result.previous = best(table);
+    if (score < 0 || !storableTable(table))
         return result;
     result.newBest = result.previous < 0 ? score > 0 : score > result.previous;
-    if (score > result.previous) {
-        best_[levelName] = score;
-        result.saved = save(result.saveError);
-    }
+    std::vector<Row>& rows = tables_[table];
+    const std::size_t at = placeFor(rows, score);
+    if (at >= tableRows)
+        return result;
+    insertRow(rows, Row{score, wellFormedDate(date) ? date : std::string(), storableName(name)}, at);
+    result.rank = int(at);
+    result.saved = save(result.saveError);
     return result;
+}
+
+bool BestScores::rename(const std::string& table, int rank, const std::string& name)
+{
+    // The row is found again in the files as they are now: another game may have moved it.
+    const std::vector<Row> before = rows(table);
+    if (rank < 0 || std::size_t(rank) >= before.size())
+        return false;
+    const Row wanted = before[std::size_t(rank)];
+    reload();
+    auto it = tables_.find(table);
+    if (it == tables_.end())
+        return false;
+    for (Row& row : it->second)
+        if (row.score == wanted.score && row.date == wanted.date && row.name == wanted.name) {
+            row.name = storableName(name);
+            std::string error;
+            return save(error);
+        }
+    return false;
 }
 
 bool BestScores::save(std::string& error) const
@@ -87,8 +243,29 @@ bool BestScores::save(std::string& error) const
         error = ec.message();
         return false;
     }
-    std::string text;
-    for (const auto& [name, score] : best_)
-        text += std::to_string(score) + " " + name + "\n";
-    return writeFileAtomically(file_.string(), text, error);
+    std::string rowsText(tableHeader);
+    rowsText += '\n';
+    std::string bestText;
+    for (const auto& [table, rows] : tables_) {
+        for (const Row& row : rows)
+            rowsText += table + "\t" + std::to_string(row.score) + "\t" + row.date + "\t" + row.name + "\n";
+        if (!rows.empty())
+            bestText += std::to_string(rows.front().score) + " " + table + "\n";
+    }
+    return writeFileAtomically(tableFile().string(), rowsText, error) &&
+           writeFileAtomically(file_.string(), bestText, error);
+}
+
+std::string BestScores::rowRank(int rank, const Row& row)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d. %d", rank + 1, row.score);
+    return text;
+}
+
+std::string BestScores::rowText(const Row& row)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%-10s %s", row.date.empty() ? "-" : row.date.c_str(), row.name.c_str());
+    return text;
 }

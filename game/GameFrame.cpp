@@ -19,11 +19,12 @@ namespace {
 
 constexpr float ghostAlpha = 0.35f;
 
-// One line of text on its panel, a line and a half below the top edge.
-void drawSign(const BitmapFont& font, const FrameView& view, int x, const std::string& text)
+// One line of text on its panel, by default a line and a half below the top edge.
+void drawSign(const BitmapFont& font, const FrameView& view, int x, const std::string& text, int y = -1)
 {
     const int size = font.shownSize();
-    const int y = view.height - size * 3 / 2;
+    if (y < 0)
+        y = view.height - size * 3 / 2;
     drawTextPanel(textBox(x, y, int(text.size()), size), view.width, view.height);
     ColourAttribScope saved;
     glColor3f(1, 1, 1);
@@ -46,7 +47,7 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
     glPolygonMode(GL_FRONT_AND_BACK, view.wireframe ? GL_LINE : GL_FILL);
     const bool menuShown = menu && menu->visible;
     if (view.advance)
-        level.runFrame(elapsedMs, !menuShown);
+        level.runFrame(elapsedMs, !menuShown && view.question.empty());
 
     const LevelFloor* floor = level.loader ? level.loader->levelFloor : nullptr;
     setUpCamera(floor ? floor->Width : 0, floor ? floor->Heigth : 0, level.cameraAngleX, level.cameraAngleY);
@@ -64,6 +65,9 @@ void drawGameFrame(GameLevel& level, GameMenu* menu, const BitmapFont& font, con
         drawSign(font, view, view.width - size * 10, "SOUND OFF");
     if (!view.banner.empty())
         drawSign(font, view, size / 2, view.banner);
+    if (!view.question.empty())
+        drawSign(font, view, (view.width - size * int(view.question.size())) / 2, view.question,
+                 view.height / 2 + size / 2);
 }
 
 GLbitfield frameClearMask(const GameLevel& level, const FrameView& view)

@@ -21,6 +21,8 @@ struct FrameView {
     // unless the menu is shown); not while a recorded game plays back, whose
     // player runs the frames.
     bool advance = true;
+    // The rules wait for an answer to the question, drawn in the middle of the window (empty: none asked).
+    std::string question{};
     // A line in the top-left corner (what plays back); empty for none.
     std::string banner{};
     // A snake drawn translucent over the level (the best run's ghost); null for none.

@@ -3,6 +3,7 @@
 #include "CSGLight.h"
 #include "BestScores.h"
 #include "Camera.h"
+#include "ComputerSnake.h"
 #include "CurveSegment.h"
 #include "DataPaths.h"
 #include "FrameSteps.h"
@@ -21,6 +22,7 @@
 #include "SceneWalk.h"
 #include "Snake.h"
 #include "SnakeNode.h"
+#include "SnakeShape.h"
 #include "SphereMap.h"
 #include "StraightSegment.h"
 #include "TextureLoader.h"
@@ -40,6 +42,8 @@ constexpr int placementAttempts = 10000;
 // Each draw of a placement tests the whole level group: on levels so large that
 // 10,000 draws would take long, fewer are made, down to this many.
 constexpr long placementWork = 100000;
+// How far ahead of a snake's start the floor is free of walls, when the level lets it be.
+constexpr float freeAhead = 3.0f;
 constexpr GLint levelMinFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 float randomFraction(RandomGenerator& random)
@@ -87,7 +91,7 @@ std::vector<Item*> GameLevel::items() const
 
 float GameLevel::now() const
 {
-    return float(clockMs) * 0.001f;
+    return float(playClockMs) * 0.001f;
 }
 
 bool GameLevel::failLoad(const std::string& reason, bool missing)
@@ -166,15 +170,14 @@ bool GameLevel::loadLevel(const std::string& path)
     prepareLevelNodes(loader->root);
 
     const GameSettingsNode& settings = *loader->gameSettings;
-    SnakeStart start = snakeStart();
-    for (Player& player : players) {
-        auto node = std::make_unique<SnakeNode>(start.x, start.y, start.z, start.heading,
-                                                settings.SnakeTurningAngle, start.length, start.velocity);
-        player.snakeNode = node.get();
-        loader->levelGroup->AddChild(std::move(node));
-        const Snake& s = player.snakeNode->snake;
-        player.minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
-    }
+    wallShapes.clear();
+    walkScene(*loader->levelGroup, [this](const CSGNode& node) {
+        if (node.GetNodeType() == WALL)
+            if (auto* wall = dynamic_cast<const Wall*>(&node))
+                wallShapes.push_back(wallShape(*wall));
+        return WalkNext::Continue;
+    });
+    placeSnakes();
 
     const int normalItems = settings.NormalItemsNumber;
     long levelNodes = normalItems;
@@ -228,8 +231,100 @@ void GameLevel::resetSnake(Player& player)
 {
     if (!player.snakeNode || !loader)
         return;
-    SnakeStart start = snakeStart();
-    player.snake()->reset({start.x, start.y, start.z}, start.heading, start.length, start.velocity);
+    const SnakeStart start = snakeStart();
+    const std::size_t index = std::size_t(&player - players.data());
+    const StartPlaces::Place place = index < starts.size() ? starts[index] : StartPlaces::Place{start.x, start.z, start.heading};
+    player.snake()->reset({place.x, start.y, place.z}, place.heading, start.length, start.velocity);
+    player.snakeNode->onFloor = true;
+}
+
+void GameLevel::arrangeStarts()
+{
+    const SnakeStart start = snakeStart();
+    const float halfW = float(loader->levelFloor->Width) * 0.5f;
+    const float halfH = float(loader->levelFloor->Heigth) * 0.5f;
+    const float headLength = SnakeShape::headLength(Snake::tubeRadius);
+    starts = StartPlaces::arrange({start.x, start.z, start.heading}, int(players.size()),
+                                  [&](const StartPlaces::Place& place) {
+                                      if (std::fabs(place.x) > halfW || std::fabs(place.z) > halfH)
+                                          return true;
+                                      // A start facing a wall a moment ahead is no fair start.
+                                      const Point2 ahead = forwardOnFloor(place.heading);
+                                      for (float d = 0; d <= freeAhead; d += 0.5f) {
+                                          Circle head[3];
+                                          headCirclesAt({place.x + ahead.x * d, place.z + ahead.z * d}, place.heading,
+                                                        headLength, Snake::tubeRadius, head);
+                                          for (const CrossShape& w : wallShapes)
+                                              if (headMeets(head, w))
+                                                  return true;
+                                      }
+                                      return false;
+                                  });
+}
+
+void GameLevel::placeSnakes()
+{
+    auto& children = loader->levelGroup->children;
+    std::size_t at = children.size();
+    for (std::size_t i = children.size(); i-- > 0;)
+        if (children[i] && children[i]->GetNodeType() == NODE_SNAKE && dynamic_cast<SnakeNode*>(children[i].get())) {
+            children.erase(children.begin() + std::ptrdiff_t(i));
+            at = i;
+        }
+    arrangeStarts();
+    const GameSettingsNode& settings = *loader->gameSettings;
+    const SnakeStart start = snakeStart();
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        Player& player = players[i];
+        const StartPlaces::Place& place = starts[i];
+        auto node = std::make_unique<SnakeNode>(place.x, start.y, place.z, place.heading, settings.SnakeTurningAngle,
+                                                start.length, start.velocity);
+        player.snakeNode = node.get();
+        children.insert(children.begin() + std::ptrdiff_t(at + i), std::move(node));
+        Snake& s = player.snakeNode->snake;
+        player.minLength = s.headLength() + s.tailLength() + 2 * std::numbers::pi_v<float> * s.radius;
+        if (!solo()) {
+            const PlayerColour colour = playerColour(i);
+            s.tint = {colour.r, colour.g, colour.b};
+            s.mark = int(i) + 1;
+        }
+    }
+}
+
+void GameLevel::setPlayers(int people, int computers, ComputerSkill skill)
+{
+    people = std::clamp(people, 1, maxPeople);
+    computers = std::clamp(computers, 0, maxComputers);
+    players.assign(std::size_t(people + computers), Player{});
+    for (int i = 0; i < int(players.size()); ++i) {
+        Player& player = players[std::size_t(i)];
+        if (i < people) {
+            player.turnLeftKey = turnKeyOf(i + 1, true);
+            player.turnRightKey = turnKeyOf(i + 1, false);
+        } else {
+            player.computer = true;
+            player.skill = skill;
+        }
+    }
+    if (loader)
+        placeSnakes();
+    started = false;
+}
+
+int GameLevel::peopleCount() const
+{
+    return int(std::count_if(players.begin(), players.end(), [](const Player& p) { return !p.computer; }));
+}
+
+ComputerSkill GameLevel::computerSkill() const
+{
+    return !players.empty() && players.back().computer ? players.back().skill : ComputerSkill::Normal;
+}
+
+bool GameLevel::over() const
+{
+    return !players.empty() &&
+           std::none_of(players.begin(), players.end(), [](const Player& p) { return !p.computer && !p.out(); });
 }
 
 void GameLevel::giveItemLists(Item& item)
@@ -274,6 +369,9 @@ void GameLevel::newGame()
         player.startGame();
     levelBest = -1;
     newBest = false;
+    tableRank = -1;
+    goalReached = false;
+    goalStartScore = 0;
     paused = true;
     message = messageStart;
     started = true;
@@ -289,32 +387,97 @@ void GameLevel::update(int elapsedMs)
             showMenu();
         return;
     }
+    if (goalReached) {
+        started = false;
+        if (levelDone)
+            levelDone();
+        return;
+    }
     if (!loader)
         return;
+    // Every snake moves before any contact is judged, so that no player's
+    // place in the list decides a meeting of two heads.
     for (Player& player : players) {
-        if (!player.snakeNode)
-            continue;
-        if (player.collidedLastUpdate) {
+        if (player.snakeNode && !player.out() && player.collidedLastUpdate) {
             resetSnake(player);
             player.collidedLastUpdate = false;
         }
+    }
+    steerComputers();
+    for (Player& player : players) {
+        if (!player.snakeNode || player.out())
+            continue;
         Snake& s = *player.snake();
         s.update(elapsedMs);
         s.wrap(float(loader->levelFloor->Width), float(loader->levelFloor->Heigth));
-        player.collidedLastUpdate = detectContacts(*loader->levelGroup, player);
-        if (player.collidedLastUpdate) {
-            player.lives -= 1;
+    }
+    for (Player& player : players)
+        if (player.snakeNode && !player.out())
+            player.collidedLastUpdate = detectContacts(*loader->levelGroup, player);
+    for (Player& player : players)
+        if (player.snakeNode && !player.out() && player.collidedLastUpdate)
+            loseLife(player);
+    if (goalsCount && !paused && loader && loader->gameSettings->hasGoal() && !players.empty()) {
+        const GameSettingsNode& goal = *loader->gameSettings;
+        const Player& first = players.front();
+        if ((goal.GoalItems > 0 && first.eaten >= goal.GoalItems) ||
+            (goal.GoalScore > 0 && first.score - goalStartScore >= goal.GoalScore)) {
+            goalReached = true;
             paused = true;
-            message = over() ? messageGameOver : messageLifeLost;
-            playSound(over() ? GameSound::GameOver : GameSound::LifeLost);
-            if (over())
-                recordGameOver();
+            message = messageLevelDone;
+            playSound(GameSound::ExtraLife);
+        }
+    }
+}
+
+void GameLevel::loseLife(Player& player)
+{
+    player.lives -= 1;
+    if (player.out())
+        player.snakeNode->onFloor = false;
+    // A computer snake starts again where it began without holding up the people.
+    if (player.computer)
+        return;
+    paused = true;
+    message = over() ? messageGameOver : messageLifeLost;
+    playSound(over() ? GameSound::GameOver : GameSound::LifeLost);
+    if (over())
+        recordGameOver();
+}
+
+void GameLevel::steerComputers()
+{
+    if (std::none_of(players.begin(), players.end(), [](const Player& p) { return p.computer && !p.out(); }))
+        return;
+    ComputerSnake::Sight sight;
+    sight.width = float(loader->levelFloor->Width);
+    sight.depth = float(loader->levelFloor->Heigth);
+    sight.walls = wallShapes;
+    for (const Player& player : players)
+        if (player.snakeNode && !player.out())
+            sight.snakes.push_back(player.snake());
+    walkScene(*loader->levelGroup, [&sight](const CSGNode& node) {
+        if (node.GetNodeType() == ITEM_NORMAL || ItemKinds::isSpecial(node.GetNodeType()))
+            if (auto* item = dynamic_cast<const Item*>(&node); item && item->visible)
+                sight.items.push_back({item->x, item->z});
+        return WalkNext::Continue;
+    });
+    for (Player& player : players) {
+        if (!player.computer || !player.snakeNode || player.out())
+            continue;
+        Snake& s = *player.snake();
+        switch (ComputerSnake::decide(s, player.skill, sight, random)) {
+        case ComputerSnake::Turn::Left: s.turnLeft(); break;
+        case ComputerSnake::Turn::Right: s.turnRight(); break;
+        case ComputerSnake::Turn::None: break;
         }
     }
 }
 
 int GameLevel::runFrame(int elapsedMs, bool rulesRun)
 {
+    if (!clocksStopInPause || framePlays(rulesRun))
+        playClockMs += elapsedMs;
     clockMs += elapsedMs;
     const int steps = rulesRun ? advanceFrame(elapsedMs) : 0;
     countDownTimers();
@@ -339,21 +502,27 @@ void GameLevel::recordGameOver()
 {
     if (!bestScores)
         return;
-    const int score = players.front().score;
-    BestScores::Result result = bestScores->record(levelName, score);
+    int score = 0;
+    for (const Player& player : players)
+        if (!player.computer)
+            score = std::max(score, player.score);
+    // Scores made against others are not comparable with solo ones: they keep a table of their own.
+    const std::string table = scoreTable.empty() ? levelName : scoreTable;
+    BestScores::Result result = bestScores->record(solo() ? table : table + " players", score);
     newBest = result.newBest;
+    tableRank = result.rank;
     levelBest = std::max(result.previous, score);
-    if (newBest && !result.saved && warnings)
+    if (result.rank >= 0 && !result.saved && warnings)
         std::fprintf(warnings, "Warning: the best score could not be saved in %s: %s\n",
                      bestScores->file().string().c_str(), result.saveError.c_str());
 }
 
 void GameLevel::countDownTimers()
 {
-    const float seconds = float(clockMs - lastCountDownMs) * 0.001f;
+    const float seconds = float(playClockMs - lastCountDownMs) * 0.001f;
     for (Player& player : players)
         player.countDown(seconds);
-    lastCountDownMs = clockMs;
+    lastCountDownMs = playClockMs;
 }
 
 void GameLevel::render()
@@ -380,7 +549,7 @@ void GameLevel::input(GameInput what)
         return;
     for (Player& player : players) {
         Snake* s = player.snake();
-        if (!s)
+        if (!s || player.computer || player.out())
             continue;
         if (what == player.turnLeftKey)
             s->turnLeft();
@@ -451,9 +620,24 @@ void GameLevel::eatItem(Item& item, Player& player)
 bool GameLevel::anySnakeOn(const Item& item) const
 {
     for (const Player& player : players)
-        if (const Snake* s = player.snake(); s && (itemHitsBody(*s, item) || headTouchesItem(*s, item)))
+        if (const Snake* s = player.snake();
+            s && !player.out() && (itemHitsBody(*s, item) || headTouchesItem(*s, item)))
             return true;
     return false;
+}
+
+bool GameLevel::claims(const Player& player, const Item& item) const
+{
+    const Point2 centre = itemCircle(item).centre;
+    const float mine = distance(player.snake()->headCircles[0].centre, centre);
+    for (const Player& other : players) {
+        if (&other == &player || other.out() || !other.snake() || !headTouchesItem(*other.snake(), item))
+            continue;
+        const float theirs = distance(other.snake()->headCircles[0].centre, centre);
+        if (theirs < mine || (theirs == mine && &other < &player))
+            return false;
+    }
+    return true;
 }
 
 void GameLevel::runSpecialItem(Item& item, Player& player)
@@ -467,7 +651,7 @@ void GameLevel::runSpecialItem(Item& item, Player& player)
             else
                 item.Show(t);
         }
-    } else if (headTouchesItem(s, item)) {
+    } else if (headTouchesItem(s, item) && claims(player, item)) {
         eatItem(item, player);
         item.Hide(t);
     } else if (t > item.shownAt + item.TTLBeforePicked) {
@@ -486,11 +670,17 @@ bool GameLevel::detectContacts(CSGGroup& group, Player& player)
             if (auto* wall = dynamic_cast<const Wall*>(&node); wall && headHitsWall(*s, *wall))
                 return WalkNext::Stop;
         } else if (code == NODE_SNAKE) {
-            if (auto* holder = dynamic_cast<const SnakeNode*>(&node);
-                holder == player.snakeNode && holder->snake.hitsItself())
-                return WalkNext::Stop;
+            if (auto* holder = dynamic_cast<const SnakeNode*>(&node)) {
+                if (holder == player.snakeNode) {
+                    if (holder->snake.hitsItself())
+                        return WalkNext::Stop;
+                } else if (holder->onFloor &&
+                           (holder->snake.bodyMeets(s->headCircles, 0) || s->headMeetsHead(holder->snake))) {
+                    return WalkNext::Stop;
+                }
+            }
         } else if (code == ITEM_NORMAL) {
-            if (auto* item = dynamic_cast<Item*>(&node); item && headTouchesItem(*s, *item)) {
+            if (auto* item = dynamic_cast<Item*>(&node); item && headTouchesItem(*s, *item) && claims(player, *item)) {
                 eatItem(*item, player);
                 return WalkNext::LeaveGroup;
             }

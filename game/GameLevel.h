@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Contact.h"
 #include "GameInput.h"
 #include "GameSound.h"
 #include "Player.h"
 #include "RandomGenerator.h"
+#include "StartPlaces.h"
 #include "StillScene.h"
 #include "TexturesNode.h"
 
@@ -38,6 +40,7 @@ public:
     static constexpr const char* messageStart = "Press [SPACE] to start!";
     static constexpr const char* messageLifeLost = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
     static constexpr const char* messageGameOver = "...GAME OVER";
+    static constexpr const char* messageLevelDone = "LEVEL COMPLETE! - PRESS SPACE TO GO ON";
 
     // Slot 0 is the fallback; slots 1..textureCount the level's textures.
     GLuint textures[maxTextures + 1] = {};
@@ -50,8 +53,9 @@ public:
     std::unique_ptr<LevelLoader> loader;
     // What render keeps of the level between frames; forgotten with the level.
     StillScene stillScene;
-    // Every player of the game, one today. Their snake nodes are owned by the
-    // scene tree (after the level file's children, before the normal items).
+    // Every player of the game: the people first, then the computer snakes
+    // (setPlayers). Their snake nodes are owned by the scene tree (after the
+    // level file's children, before the normal items).
     std::vector<Player> players = std::vector<Player>(1);
 
     bool started = false;
@@ -71,16 +75,37 @@ public:
     // (0 when they could not be read again after loading): what a recorded game names.
     std::string levelPath;
     std::uint64_t levelHash = 0;
-    // Where a finished game's score is recorded (null: nowhere).
+    // Where a finished game's score is recorded (null: nowhere), and in which
+    // table (empty: the level's, named levelName).
     BestScores* bestScores = nullptr;
+    std::string scoreTable;
+    // The level's goal counts (a campaign plays it): once the first player
+    // has eaten GoalItems normal items, or made GoalScore points since
+    // goalStartScore, the game pauses with messageLevelDone, and the step after
+    // Space ends it (started false) and calls levelDone.
+    bool goalsCount = false;
+    int goalStartScore = 0;
+    bool goalReached = false;
+    std::function<void()> levelDone;
     // After a game over: the level's best, this game included (-1: none kept),
-    // and whether this game set it.
+    // whether this game set it, and its row in the level's high-score table
+    // (-1: it did not make the table).
     int levelBest = -1;
     bool newBest = false;
+    int tableRank = -1;
 
     // The game clock in milliseconds: every frame moves it on by the frame's
     // time (runFrame), and a recorded game played back sets where it starts.
+    // The level's animations follow it.
     int clockMs = 0;
+    // The clock of what limits the player (the no-growth time, the special
+    // items' times to live and to respawn): it moves only with frames in which
+    // the game plays, and stands still while it is paused, behind the menu or
+    // waiting for Space.
+    int playClockMs = 0;
+    // Games recorded before the play clock ran it with the game clock, pauses
+    // included; a recorded game of that kind plays back with this false.
+    bool clocksStopInPause = true;
     // The game's own generator: placements draw from it, and a recorded game
     // starts it from the state it began with. No other game shares it.
     RandomGenerator random;
@@ -126,10 +151,14 @@ public:
     // every player's counters new, paused with the start message. Does nothing
     // without a level.
     void newGame();
+    // Whether a frame of the rules (rulesRun: not behind the menu) plays the
+    // game: one has started and is neither paused nor over.
+    bool framePlays(bool rulesRun) const { return rulesRun && started && !paused && !over(); }
     // One frame of the game, the one order every driver of the rules follows:
-    // the clock moves on by elapsedMs; when the rules run (not behind the
-    // menu), the frame's fixed steps (advanceFrame); then the timers count
-    // down by the clock's advance. Returns the steps run.
+    // the clock moves on by elapsedMs, and the play clock with it when the
+    // frame plays; when the rules run (not behind the menu), the frame's fixed
+    // steps (advanceFrame); then the timers count down by the play clock's
+    // advance. Returns the steps run.
     int runFrame(int elapsedMs, bool rulesRun = true);
     // One game step of elapsedMs for every player: move, wrap, contact pass,
     // and the loss of a life.
@@ -137,7 +166,10 @@ public:
     // A frame of elapsedMs run as the fixed steps of FrameSteps::split; stops
     // early once a step pauses the game or ends it. Returns the steps run.
     int advanceFrame(int elapsedMs);
-    // Counts every player's timers down by the clock's advance since the
+    // Each computer snake on the floor starts the turn it decides on for the
+    // coming step (update does this before moving the snakes).
+    void steerComputers();
+    // Counts every player's timers down by the play clock's advance since the
     // previous count, to 0 at least.
     void countDownTimers();
     // Draws the scene at the clock's time.
@@ -155,9 +187,22 @@ public:
     std::vector<Item*> items() const;
     // The first player's snake, or null.
     Snake* snake() const;
-    // The game is lost: the first player has no lives left (the others play along with it).
-    bool over() const { return !players.empty() && players.front().lives < 0; }
-    // Clock reading in seconds, the items' time.
+    // Who plays from now on: people (1..maxPeople, each with the turn keys of
+    // their number) and then computer snakes (0..maxComputers) at skill;
+    // counts beyond the ranges are brought into them. With a level loaded, the
+    // snakes are placed at their starts at once; the game itself starts with newGame.
+    void setPlayers(int people, int computers, ComputerSkill skill);
+    // One person and no computer snake: the game as it has always been.
+    bool solo() const { return players.size() == 1; }
+    int peopleCount() const;
+    int computerCount() const { return int(players.size()) - peopleCount(); }
+    // The computer snakes' skill (Normal when there are none).
+    ComputerSkill computerSkill() const;
+    // Where the snake of each player starts on the loaded level, in the order of players.
+    const std::vector<StartPlaces::Place>& startPlaces() const { return starts; }
+    // The game is lost: no person has a life left (computer snakes do not keep it going).
+    bool over() const;
+    // Play clock reading in seconds, the items' time.
     float now() const;
 
     // Draws positions wholly on the floor until the item lies clear of walls, other items
@@ -169,8 +214,10 @@ public:
     // items left over stay where they are.
     void placeNormalItems(CSGGroup& group);
 
-    // The player's contact pass: eats items on the way, shows and hides the
-    // special ones; true for a fatal contact (a wall, or the player's own snake).
+    // The player's contact pass: eats items on the way (an item two heads reach
+    // in one step goes to the head nearer its centre, at equal distance to the
+    // player listed first), shows and hides the special ones; true for a fatal
+    // contact (a wall, the player's own snake, another snake's body or head).
     bool detectContacts(CSGGroup& group, Player& player);
 
     static bool headHitsWall(const Snake& snake, const Wall& wall);
@@ -189,6 +236,13 @@ private:
     void runSpecialItem(Item& item, Player& player);
     // A snake of any player touches the item.
     bool anySnakeOn(const Item& item) const;
+    // No other head on the floor that touches the item is nearer it than the player's.
+    bool claims(const Player& player, const Item& item) const;
+    // Each player's start on the loaded level, from its start values and the number of players.
+    void arrangeStarts();
+    // Replaces the players' snake nodes in the level group by new ones at their starts.
+    void placeSnakes();
+    void loseLife(Player& player);
     void recordGameOver();
     void playSound(GameSound effect) const;
     void giveItemLists(Item& item);
@@ -200,4 +254,7 @@ private:
 
     bool graphics;
     int lastCountDownMs = 0;
+    // The level's walls as the contact rules see them, for the computer snakes and the starts.
+    std::vector<CrossShape> wallShapes;
+    std::vector<StartPlaces::Place> starts;
 };

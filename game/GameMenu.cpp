@@ -1,5 +1,6 @@
 #include "GameMenu.h"
 
+#include "BestScores.h"
 #include "BitmapFont.h"
 #include "ColourAttribScope.h"
 
@@ -74,13 +75,35 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
     notice.clear();
     levels.clear();
     levelEntries.clear();
+    namingRank_ = -1;
     currentEntry = 0;
     firstShownEntry = 0;
 }
 
 void GameMenu::showMainMenu()
 {
-    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Quit"});
+    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Players", "Quit"});
+}
+
+void GameMenu::showPlayersPage()
+{
+    setMenu("PLAYERS", {"People: " + std::to_string(people), "Computer Snakes: " + std::to_string(computers),
+                        std::string("Skill: ") + computerSkillName(skill), "Main Menu"});
+}
+
+void GameMenu::choosePlayer(int entry)
+{
+    if (entry == 0)
+        people = people % maxPeople + 1;
+    else if (entry == 1)
+        computers = (computers + 1) % (maxComputers + 1);
+    else
+        skill = skill == ComputerSkill::Easy ? ComputerSkill::Normal
+              : skill == ComputerSkill::Normal ? ComputerSkill::Hard
+                                                : ComputerSkill::Easy;
+    host_.choosePlayers(people, computers, skill);
+    showPlayersPage();
+    currentEntry = entry;
 }
 
 void GameMenu::toggle()
@@ -88,6 +111,9 @@ void GameMenu::toggle()
     if (!visible) {
         host_.setCursor(GLUT_CURSOR_CROSSHAIR);
         showMainMenu();
+        // Return at once takes a player back to the game that runs, not into a new one.
+        if (host_.gameStarted())
+            currentEntry = resumeEntry;
         visible = true;
     } else if (host_.gameStarted()) {
         host_.setCursor(GLUT_CURSOR_NONE);
@@ -103,7 +129,7 @@ bool GameMenu::pause()
     host_.setCursor(GLUT_CURSOR_CROSSHAIR);
     showMainMenu();
     title = "PAUSED";
-    currentEntry = 2; // Return takes the player back to the game
+    currentEntry = resumeEntry;
     visible = true;
     return true;
 }
@@ -299,6 +325,11 @@ void GameMenu::showLevelList()
             bests.emplace_back();
             kinds.push_back({int(i), true});
         }
+        if (best >= 0) {
+            list.push_back("  High Scores");
+            bests.emplace_back();
+            kinds.push_back({int(i), false, true});
+        }
     }
     list.push_back("Main Menu");
     bests.emplace_back();
@@ -325,6 +356,10 @@ void GameMenu::activate()
             return;
         }
         const LevelFile file = levels[kind.level];
+        if (kind.scores) {
+            showHighScores(file.name, levelTitle(file.name), true);
+            return;
+        }
         if (kind.watch) {
             std::string reason = host_.watchBestRun(file.name);
             if (reason.empty()) {
@@ -346,14 +381,36 @@ void GameMenu::activate()
         showCurrentEntry();
         return;
     }
+    if (title == "PLAYERS" && currentEntry < 3) {
+        choosePlayer(currentEntry);
+        return;
+    }
     const std::string entry = entries[currentEntry];
-    if (entry == "Quit") {
+    if (title.rfind(highScoresTitle, 0) == 0) {
+        // The rows are there to be read: only the last entry leads anywhere.
+        if (currentEntry + 1 != static_cast<int>(entries.size()))
+            return;
+        if (entry == "Level List")
+            showLevelList();
+        else
+            showMainMenu();
+        return;
+    }
+    if (entry == "Players") {
+        showPlayersPage();
+    } else if (entry == "Quit") {
         host_.quit();
     } else if (entry == "New Game") {
         host_.newGame();
         toggle();
     } else if (entry == "Load Level") {
         showLevelList();
+    } else if (entry == "Play Campaign") {
+        const std::string reason = host_.playCampaign();
+        if (reason.empty())
+            toggle();
+        else
+            notice = "Cannot play the campaign: " + reason;
     } else if (entry == "Resume Game") {
         if (host_.gameStarted())
             toggle();
@@ -362,4 +419,60 @@ void GameMenu::activate()
     } else if (entry == "Main Menu") {
         showMainMenu();
     }
+}
+
+void GameMenu::showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank,
+                              const std::string& name)
+{
+    setMenu(std::string(highScoresTitle) + ": " + heading, {});
+    scoreTable_ = table;
+    backEntry_ = fromList ? "Level List" : "Main Menu";
+    namingRank_ = namingRank;
+    typedName_ = name.substr(0, BestScores::longestName);
+    showTableRows();
+    currentEntry = naming() ? namingRank_ : static_cast<int>(entries.size()) - 1;
+    if (naming())
+        notice = "New high score! Type your name, Return keeps it";
+    showCurrentEntry();
+}
+
+void GameMenu::showTableRows()
+{
+    entries.clear();
+    notes.clear();
+    for (const MenuHost::ScoreRow& row : host_.highScoreRows(scoreTable_)) {
+        notes.push_back(row.note);
+        entries.push_back(row.text);
+    }
+    if (entries.empty())
+        entries.push_back("No games yet");
+    // The row being named shows the name as typed so far, and where the next letter goes.
+    if (naming() && namingRank_ < static_cast<int>(entries.size())) {
+        std::string& row = entries[std::size_t(namingRank_)];
+        row = row.substr(0, std::min(row.size(), BestScores::rowNameColumn)) + typedName_ + "_";
+    }
+    entries.push_back(backEntry_);
+}
+
+void GameMenu::typeName(unsigned char key)
+{
+    if (!naming())
+        return;
+    if (key == '\r' || key == '\n' || key == 27) {
+        host_.nameHighScore(scoreTable_, namingRank_, typedName_);
+        namingRank_ = -1;
+        notice.clear();
+        showTableRows();
+        currentEntry = static_cast<int>(entries.size()) - 1;
+        showCurrentEntry();
+        host_.playSound(GameSound::MenuChoose);
+        return;
+    }
+    if ((key == 8 || key == 127) && !typedName_.empty())
+        typedName_.pop_back();
+    else if (key >= ' ' && key <= '~' && typedName_.size() < BestScores::longestName)
+        typedName_ += char(key);
+    else
+        return;
+    showTableRows();
 }

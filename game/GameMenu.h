@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComputerSkill.h"
 #include "GameInput.h"
 #include "GameSound.h"
 #include "TextPanel.h"
@@ -31,11 +32,25 @@ public:
     virtual int bestScore(const std::string&) const { return -1; }
     // The menu's moves and choices make a sound.
     virtual void playSound(GameSound) {}
+    // Starts (or continues) the shipped campaign; returns why it could not
+    // (empty on success, the game then waits for Space).
+    virtual std::string playCampaign() { return "no campaign"; }
+    // The rows of the high-score table of that name as shown, best first
+    // (none: empty): the rank and score as the row's note, then its text.
+    struct ScoreRow {
+        std::string note;
+        std::string text;
+    };
+    virtual std::vector<ScoreRow> highScoreRows(const std::string&) const { return {}; }
+    // The row of the table the game just made is named name (typed at the end of the game).
+    virtual void nameHighScore(const std::string&, int, const std::string&) {}
     // The level file of that name has a best game recorded to watch.
     virtual bool hasBestRun(const std::string&) const { return false; }
     // Starts watching the level's best game; returns why it could not (empty
     // on success), in which case the game stays as it was.
     virtual std::string watchBestRun(const std::string&) { return "no best run"; }
+    // Who plays the games started from now on, as chosen on the players page.
+    virtual void choosePlayers(int, int, ComputerSkill) {}
 };
 
 using MenuBox = ScreenBox;
@@ -57,6 +72,10 @@ public:
     };
 
     bool visible = false;
+    // Who plays, as the players page shows it (the program sets it from what it remembers).
+    int people = 1;
+    int computers = 0;
+    ComputerSkill skill = ComputerSkill::Normal;
     std::int16_t lineHeight = 20;
     // Pixels per glyph; the page's offsets from the window's edges grow with
     // it (the game sets it, with lineHeight, from the window's height).
@@ -84,6 +103,8 @@ public:
     struct LevelEntry {
         int level;
         bool watch;
+        // That level's "High Scores".
+        bool scores = false;
     };
     std::vector<LevelEntry> levelEntries;
 
@@ -92,9 +113,23 @@ public:
     // Replaces the page (no notes, notice or level files) and selects its first entry.
     void setMenu(const std::string& newTitle, const std::vector<std::string>& newEntries);
     void showMainMenu();
-    // Shows the main page; or hides the menu when a game has started; then
-    // warps the pointer to the window centre.
+    // "Resume Game" on the main page.
+    static constexpr int resumeEntry = 2;
+    // Shows the main page, with "Resume Game" selected while a game has
+    // started; or hides the menu when a game has started; then warps the
+    // pointer to the window centre.
     void toggle();
+    // The page of the high-score table: its rows under a title naming heading,
+    // then "Level List" (fromList) or "Main Menu", which is selected. With
+    // namingRank, that row is the game just played: its name (name to begin
+    // with) is typed (typeName) before anything else.
+    void showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank = -1,
+                        const std::string& name = {});
+    bool naming() const { return namingRank_ >= 0; }
+    // While naming: a printable character adds to the name (up to its
+    // longest), Backspace takes the last away, Return or Escape keeps it.
+    void typeName(unsigned char key);
+    static constexpr const char* highScoresTitle = "HIGH SCORES";
     // Stops a running game behind the main page, titled "PAUSED", when the
     // menu is hidden; leaves the pointer where it is (the window may not have
     // the focus). Returns whether it paused.
@@ -128,6 +163,9 @@ public:
     int shownRows() const;
     // Scrolls the least that brings the current entry into the rows shown.
     void showCurrentEntry();
+    // The page of who plays: people, computer snakes and their skill, each changed by taking it.
+    void showPlayersPage();
+    void choosePlayer(int entry);
     // The *.xml regular files of levelsDirectories, each name once, sorted byte-wise.
     std::vector<LevelFile> levelFiles() const;
 
@@ -138,6 +176,11 @@ private:
     int entryY(int row) const;
     int noticeY() const;
     void showLevelList();
+    void showTableRows();
 
     MenuHost& host_;
+    std::string scoreTable_;
+    std::string backEntry_;
+    int namingRank_ = -1;
+    std::string typedName_;
 };

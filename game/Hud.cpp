@@ -19,6 +19,48 @@ std::string format(const char* fmt, double value)
     return buffer;
 }
 
+std::string playerName(const GameLevel& level, std::size_t index)
+{
+    return (level.players[index].computer ? "CPU " : "P") + std::to_string(index + 1);
+}
+
+// Every player's score and lives in the player's colour, three to a row; at
+// the end of the game every player ranked by score above the message.
+std::vector<HudText> severalPlayersTexts(const GameLevel& level, int windowWidth, int textSize)
+{
+    std::vector<HudText> texts;
+    auto scaled = [textSize](int pixels) { return pixels * textSize / 16; };
+    const std::size_t count = level.players.size();
+    if (level.paused) {
+        texts.push_back({scaled(80), scaled(100), level.message, true});
+        if (level.over()) {
+            std::vector<std::size_t> ranked(count);
+            for (std::size_t i = 0; i < count; ++i)
+                ranked[i] = i;
+            std::stable_sort(ranked.begin(), ranked.end(), [&level](std::size_t a, std::size_t b) {
+                return level.players[a].score > level.players[b].score;
+            });
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t i = ranked[k];
+                texts.push_back({scaled(80), scaled(130) + int(count - 1 - k) * scaled(22),
+                                 std::to_string(k + 1) + ". " + playerName(level, i) + "  SCORE " +
+                                     std::to_string(level.players[i].score),
+                                 false, int(i) + 1});
+            }
+            return texts;
+        }
+    }
+    const int column = windowWidth / 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Player& player = level.players[i];
+        std::string line = playerName(level, i) + " " + std::to_string(player.score) + " ";
+        line += player.out() ? "OUT" : "LIVES " + std::to_string(player.lives);
+        texts.push_back({scaled(10) + int(i % 3) * column, scaled(10) + int(i / 3) * scaled(22), line, false,
+                         int(i) + 1});
+    }
+    return texts;
+}
+
 } // namespace
 
 std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textSize)
@@ -27,6 +69,8 @@ std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textS
     if (!level.started)
         return texts;
     auto scaled = [textSize](int pixels) { return pixels * textSize / 16; };
+    if (!level.solo())
+        return severalPlayersTexts(level, windowWidth, textSize);
     const Player& player = level.players.front();
     if (level.paused) {
         texts.push_back({scaled(80), scaled(100), level.message, true});
@@ -74,7 +118,10 @@ void drawHud(const GameLevel& level, const BitmapFont& font, int windowWidth, in
         drawTextPanel(textBox(text.x, text.y, int(std::min<std::size_t>(text.text.size(), 255)), size), windowWidth,
                       windowHeight);
     for (const HudText& text : texts) {
-        if (text.yellow)
+        if (text.player > 0) {
+            const PlayerColour colour = playerColour(std::size_t(text.player - 1));
+            glColor3f(colour.r, colour.g, colour.b);
+        } else if (text.yellow)
             glColor3f(1, 1, 0);
         else
             glColor4fv(current);

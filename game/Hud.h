@@ -13,6 +13,8 @@ struct HudText {
     std::string text;
     // Drawn in yellow; otherwise in the colour current at the time (white in a frame).
     bool yellow;
+    // In the colour of the player of that number instead (0: none).
+    int player = 0;
 };
 
 // What the heads-up display shows for the game's state in a window of the given

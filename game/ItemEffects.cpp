@@ -18,6 +18,7 @@ void growAndScore(GameLevel& game, Player& player, Item& item)
     if (player.noGrowthTime == 0)
         s.length += 0.5f;
     player.score += 10;
+    ++player.eaten;
     game.placeItem(item);
 }
 

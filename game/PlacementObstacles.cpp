@@ -35,7 +35,7 @@ PlacementObstacles::PlacementObstacles(const CSGGroup& group, const Item& item)
                 crosses.push_back({crossReach(shape), shape});
             }
         } else if (code == NODE_SNAKE) {
-            if (auto* holder = dynamic_cast<const SnakeNode*>(&node)) {
+            if (auto* holder = dynamic_cast<const SnakeNode*>(&node); holder && holder->onFloor) {
                 const Snake& snake = holder->snake;
                 heads.push_back({roundReach(snake.headCircles[0]),
                                  {snake.headCircles[0], snake.headCircles[1], snake.headCircles[2]}});

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "ComputerSkill.h"
+
 #include <filesystem>
 
 // The choices the game remembers between runs: sound muted, full screen, the
 // best run's ghost shown. One small text file of "mute=0|1", "fullscreen=0|1"
-// and "ghost=0|1" lines. The file is
+// and "ghost=0|1" lines, and who plays when that is more than one person
+// alone ("people=1..4", "computers=0..5", "skill=easy|normal|hard"). The file is
 // hostile input: only a regular file of at most maxFileSize bytes is read, and
 // any other line or value is ignored (the default holds).
 struct PlayerChoices {
     bool mute = false;
     bool fullScreen = true;
     bool ghost = true;
+    int people = 1;
+    int computers = 0;
+    ComputerSkill skill = ComputerSkill::Normal;
 
     static constexpr std::size_t maxFileSize = 4096;
 

@@ -16,8 +16,11 @@ namespace {
 constexpr std::size_t framesPerLine = 32;
 
 // The words the first version wrote, kept: every recorded game still reads.
-const char* const keyNames[] = {"space", "left", "right"};
-constexpr GameInput keyInputs[] = {GameInput::Start, GameInput::TurnLeft, GameInput::TurnRight};
+const char* const keyNames[] = {"space", "left", "right", "left 2", "right 2", "left 3", "right 3", "left 4", "right 4"};
+constexpr GameInput keyInputs[] = {GameInput::Start,      GameInput::TurnLeft,   GameInput::TurnRight,
+                                   GameInput::TurnLeft2,  GameInput::TurnRight2, GameInput::TurnLeft3,
+                                   GameInput::TurnRight3, GameInput::TurnLeft4,  GameInput::TurnRight4};
+constexpr int soloKeys = 3;
 const char* const endingNames[] = {"over", "quit", "new-game", "level-change", "closed"};
 
 std::string floatText(float value)
@@ -103,10 +106,13 @@ public:
         int version = 0;
         if (!wholeNumber(line.substr(std::string_view(Replay::formatName).size() + 1), 0, INT_MAX, version))
             return fail(error, "the format's version is not a number");
-        if (version != Replay::formatVersion)
-            return fail(error, "a replay of format version " + std::to_string(version) + ", this game reads version " +
-                                   std::to_string(Replay::formatVersion));
+        if (version != Replay::formatVersion && version != Replay::soloFormatVersion)
+            return fail(error, "a replay of format version " + std::to_string(version) +
+                                   ", this game reads versions 1 and " + std::to_string(Replay::formatVersion));
+        version_ = version;
         if (!header(line, error))
+            return false;
+        if (version_ >= 2 && !players(error))
             return false;
         enum Section { Items, Frames, Keys } section = Items;
         for (;;) {
@@ -124,9 +130,16 @@ public:
                 section = Keys;
                 if (!key(w, error))
                     return false;
+            } else if (w[0] == "snake" && version_ >= 2) {
+                section = Keys;
+                if (!snake(w, error))
+                    return false;
             } else if (w[0] == "result") {
                 if (!result(w, error))
                     return false;
+                if (out_.others.size() + 1 != std::size_t(out_.people + out_.computers))
+                    return fail(error, "a result for each of the " + std::to_string(out_.people + out_.computers) +
+                                           " snakes, no more, no fewer");
                 break;
             } else {
                 return fail(error, "unexpected line '" + std::string(line.substr(0, 40)) + "'");
@@ -256,13 +269,47 @@ private:
         return true;
     }
 
+    bool players(std::string& error)
+    {
+        std::string_view line;
+        if (!next(line))
+            return fail(error, "the file ends before its 'players' line (cut short?)");
+        std::vector<std::string_view> w = words(line);
+        const auto skill = w.size() == 5 ? computerSkillNamed(w[4]) : std::nullopt;
+        if (!skill || w[0] != "players" || w[2] != "computers" || !wholeNumber(w[1], 1, maxPeople, out_.people) ||
+            !wholeNumber(w[3], 0, maxComputers, out_.computers))
+            return fail(error, "expected 'players N computers N SKILL' (1 to 4 people, 0 to 5 computer snakes, "
+                               "easy, normal or hard)");
+        out_.skill = *skill;
+        return true;
+    }
+    bool snake(const std::vector<std::string_view>& w, std::string& error)
+    {
+        Replay::SnakeResult result;
+        int number = 0;
+        const int expected = int(out_.others.size()) + 2;
+        if (w.size() != 4 || !wholeNumber(w[1], expected, expected, number) ||
+            number > out_.people + out_.computers || !namedNumber(w[2], "score", 0, INT_MAX, result.score) ||
+            !namedNumber(w[3], "lives", -1, INT_MAX, result.lives))
+            return fail(error, "snake " + std::to_string(expected) + " needs score=N (from 0) and lives=N (from -1)");
+        out_.others.push_back(result);
+        return true;
+    }
     bool key(const std::vector<std::string_view>& w, std::string& error)
     {
         Replay::KeyPress press;
-        const int name = w.size() == 3 ? nameIndex(keyNames, w[2]) : -1;
-        if (name < 0 || !wholeNumber(w[1], 0LL, frameCount_, press.frame))
+        int name = -1;
+        if (w.size() == 3)
+            name = nameIndex(keyNames, w[2]);
+        else if (w.size() == 4 && version_ >= 2)
+            name = nameIndex(keyNames, std::string(w[2]) + " " + std::string(w[3]));
+        int person = 1;
+        if (name >= soloKeys)
+            person = (name - 1) / 2 + 1;
+        if (name < 0 || person > out_.people || !wholeNumber(w[1], 0LL, frameCount_, press.frame))
             return fail(error, "a key needs the frame it came after (0 to " + std::to_string(frameCount_) +
-                                   ") and space, left or right");
+                                   ") and space, left or right" +
+                                   (version_ >= 2 ? " (and the number of a person who plays)" : ""));
         if (!out_.keys.empty() && press.frame < out_.keys.back().frame)
             return fail(error, "keys out of order");
         press.key = keyInputs[name];
@@ -284,6 +331,7 @@ private:
 
     std::string_view text_;
     Replay& out_;
+    int version_ = 1;
     std::size_t position_ = 0;
     int lineNumber_ = 0;
     bool tooLong_ = false;
@@ -333,13 +381,17 @@ const char* Replay::endingName(Ending ending)
 
 std::string Replay::text() const
 {
-    std::string out = std::string(formatName) + " " + std::to_string(formatVersion) + "\n";
+    std::string out =
+        std::string(formatName) + " " + std::to_string(solo() ? soloFormatVersion : formatVersion) + "\n";
     out += "level " + levelPath + "\n";
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, levelHash);
     out += std::string("level-hash ") + hash + "\n";
     out += "seed " + std::to_string(seed) + "\n";
     out += "clock " + std::to_string(startClockMs) + "\n";
+    if (!solo())
+        out += "players " + std::to_string(people) + " computers " + std::to_string(computers) + " " +
+               computerSkillName(skill) + "\n";
     for (const ItemState& item : items)
         out += "item " + floatText(item.x) + " " + floatText(item.y) + " " + floatText(item.z) + " " +
                (item.visible ? "1 " : "0 ") + floatText(item.shownAt) + " " + floatText(item.hiddenAt) + "\n";
@@ -354,6 +406,10 @@ std::string Replay::text() const
     }
     for (const KeyPress& press : keys)
         out += "key " + std::to_string(press.frame) + " " + keyName(press.key) + "\n";
+    if (!solo())
+        for (std::size_t i = 0; i < others.size(); ++i)
+            out += "snake " + std::to_string(i + 2) + " score=" + std::to_string(others[i].score) +
+                   " lives=" + std::to_string(others[i].lives) + "\n";
     out += "result score=" + std::to_string(score) + " lives=" + std::to_string(lives) + " ended=" +
            endingName(ending) + "\nend\n";
     return out;

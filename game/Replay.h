@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComputerSkill.h"
 #include "GameInput.h"
 
 #include <cstdint>
@@ -18,20 +19,32 @@
 //   level ../Levels/ground.xml          the path as the game loaded it
 //   level-hash 0123456789abcdef         FNV-1a (64 bits) of the level file's bytes
 //   seed 12345                          the generator's state as the game began (items placed)
-//   clock 48210                         the game clock (ms) when the game began
+//   clock 48210                         the play clock (ms) when the game began
 //   item X Y Z VISIBLE SHOWN HIDDEN     one per item of the level, in tree order
 //   frames 17 16 16*3 m16 m17*12 ...    frames: MS ran the rules, mMS only moved the
-//                                       clock (menu shown); *N repeats the one before
+//                                       clock (menu shown); *N repeats the one before;
+//                                       a frame in which the game waited passes 0 ms
+//                                       (earlier versions wrote its time)
 //   key FRAME space|left|right          after that many frames, in order (Start, TurnLeft, TurnRight)
 //   result score=N lives=N ended=over|quit|new-game|level-change|closed
 //   end
+//
+// A game of more than one snake is written as version 2, with two more kinds
+// of line, and a person's number after the turn keys of persons 2 to 4:
+//
+//   players 2 computers 3 hard          after the clock: who played
+//   key FRAME left 2                    person 2's left key
+//   snake 2 score=N lives=N             before the result, for each snake after the first
+//
+// A game of one snake is written as version 1, exactly as before, and both versions are read.
 //
 // A replay file is hostile input: the reader takes regular files of at most
 // maxFileSize bytes, checks every number against its range and refuses the
 // whole file, with a message naming the line, on the first fault.
 struct Replay {
     static constexpr const char* formatName = "coilrun-replay";
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
+    static constexpr int soloFormatVersion = 1;
     static constexpr std::size_t maxFileSize = std::size_t(16) << 20;
     static constexpr std::size_t maxLine = 4096;
     static constexpr std::size_t maxItems = 100000;
@@ -69,9 +82,20 @@ struct Replay {
     std::vector<ItemState> items;
     std::vector<FrameRun> frames;
     std::vector<KeyPress> keys;
+    int people = 1;
+    int computers = 0;
+    ComputerSkill skill = ComputerSkill::Normal;
+    // The first snake's result (the first person's).
     int score = 0;
     int lives = 0;
     Ending ending = Ending::Quit;
+    struct SnakeResult {
+        int score = 0, lives = 0;
+    };
+    // The result of every other snake, people first, then computer snakes.
+    std::vector<SnakeResult> others;
+
+    bool solo() const { return people == 1 && computers == 0; }
 
     // Appends one frame, joining it to the last run when it is the same.
     void addFrame(int ms, bool advanced);
@@ -91,8 +115,8 @@ struct Replay {
     // path changed, the reason in error) when any write fails.
     bool write(const std::string& path, std::string& error) const;
 
-    // The word of an input the record keeps ("space", "left", "right"); null
-    // for one that changes nothing of the game (the view, the menu).
+    // The word of an input the record keeps ("space", "left", "right", "left 2"
+    // and so on); null for one that changes nothing of the game (the view, the menu).
     static const char* keyName(GameInput key);
     static const char* endingName(Ending ending);
 };

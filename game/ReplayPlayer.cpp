@@ -24,7 +24,15 @@ bool ReplayPlayer::start(GameLevel& level, std::string& error)
         return false;
     }
     level_ = &level;
+    if (level.peopleCount() != replay_.people || level.computerCount() != replay_.computers ||
+        level.computerSkill() != replay_.skill)
+        level.setPlayers(replay_.people, replay_.computers, replay_.skill);
     level.clockMs = replay_.startClockMs;
+    // Frames in which a game recorded now waits are recorded as passing no
+    // time: one rule plays both these and those recorded before, whose waits
+    // ran the player's limits down.
+    level.playClockMs = replay_.startClockMs;
+    level.clocksStopInPause = false;
     // The frame before the game counted the timers down at this time.
     level.countDownTimers();
     level.newGame();
@@ -95,7 +103,15 @@ const Replay::FrameRun* ReplayPlayer::nextFrame() const
 
 bool ReplayPlayer::reproduced() const
 {
-    return level_ && level_->players.front().score == replay_.score && level_->players.front().lives == replay_.lives;
+    if (!level_ || level_->players.size() != replay_.others.size() + 1)
+        return false;
+    if (level_->players.front().score != replay_.score || level_->players.front().lives != replay_.lives)
+        return false;
+    for (std::size_t i = 0; i < replay_.others.size(); ++i)
+        if (level_->players[i + 1].score != replay_.others[i].score ||
+            level_->players[i + 1].lives != replay_.others[i].lives)
+            return false;
+    return true;
 }
 
 void ReplayPlayer::playFor(int wallMs)

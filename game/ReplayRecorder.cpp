@@ -9,7 +9,10 @@ void ReplayRecorder::newGame(GameLevel& level)
     frames_ = 0;
     replay_.levelPath = level.levelPath;
     replay_.levelHash = level.levelHash;
-    replay_.startClockMs = level.clockMs;
+    replay_.startClockMs = level.playClockMs;
+    replay_.people = level.peopleCount();
+    replay_.computers = level.computerCount();
+    replay_.skill = level.computerSkill();
     level.newGame();
     // Taken after the new game's draws: how many it makes depends on where the
     // items lay before, which the record does not hold.
@@ -19,7 +22,7 @@ void ReplayRecorder::newGame(GameLevel& level)
     recording_ = level.started;
 }
 
-void ReplayRecorder::frame(int ms, bool advanced)
+void ReplayRecorder::frame(const GameLevel& level, int ms, bool advanced)
 {
     if (!recording_)
         return;
@@ -29,7 +32,7 @@ void ReplayRecorder::frame(int ms, bool advanced)
         recording_ = false;
         return;
     }
-    replay_.addFrame(ms, advanced);
+    replay_.addFrame(level.framePlays(advanced) ? ms : 0, advanced);
     ++frames_;
 }
 
@@ -44,6 +47,8 @@ Replay ReplayRecorder::finish(const GameLevel& level, Replay::Ending ending)
     recording_ = false;
     replay_.score = level.players.front().score;
     replay_.lives = level.players.front().lives;
+    for (std::size_t i = 1; i < level.players.size(); ++i)
+        replay_.others.push_back({level.players[i].score, level.players[i].lives});
     replay_.ending = ending;
     return std::move(replay_);
 }

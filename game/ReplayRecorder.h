@@ -16,10 +16,13 @@ public:
     // finish it first.
     void newGame(GameLevel& level);
     bool recording() const { return recording_; }
-    // A frame of ms that ran the rules (advanced) or only moved the clock (the
-    // menu stood over the game). Ignored when not recording; a frame past
-    // Replay::maxFrames, or of negative time, ends the recording unsaved.
-    void frame(int ms, bool advanced);
+    // A frame of ms about to run on level, that runs the rules (advanced) or
+    // only moves the clock (the menu stands over the game); kept as passing
+    // no time unless it plays the game (GameLevel::framePlays), since the
+    // player's limits stand still while the game waits. Ignored when not
+    // recording; a frame past Replay::maxFrames, or of negative time, ends the
+    // recording unsaved.
+    void frame(const GameLevel& level, int ms, bool advanced);
     // An input the rules were given between two frames; kept when it changes
     // the game (Replay::keyName). Ignored when not recording.
     void key(GameInput key);

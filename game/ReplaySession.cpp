@@ -27,7 +27,8 @@ void ReplaySession::newGame()
 void ReplaySession::startGhost()
 {
     ghost_.stop();
-    if (!ghostEnabled_ || !recorder_.recording())
+    // The best run is a solo game's: racing it beside other snakes would compare nothing.
+    if (!ghostEnabled_ || !recorder_.recording() || !level_.solo())
         return;
     const std::filesystem::path best = store_.bestFile(level_.levelName);
     std::string error;
@@ -70,7 +71,7 @@ void ReplaySession::frame(int ms, bool menuShown)
     }
     if (recorder_.recording() && level_.over())
         endGame(Replay::Ending::Over);
-    recorder_.frame(ms, !menuShown);
+    recorder_.frame(level_, ms, !menuShown);
     if (!menuShown && !level_.paused)
         ghost_.advance(ms);
 }
@@ -114,6 +115,7 @@ bool ReplaySession::watch(const std::string& replayFile, std::string& error)
     }
     endGame(Replay::Ending::NewGame);
     savedClockMs_ = level_.clockMs;
+    savedPlayClockMs_ = level_.playClockMs;
     savedBestScores_ = level_.bestScores;
     level_.bestScores = nullptr;
     player_ = std::make_unique<ReplayPlayer>(std::move(replay));
@@ -152,6 +154,8 @@ void ReplaySession::stopWatching()
     if (!player_)
         return;
     level_.clockMs = savedClockMs_;
+    level_.playClockMs = savedPlayClockMs_;
+    level_.clocksStopInPause = true;
     level_.bestScores = savedBestScores_;
     level_.started = false;
     player_.reset();

@@ -81,5 +81,6 @@ private:
     // What the level had before watching took them over; the clock moves on
     // with the frames shown meanwhile.
     int savedClockMs_ = 0;
+    int savedPlayClockMs_ = 0;
     class BestScores* savedBestScores_ = nullptr;
 };

@@ -76,9 +76,10 @@ bool ReplayStore::saveNow(const Replay& replay)
     }
     prune();
 
-    // A game without points is no best to watch or race.
+    // A game without points is no best to watch or race; nor is one left
+    // before its end, which the high-score table does not count either.
     const std::string level = std::filesystem::path(replay.levelPath).filename().string();
-    if (replay.score <= 0 || !usableLevelName(level))
+    if (replay.score <= 0 || replay.ending != Replay::Ending::Over || !usableLevelName(level))
         return true;
     const std::filesystem::path best = bestPath(level);
     Replay kept;

@@ -32,7 +32,8 @@ public:
     // Waits until the saves handed over have been made.
     void wait();
     // The save itself: writes the game's file, removes all but the last
-    // keptGames games, and makes a game with points the level's best replay
+    // keptGames games, and makes a game with points played to its end (lost:
+    // the games the high-score table counts) the level's best replay
     // when it scores more than the one kept, or that one cannot be read or was recorded on another
     // version of the level. Returns false, with a warning on standard error,
     // when the game's file could not be written.

@@ -217,38 +217,78 @@ bool Snake::headHitsCurve(const CurveSegment& piece) const
     return headMeets(headCircles, body);
 }
 
-bool Snake::hitsItself() const
+std::size_t Snake::firstReachablePiece() const
 {
     if (segments.size() < 3)
-        return false;
+        return segments.size();
     float sum = segments[0]->length + segments[1]->length + segments[2]->length;
     std::size_t first = 2;
     const float safe = std::numbers::pi_v<float> * radius;
     while (sum < safe) {
         ++first;
         if (first >= segments.size())
-            return false;
+            return segments.size();
         sum += segments[first]->length;
     }
-    for (std::size_t i = first; i < segments.size(); ++i) {
+    return first;
+}
+
+bool Snake::bodyMeets(const Circle (&circles)[3], std::size_t firstPiece, float goneFromBack) const
+{
+    float total = 0;
+    for (const auto& piece : segments)
+        total += piece->length;
+    float fromFront = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
         const SnakeSegment& piece = *segments[i];
-        bool hit = piece.isCurve() ? headHitsCurve(static_cast<const CurveSegment&>(piece))
-                                   : headHitsStraight(static_cast<const StraightSegment&>(piece));
+        const float frontFromBack = total - fromFront;
+        fromFront += piece.length;
+        if (i < firstPiece)
+            continue;
+        if (frontFromBack < goneFromBack)
+            break;
+        bool hit;
+        if (piece.isCurve()) {
+            Circle body = static_cast<const CurveSegment&>(piece).contactCircle();
+            body.radius = radius;
+            hit = headMeets(circles, body);
+        } else {
+            hit = headMeets(circles, static_cast<const StraightSegment&>(piece).contactShape());
+        }
         if (hit)
             return true;
     }
     return false;
 }
 
+bool Snake::hitsItself() const
+{
+    return bodyMeets(headCircles, firstReachablePiece());
+}
+
+bool Snake::headMeetsHead(const Snake& other) const
+{
+    if (!circlesOverlap(headCircles[0], other.headCircles[0]))
+        return false;
+    for (int i = 1; i < 3; ++i)
+        for (int j = 1; j < 3; ++j)
+            if (circlesOverlap(headCircles[i], other.headCircles[j]))
+                return true;
+    return false;
+}
+
 void Snake::draw(float alpha) const
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glColor4f(1, 1, 1, alpha);
-    if (alpha < 1) {
+    glColor4f(tint.x, tint.y, tint.z, alpha);
+    const bool tinted = tint.x != 1 || tint.y != 1 || tint.z != 1;
+    if (alpha < 1 || tinted) {
         // The head and tail set their own colour: the material must not follow it.
-        const GLfloat material[4] = {1, 1, 1, alpha};
+        const GLfloat material[4] = {tint.x, tint.y, tint.z, alpha};
         glDisable(GL_COLOR_MATERIAL);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+    }
+    if (alpha < 1) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -273,6 +313,22 @@ void Snake::draw(float alpha) const
     head->draw();
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
+    if (mark > 0) {
+        // The dots stand on the head's middle, across the heading, lit by nothing.
+        glPushAttrib(GL_LIGHTING_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glPointSize(7);
+        glColor4f(1, 1, 1, alpha);
+        const Vec3 middle = position + forwardOf(heading) * (headLength() * 0.5f);
+        const Vec3 across = leftOf(heading);
+        glBegin(GL_POINTS);
+        for (int i = 0; i < mark; ++i) {
+            const Vec3 dot = middle + across * (0.45f * (float(i) - float(mark - 1) * 0.5f));
+            glVertex3f(dot.x, dot.y + 4 * radius, dot.z);
+        }
+        glEnd();
+        glPopAttrib();
+    }
 
     bindSkin(skinTexture);
     glMatrixMode(GL_TEXTURE);

@@ -42,6 +42,11 @@ public:
     Vec3 position;
     Vec3 velocityVector;
 
+    // What tells this snake from others on the floor: the colour its skin is
+    // tinted with, and a row of that many dots above its head (0: none).
+    Vec3 tint{1, 1, 1};
+    int mark = 0;
+
     // The skin textures of all snakes, set once by the program that draws them.
     static GLuint skinTexture;
     static GLuint headTexture;
@@ -75,6 +80,15 @@ public:
     bool headHitsCurve(const CurveSegment& piece) const;
     // The head reaches a piece more than half a turn's length behind it.
     bool hitsItself() const;
+    // The first body piece more than half a turn's length behind the head (the
+    // number of pieces when there is none): the nearest the head can reach.
+    std::size_t firstReachablePiece() const;
+    // A head of these contact circles reaches a body piece from firstPiece on;
+    // the pieces within goneFromBack of the body's back end do not count (they
+    // will have been trimmed by the time a head gets there).
+    bool bodyMeets(const Circle (&circles)[3], std::size_t firstPiece, float goneFromBack = 0) const;
+    // The two heads touch: their bounding circles and a rear or tip circle of each overlap.
+    bool headMeetsHead(const Snake& other) const;
 
 private:
     void startTurn(bool left);

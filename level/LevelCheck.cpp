@@ -382,6 +382,8 @@ private:
         checkRange(line, &s, "SnakeTurningAngle", s.SnakeTurningAngle, ValueRanges::snakeTurningAngle);
         checkRange(line, &s, "SnakeInitialLength", s.SnakeInitialLength, ValueRanges::snakeInitialLength);
         checkRange(line, &s, "SnakeInitialVelocity", s.SnakeInitialVelocity, ValueRanges::snakeInitialVelocity);
+        checkRange(line, &s, "GoalItems", s.GoalItems, ValueRanges::goalItems);
+        checkRange(line, &s, "GoalScore", s.GoalScore, ValueRanges::goalScore);
     }
 
     void checkFloorSize(const LevelFloor& floor)

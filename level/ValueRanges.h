@@ -19,6 +19,9 @@ namespace ValueRanges {
 // What the editor accepts (and the check expects) of a level.
 inline constexpr ValueRange floorSize{5, 99};
 inline constexpr ValueRange normalItemsNumber{1, 10};
+// A campaign level's goal: 0 for none.
+inline constexpr ValueRange goalItems{0, 1000};
+inline constexpr ValueRange goalScore{0, 100000};
 inline constexpr ValueRange snakeTurningAngle{20, 90};
 inline constexpr ValueRange snakeInitialLength{8, 20};
 inline constexpr ValueRange snakeInitialVelocity{2, 5};

@@ -102,7 +102,7 @@ sleep 0.5
 # A level that does not parse: the reason under the level list, the game still running.
 press Escape
 sleep 0.5
-press Down Return
+press Up Return # Load Level, above "Resume Game"
 sleep 0.5
 press Return # "Broken", the first entry
 v=$(awaitShot "$work/broken.png" 500x30+0+105 'r>0.9&&g>0.5&&g<0.85&&b<0.45?1:0' 0.01)

@@ -48,11 +48,11 @@ wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 [ -n "$wid" ] || { fail "no window titled Coilrun"; kill $game; echo "$failures failed"; exit 1; }
 xdotool windowfocus --sync "$wid"
 
-# The main menu, four red entries below the title at the top centre.
+# The main menu, six red entries below the title at the top centre.
 v=$(awaitShot menu 260x80+452+36 "$isRed" 0.02)
 atLeast "$v" 0.02 || fail "main menu entries not drawn in red (red fraction $v)"
-v=$(fraction "$work/menu.png" 260x60+452+150 "$isRed")
-atLeast "$v" 0.001 && fail "main menu shows more than four entries"
+v=$(fraction "$work/menu.png" 260x60+452+203 "$isRed")
+atLeast "$v" 0.001 && fail "main menu shows more than six entries"
 
 # New Game: the yellow start message at (80, 100) from the lower-left corner,
 # grown with the text: 20 pixels high on 768 lines, at (100, 125).
@@ -67,10 +67,30 @@ atLeast "$v" 0.005 && fail "the start message is still shown after Space"
 press Left
 sleep 1
 
+# q in a running game asks first (white words in the middle of the window),
+# and any other key goes back to the game (the key itself does nothing more).
+isWhite='r>0.95&&g>0.95&&b>0.95?1:0'
+press q
+v=$(awaitShot ask 240x50+392+335 "$isWhite" 0.008)
+kill -0 $game 2>/dev/null || fail "q in a running game quit without asking"
+atLeast "$v" 0.008 || fail "no 'Quit? Y/N' in the window after q (white fraction $v)"
+press Right
+v=$(awaitShot resumed 240x50+392+335 "$isWhite" 0.003 below)
+atLeast "$v" 0.003 && fail "the question stayed after another key (white fraction $v)"
+kill -0 $game 2>/dev/null || fail "a key other than q or Y quit"
+# A stall of a second and a half: the game waits behind the menu, with "Resume Game" selected.
+kill -STOP $game
+sleep 1.5
+kill -CONT $game
+v=$(awaitShot stalled 260x80+452+36 "$isRed" 0.02)
+atLeast "$v" 0.02 || fail "no menu over the game after a stall (red fraction $v)"
+press Return
+sleep 1
+
 # Escape opens the menu over the running game; the level list has more rows.
 press Escape
 sleep 1
-press Down Return
+press Up Return # Load Level, above "Resume Game"
 v=$(awaitShot levels 260x60+452+150 "$isRed" 0.01)
 atLeast "$v" 0.01 || fail "the level list shows no entries beyond the fourth row (red fraction $v)"
 
@@ -120,7 +140,7 @@ if [ -n "$wid" ]; then
   sleep 1
   press space
   for _ in $(seq 60); do grep -q '^Length: ' "$work/out2.txt" && break; sleep 0.5; done
-  press q
+  press q y
 fi
 for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && { fail "the game with a level argument did not end on q"; kill $game; }
@@ -141,10 +161,10 @@ if [ -n "$wid" ]; then
   atLeast "$v" 0.02 || fail "--play did not start in a game (yellow fraction $v)"
   press space
   sleep 1
-  press q
+  press q q
 fi
 for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
-kill -0 $game 2>/dev/null && { fail "the game with --play did not end on q"; kill $game; }
+kill -0 $game 2>/dev/null && { fail "the game with --play did not end on q q"; kill $game; }
 wait $game
 grep -q '^Length: ' "$work/out4.txt" && fail "--quiet still wrote status lines"
 

@@ -27,8 +27,8 @@ window() { # the game's window, focused; back from the pause that losing the foc
   sleep 1
   press Return
 }
-stop() { # pid: q, then wait for it
-  press q
+stop() { # pid: q (and Y when a game runs), then wait for it
+  press q y
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   kill "$1" 2>/dev/null
   wait "$1"

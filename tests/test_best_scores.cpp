@@ -1,5 +1,6 @@
-// The best-score records: first game, beaten and not beaten, hostile files and
-// a directory that cannot be written.
+// The high-score tables and the best scores older versions read: first game,
+// beaten and not beaten, ten rows kept, hostile files and a directory that
+// cannot be written.
 #include "BestScores.h"
 #include "ReplayStore.h"
 #include "TestFiles.h"
@@ -45,8 +46,8 @@ TEST_F(BestScoreFiles, FirstGameThenBeatenAndNotBeaten)
     const Step steps[] = {
         {"ground.xml", 0, -1, false, true, 0},     // first game without points: kept, not a "new best"
         {"ground.xml", 50, 0, true, true, 50},     // beaten
-        {"ground.xml", 30, 50, false, false, 50},  // not beaten: nothing written
-        {"ground.xml", 50, 50, false, false, 50},  // equalled is not beaten
+        {"ground.xml", 30, 50, false, true, 50},   // not beaten, a row of the table all the same
+        {"ground.xml", 50, 50, false, true, 50},   // equalled is not beaten
         {"my level.xml", 20, -1, true, true, 20},  // first game with points on another level
         {"ground.xml", 70, 50, true, true, 70},
     };
@@ -62,7 +63,62 @@ TEST_F(BestScoreFiles, FirstGameThenBeatenAndNotBeaten)
     EXPECT_EQ(again.best("ground.xml"), 70);
     EXPECT_EQ(again.best("my level.xml"), 20);
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
-        EXPECT_EQ(entry.path().filename(), "best-scores") << "a temporary file was left behind";
+        EXPECT_TRUE(entry.path().filename() == "best-scores" || entry.path().filename() == "high-scores")
+            << "a temporary file was left behind: " << entry.path();
+}
+
+// Ten rows a table, best first, equal scores in the order they were made; a
+// game below the tenth changes nothing; the name typed later renames the row.
+TEST_F(BestScoreFiles, TheTableKeepsTheTenBestGames)
+{
+    fs::path file = dir / "best-scores";
+    BestScores scores(file);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(scores.record("campaign:main", i * 10, "p" + std::to_string(i), "2027-01-0" + std::to_string(i % 10)).rank,
+                  0);
+    EXPECT_EQ(scores.record("campaign:main", 5, "low", "2027-01-05").rank, -1) << "below the tenth";
+    BestScores::Result tie = scores.record("campaign:main", 50, "tie\tname\n", "not a date");
+    EXPECT_EQ(tie.rank, 6) << "after the 50 made before";
+    EXPECT_TRUE(scores.rename("campaign:main", tie.rank, "Ada"));
+    EXPECT_EQ(scores.record("level2_desert.xml players", 7, "", "2027-01-05").rank, 0) << "a table of its own";
+
+    BestScores again(file);
+    const std::vector<BestScores::Row>& rows = again.rows("campaign:main");
+    ASSERT_EQ(rows.size(), BestScores::tableRows);
+    EXPECT_EQ(rows.front().score, 100);
+    EXPECT_EQ(rows.front().name, "p10");
+    EXPECT_EQ(rows.front().date, "2027-01-00");
+    EXPECT_EQ(rows[5].name, "p5");
+    EXPECT_EQ(rows[6].name, "Ada");
+    EXPECT_EQ(rows[6].date, "");
+    EXPECT_EQ(rows.back().score, 20) << "the 10 fell out";
+    EXPECT_EQ(again.best("level2_desert.xml players"), 7);
+    EXPECT_EQ(readFile(file.string()), "100 campaign:main\n7 level2_desert.xml players\n")
+        << "older versions still read the bests";
+}
+
+// An older version's best becomes a row; a damaged table keeps its sound rows.
+TEST_F(BestScoreFiles, OlderBestsAndDamagedTablesAreRead)
+{
+    writeFile((dir / "best-scores").string(), "40 ground.xml\n10 sky.xml\n");
+    writeFile((dir / "high-scores").string(), "coilrun-high-scores 1\n"
+                                              "sky.xml\t30\t2027-01-02\tbo\n"
+                                              "sky.xml\t-3\t2027-01-02\tneg\n"
+                                              "sky.xml\t12\t2027-13\tbad date\n"
+                                              "sky.xml\t12\n"
+                                              "\t12\t\tno table\n"
+                                              "sky.xml\t50\t\tcy\x01\x7f d\n"
+                                              "garbage\n");
+    BestScores scores(dir / "best-scores");
+    EXPECT_EQ(scores.best("ground.xml"), 40);
+    ASSERT_EQ(scores.rows("ground.xml").size(), 1u);
+    EXPECT_EQ(scores.rows("ground.xml").front().name, "");
+    ASSERT_EQ(scores.rows("sky.xml").size(), 2u) << "the older 10 is below the table's own best";
+    EXPECT_EQ(scores.rows("sky.xml")[0].name, "cy d");
+    EXPECT_EQ(scores.rows("sky.xml")[1].score, 30);
+
+    writeFile((dir / "high-scores").string(), "coilrun-high-scores 9\nsky.xml\t30\t\tx\n");
+    EXPECT_EQ(BestScores(dir / "best-scores").best("sky.xml"), 10) << "a table of an unknown version is not read";
 }
 
 // What another game wrote meanwhile is kept when this one saves.
@@ -97,6 +153,7 @@ TEST_F(BestScoreFiles, HostileFilesMeanNoBestYet)
         {"oversized", std::string(BestScores::maxFileSize + 1, '7') + " a.xml\n", -1},
     };
     for (const Case& c : cases) {
+        fs::remove(dir / "high-scores");
         writeFile(file.string(), c.contents);
         BestScores scores(file);
         EXPECT_EQ(scores.best("a.xml"), c.bestOfA) << c.name;
@@ -107,6 +164,7 @@ TEST_F(BestScoreFiles, HostileFilesMeanNoBestYet)
     }
 
     fs::remove(file);
+    fs::remove(dir / "high-scores");
     fs::create_directory(file); // a directory where the file should be
     BestScores scores(file);
     EXPECT_EQ(scores.best("a.xml"), -1);

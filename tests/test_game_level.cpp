@@ -109,7 +109,8 @@ public:
 
     TempFile file;
     GameLevel level;
-    int& clockMs = level.clockMs;
+    // The items' times run on the play clock.
+    int& clockMs = level.playClockMs;
     bool loaded = false;
 };
 
@@ -705,15 +706,69 @@ TEST(RandomGenerator, FollowsTheClassicSequence)
     }
 }
 
-TEST(NoGrowth, CountsDownByTheClockToZero)
+TEST(NoGrowth, CountsDownByThePlayedTimeToZero)
 {
-    GameLevel level(false);
-    float& noGrowth = level.players.front().noGrowthTime;
+    Game game(levelText(settings(0), ""));
+    game.level.newGame();
+    game.level.input(GameInput::Start);
+    float& noGrowth = game.player().noGrowthTime;
     noGrowth = 1;
-    level.runFrame(400, false);
+    game.level.runFrame(400);
     EXPECT_FLOAT_EQ(noGrowth, 0.6f);
-    level.runFrame(1100, false);
+    game.level.runFrame(1100);
     EXPECT_EQ(noGrowth, 0);
+}
+
+// The limits on the player stand still while the game waits, whatever it waits
+// for; the level's own clock (its animations) goes on. A recorded game of the
+// kind made before runs them on through every wait.
+TEST(PlayClock, StandsStillWhileTheGameWaits)
+{
+    enum Wait { Playing, BehindTheMenu, BeforeSpace, AfterALostLife, NoGame };
+    struct Case {
+        Wait wait;
+        bool clocksStop;
+        float noGrowthLeft;
+        bool itemStillShown;
+        bool respawnDue;
+    };
+    const Case cases[] = {
+        {Playing, true, 1, false, true},         {BehindTheMenu, true, 4, true, false},
+        {BeforeSpace, true, 4, true, false},     {AfterALostLife, true, 4, true, false},
+        {NoGame, true, 4, true, false},          {BehindTheMenu, false, 1, false, true},
+        {AfterALostLife, false, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        // Far from the snake: a special item shown 1 s ago with 2 s to live, and one hidden 1 s ago that respawns after 2 s.
+        Game game(levelText(settings(0, 8, 0.001f), item(ITEM_LIFE_EXTRA, 8, 6, 2, 2, 1)
+                                                        + item(ITEM_NO_GROWTH, -8, 6, 2, 2, 1)));
+        GameLevel& level = game.level;
+        level.clocksStopInPause = c.clocksStop;
+        if (c.wait != NoGame)
+            level.newGame();
+        if (c.wait != BeforeSpace && c.wait != NoGame)
+            level.input(GameInput::Start);
+        if (c.wait == AfterALostLife) {
+            game.player().lives -= 1;
+            level.paused = true;
+        }
+        game.clockMs = 10000;
+        level.countDownTimers();
+        Item& shown = *game.items(ITEM_LIFE_EXTRA).front();
+        Item& hidden = *game.items(ITEM_NO_GROWTH).front();
+        shown.Show(9);
+        hidden.Hide(9);
+        game.player().noGrowthTime = 4;
+        const int clockBefore = level.clockMs;
+        for (int i = 0; i < 150; ++i) // three seconds in frames of 20 ms
+            level.runFrame(20, c.wait != BehindTheMenu);
+        if (c.wait != Playing)
+            level.detectContacts(*level.loader->levelGroup, game.player());
+        EXPECT_NEAR(game.player().noGrowthTime, c.noGrowthLeft, 1e-4) << c.wait << c.clocksStop;
+        EXPECT_EQ(shown.visible, c.itemStillShown) << c.wait << c.clocksStop;
+        EXPECT_EQ(hidden.visible, c.respawnDue) << c.wait << c.clocksStop;
+        EXPECT_EQ(level.clockMs - clockBefore, 3000) << "the level's animations go on";
+    }
 }
 
 } // namespace

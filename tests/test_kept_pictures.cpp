@@ -164,7 +164,7 @@ using SkyPicture = KeptPictureTarget;
 TEST_P(SkyPicture, KeptSkyLeavesEveryShippedLevelAsDrawnAnew)
 {
     const std::vector<std::string> levels = shippedLevelPaths();
-    ASSERT_EQ(levels.size(), 6u);
+    ASSERT_EQ(levels.size(), 12u);
     for (const std::string& path : levels) {
         SCOPED_TRACE(path);
         GameLevel level(true);

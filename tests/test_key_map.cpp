@@ -23,7 +23,10 @@ TEST(KeyMap, TheGameAndTheMenuReadTheKeysTheHelpNames)
         {'W', GameInput::ViewUp, std::nullopt},    {'s', GameInput::ViewDown, std::nullopt},
         {'S', GameInput::ViewDown, std::nullopt},  {'a', GameInput::ViewLeft, std::nullopt},
         {'A', GameInput::ViewLeft, std::nullopt},  {'d', GameInput::ViewRight, std::nullopt},
-        {'D', GameInput::ViewRight, std::nullopt}, {'x', std::nullopt, std::nullopt},
+        {'D', GameInput::ViewRight, std::nullopt}, {'z', GameInput::TurnLeft2, std::nullopt},
+        {'x', GameInput::TurnRight2, std::nullopt}, {'K', GameInput::TurnLeft3, std::nullopt},
+        {'l', GameInput::TurnRight3, std::nullopt}, {'4', GameInput::TurnLeft4, std::nullopt},
+        {'6', GameInput::TurnRight4, std::nullopt}, {'y', std::nullopt, std::nullopt},
     };
     for (const auto& k : keys) {
         EXPECT_EQ(KeyMap::gameInput(k.key), k.game) << int(k.key);

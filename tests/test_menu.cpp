@@ -49,6 +49,17 @@ struct FakeHost : MenuHost {
         return it == bests.end() ? -1 : it->second;
     }
     std::map<std::string, int> bests;
+    std::vector<ScoreRow> highScoreRows(const std::string& table) const override
+    {
+        if (!bests.count(table))
+            return {};
+        return {{"1. 50", "2027-01-05 first"}, {"2. 40", "2027-01-04 second one"}};
+    }
+    void nameHighScore(const std::string& table, int rank, const std::string& name) override
+    {
+        named.push_back(table + " " + std::to_string(rank) + " " + name);
+    }
+    std::vector<std::string> named;
     void playSound(GameSound sound) override { sounds.push_back(sound); }
     std::vector<GameSound> sounds;
     bool hasBestRun(const std::string& level) const override { return bestRuns.count(level) > 0; }
@@ -95,6 +106,10 @@ TEST_F(MenuTest, StaysOnScreenUntilAGameHasStarted)
     menu.toggle(); // Escape during the game shows the main page again
     EXPECT_TRUE(menu.visible);
     EXPECT_EQ(menu.title, "MAIN MENU");
+    EXPECT_EQ(menu.entries[menu.currentEntry], "Resume Game") << "Escape, Return goes back to the game";
+    menu.input(MenuInput::Accept);
+    EXPECT_FALSE(menu.visible);
+    EXPECT_EQ(host.newGames, 1);
 }
 
 TEST_F(MenuTest, ArrowsWrapAround)
@@ -119,8 +134,10 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
     };
     const Case cases[] = {
         {x0 + 1, 41, 0},  {x0 + 1, 60, 0},  {x0 + 1, 61, 1},  {x0 + 1, 81, 1},  {x0 + 1, 82, 2},
-        {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, -1},
-        {x0 + 95, 110, 3}, {x0 + 96, 110, -1}, // "Quit" is 6 glyphs of 16 pixels wide
+        {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, 4},
+        {x0 + 1, 144, 4}, {x0 + 1, 145, 5}, {x0 + 1, 165, 5}, {x0 + 1, 166, -1},
+        {x0 + 95, 150, 5}, {x0 + 96, 150, -1}, // "Quit" is 6 glyphs of 16 pixels wide
+        {x0 + 239, 110, 3}, {x0 + 240, 110, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(menu.entryAt(c.x, c.y), c.entry) << c.x - x0 << ", " << c.y;
@@ -129,11 +146,11 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
 TEST_F(MenuTest, ClickActivatesTheEntryTheHoverSelected)
 {
     const int x0 = 800 / 2 - 60;
-    menu.onMouseMove(x0 + 10, 110); // over Quit
+    menu.onMouseMove(x0 + 10, 150); // over Quit
     EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         menu.input(MenuInput::Up);
-    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 110);
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 150);
     EXPECT_EQ(host.newGames, 1); // the click ran the current entry, New Game
     EXPECT_EQ(host.quits, 0);
 
@@ -286,18 +303,18 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
     const int glyph = 16, x0 = 800 / 2 - 60;
     MenuBox main = menu.panelBox(glyph);
     EXPECT_EQ(main.left, x0 - 8);
-    EXPECT_EQ(main.right, x0 + glyph * 13 + 8); // "- Resume Game"
+    EXPECT_EQ(main.right, x0 + glyph * 15 + 8); // "- Play Campaign"
     EXPECT_EQ(main.top, 600 - 30 + glyph + 8);
-    EXPECT_EQ(main.bottom, 600 - 21 * 3 - 60 - 8); // "Quit", the fourth row
+    EXPECT_EQ(main.bottom, 600 - 21 * 5 - 60 - 8); // "Quit", the sixth row
 
     menu.currentEntry = 1;
     menu.activate();
-    EXPECT_EQ(menu.entries, (std::vector<std::string>{"Ground", "Desert", "Main Menu"}));
-    EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "best 1230", ""}));
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"Ground", "Desert", "  High Scores", "Main Menu"}));
+    EXPECT_EQ(menu.notes, (std::vector<std::string>{"", "best 1230", "", ""}));
     MenuBox list = menu.panelBox(glyph);
     EXPECT_EQ(list.left, x0 - glyph * 10 - 8);
-    EXPECT_EQ(list.right, x0 + glyph * 11 + 8); // "- Main Menu"
-    EXPECT_EQ(list.bottom, 600 - 21 * 2 - 60 - 8);
+    EXPECT_EQ(list.right, x0 + glyph * 15 + 8); // "-   High Scores"
+    EXPECT_EQ(list.bottom, 600 - 21 * 3 - 60 - 8);
 
     menu.showMainMenu();
     EXPECT_TRUE(menu.notes.empty()) << "another page has no notes";
@@ -403,6 +420,48 @@ TEST_F(MenuTest, ResumeBeforeAnyGameSaysSoAndPauseNeedsAGame)
     menu.currentEntry = 2;
     menu.activate(); // Resume Game
     EXPECT_FALSE(menu.visible);
+}
+
+// The table of a level from the level list, and a finished game naming its row.
+TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-scores-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"a.xml", "b.xml"})
+        writeFile((dir / name).string(), "");
+    menu.levelsDirectories = {dir.string() + "/"};
+    host.bests = {{"b.xml", 40}};
+    menu.currentEntry = 1; // Load Level
+    menu.activate();
+    ASSERT_EQ(menu.entries, (std::vector<std::string>{"A", "B", "  High Scores", "Main Menu"}));
+    menu.currentEntry = 2;
+    menu.activate();
+    EXPECT_EQ(menu.title, "HIGH SCORES: B");
+    EXPECT_EQ(menu.entries, (std::vector<std::string>{"2027-01-05 first", "2027-01-04 second one", "Level List"}));
+    EXPECT_EQ(menu.notes, (std::vector<std::string>{"1. 50", "2. 40"}));
+    EXPECT_EQ(menu.currentEntry, 2);
+    menu.currentEntry = 0;
+    menu.activate();
+    EXPECT_EQ(menu.title, "HIGH SCORES: B") << "a row leads nowhere";
+    menu.currentEntry = 2;
+    menu.activate();
+    EXPECT_EQ(menu.title, "LOAD LEVEL");
+
+    menu.showHighScores("b.xml", "B", false, 1, "login");
+    EXPECT_TRUE(menu.naming());
+    EXPECT_EQ(menu.currentEntry, 1);
+    for (unsigned char key : {'\b', '\b', 'x', 'q', '\x7f', '\x01', ' ', 'Z'})
+        menu.typeName(key);
+    EXPECT_EQ(menu.entries[1], "2027-01-04 logx Z_");
+    menu.typeName('\r');
+    EXPECT_FALSE(menu.naming());
+    EXPECT_EQ(host.named, (std::vector<std::string>{"b.xml 1 logx Z"}));
+    EXPECT_EQ(menu.entries.back(), "Main Menu");
+    EXPECT_EQ(menu.currentEntry, 2);
+    menu.activate();
+    EXPECT_EQ(menu.title, "MAIN MENU");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct ScriptedGame {
     }
     void frame(int ms, bool menuShown = false)
     {
-        recorder.frame(ms, !menuShown);
+        recorder.frame(level, ms, !menuShown);
         level.runFrame(ms, !menuShown);
     }
     void key(GameInput key)
@@ -93,7 +93,8 @@ std::vector<std::string> playScript(ScriptedGame& game, int turnEvery = 23, Ghos
             }
         }
         game.frame(ms, menu);
-        states.push_back(gameStateText(game.level, game.clockMs));
+        // Waits pass no time in the record: the rules' time is the play clock.
+        states.push_back(gameStateText(game.level, game.level.playClockMs));
     }
     return states;
 }
@@ -277,7 +278,7 @@ TEST(ReplayReader, RefusesBrokenFilesWithTheLineAndTheFault)
     const Case cases[] = {
         {"", "not a replay file (the first line does not name the format)"},
         {"<CSGGroup>\n", "line 1: not a replay file (the first line does not name the format)"},
-        {replaced("replay 1", "replay 2"), "line 1: a replay of format version 2, this game reads version 1"},
+        {replaced("replay 1", "replay 3"), "line 1: a replay of format version 3, this game reads versions 1 and 2"},
         {replaced("replay 1", "replay x"), "line 1: the format's version is not a number"},
         {good.substr(0, good.find("frames 20")), "line 7: the file ends before its result line (cut short?)"},
         {good.substr(0, good.find("end\n")), "line 11: no end line after the result (cut short?)"},
@@ -356,6 +357,7 @@ TEST(ReplayStoreTest, KeepsTheLastTwentyGamesAndTheBestOfEachLevel)
     Replay game;
     game.levelPath = "../Levels/arena.xml";
     game.levelHash = 7;
+    game.ending = Replay::Ending::Over;
     const int scores[] = {30, 50, 50, 10};
     for (int i = 0; i < 24; ++i) {
         game.score = scores[i % 4];
@@ -385,6 +387,13 @@ TEST(ReplayStoreTest, KeepsTheLastTwentyGamesAndTheBestOfEachLevel)
     ASSERT_TRUE(Replay::read(store.bestFile("arena.xml").string(), best, error)) << error;
     EXPECT_EQ(best.score, 50);
     EXPECT_EQ(best.lives, 1);
+    // A game left before its end counts for the best run as little as for the high scores.
+    game.score = 90;
+    game.ending = Replay::Ending::Quit;
+    EXPECT_TRUE(store.saveNow(game));
+    ASSERT_TRUE(Replay::read(store.bestFile("arena.xml").string(), best, error)) << error;
+    EXPECT_EQ(best.score, 50);
+    game.ending = Replay::Ending::Over;
     // A level changed since its best: the next game with points replaces it, whatever its score.
     game.levelHash = 8;
     game.score = 10;

@@ -37,7 +37,12 @@ void Gamepad::poll(const std::function<void(GamepadMapping::Action)>& act)
                 SDL_GameControllerClose(it->second);
                 open_.erase(it);
             }
+            if (event.cdevice.which == playing_) {
+                playing_ = -1;
+                act(action);
+            }
         } else if (action != GamepadMapping::Action::None) {
+            playing_ = event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which : event.cbutton.which;
             act(action);
         }
     }

@@ -17,7 +17,8 @@ public:
     Gamepad(const Gamepad&) = delete;
     Gamepad& operator=(const Gamepad&) = delete;
 
-    // Reads the events waiting and hands each action to act, in order.
+    // Reads the events waiting and hands each action to act, in order; Removed
+    // when the controller pulled out is the one that acted last (the one that plays).
     void poll(const std::function<void(GamepadMapping::Action)>& act);
     // The right stick of the controllers, -1..1 each way (see GamepadMapping).
     float viewX() const { return mapping_.viewX(); }
@@ -28,4 +29,5 @@ private:
     GamepadMapping mapping_;
     // By joystick instance id.
     std::map<SDL_JoystickID, SDL_GameController*> open_;
+    SDL_JoystickID playing_ = -1;
 };

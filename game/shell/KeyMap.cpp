@@ -12,6 +12,13 @@ std::optional<GameInput> KeyMap::gameInput(unsigned char key)
     case 's': case 'S': return GameInput::ViewDown;
     case 'a': case 'A': return GameInput::ViewLeft;
     case 'd': case 'D': return GameInput::ViewRight;
+    // The other people's turn keys, clear of the view's W/A/S/D and of the letters the program takes.
+    case 'z': case 'Z': return GameInput::TurnLeft2;
+    case 'x': case 'X': return GameInput::TurnRight2;
+    case 'k': case 'K': return GameInput::TurnLeft3;
+    case 'l': case 'L': return GameInput::TurnRight3;
+    case '4': return GameInput::TurnLeft4;
+    case '6': return GameInput::TurnRight4;
     default: return std::nullopt;
     }
 }

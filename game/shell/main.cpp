@@ -4,6 +4,7 @@
 #include "BestScores.h"
 #include "BitmapFont.h"
 #include "Camera.h"
+#include "Campaign.h"
 #include "DataPaths.h"
 #include "DesktopWindow.h"
 #include "Gamepad.h"
@@ -50,6 +51,9 @@ std::unique_ptr<BestScores> bestScores;
 std::unique_ptr<AudioOutput> audio;
 std::unique_ptr<ReplayStore> replayStore;
 std::unique_ptr<ReplaySession> replays;
+std::unique_ptr<CampaignProgress> campaignProgress;
+std::unique_ptr<CampaignRun> campaign;
+constexpr const char* shippedCampaign = "../data/Campaigns/main.campaign";
 std::unique_ptr<Gamepad> gamepad;
 DesktopWindow desktopWindow;
 GameOptions options;
@@ -85,9 +89,38 @@ void saveRecordedGame(Replay::Ending ending)
 class GlutMenuHost : public MenuHost {
 public:
     bool gameStarted() const override { return gameLevel->started; }
-    void newGame() override { replays->newGame(); }
+    void newGame() override
+    {
+        campaign->stop();
+        if (gameLevel->peopleCount() != choices.people || gameLevel->computerCount() != choices.computers ||
+            gameLevel->computerSkill() != choices.skill)
+            gameLevel->setPlayers(choices.people, choices.computers, choices.skill);
+        replays->newGame();
+    }
+    void choosePlayers(int people, int computers, ComputerSkill skill) override
+    {
+        choices.people = people;
+        choices.computers = computers;
+        choices.skill = skill;
+        rememberChoices();
+    }
+    std::string playCampaign() override
+    {
+        Campaign shipped;
+        std::string reason;
+        if (!Campaign::read(resolveDataPath(shippedCampaign), shipped, reason))
+            return reason;
+        // A campaign's levels start with the score and lives carried over, which a recorded game cannot hold.
+        replays->stopWatching();
+        replays->endGame(Replay::Ending::NewGame);
+        // A campaign carries one person's score and lives from level to level: it is played alone.
+        if (!gameLevel->solo())
+            gameLevel->setPlayers(1, 0, ComputerSkill::Normal);
+        return campaign->start(shipped, reason) ? std::string() : reason;
+    }
     std::string loadLevel(const std::string& path) override
     {
+        campaign->stop();
         if (gameLevel->loadLevel(path)) {
             replays->endGame(Replay::Ending::LevelChange);
             return {};
@@ -108,6 +141,19 @@ public:
     int windowWidth() const override { return ::windowWidth; }
     int windowHeight() const override { return ::windowHeight; }
     int bestScore(const std::string& levelFile) const override { return bestScores->best(levelFile); }
+    std::vector<ScoreRow> highScoreRows(const std::string& table) const override
+    {
+        std::vector<ScoreRow> shown;
+        const std::vector<BestScores::Row>& rows = bestScores->rows(table);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            shown.push_back({BestScores::rowRank(int(i), rows[i]), BestScores::rowText(rows[i])});
+        return shown;
+    }
+    void nameHighScore(const std::string& table, int rank, const std::string& name) override
+    {
+        if (!bestScores->rename(table, rank, name))
+            std::fprintf(stderr, "Warning: the name could not be saved in %s\n", bestScores->tableFile().c_str());
+    }
     void playSound(GameSound sound) override { audio->play(sound); }
 };
 
@@ -195,25 +241,49 @@ void windowStatus(int state)
 
 bool pollGamepad(int elapsedMs);
 
+// A game the player steers right now: not behind the menu, not over, not a recorded one.
+bool gameRunning()
+{
+    return gameLevel->started && !gameLevel->over() && !menu->visible && !replays->watching();
+}
+
+// q during a game asks first; the rules wait for the answer.
+bool quitAsked = false;
+constexpr const char* quitQuestion = "Quit? Y/N";
+
+// A stall (a busy machine, a suspended laptop) plays no more than this, and
+// the game then waits behind the menu: no life is lost unseen.
+constexpr int longestFrameMs = 500;
+
 void display()
 {
     if (desktopWindow.left())
         menu->pause();
+    if (menu->visible)
+        quitAsked = false;
     // The game's clock reads the frame's time: every step of a frame sees the
     // same time, in the game and when it is played back.
     const int now = glutGet(GLUT_ELAPSED_TIME);
-    const int elapsed = now - lastFrameTime;
+    const bool late = now - lastFrameTime > longestFrameMs;
+    const int elapsed = std::min(now - lastFrameTime, longestFrameMs);
     lastFrameTime = now;
     pollGamepad(elapsed);
-    replays->frame(elapsed, menu->visible);
+    const bool stallStops = late && gameRunning() && !gameLevel->paused && !quitAsked;
+    replays->frame(elapsed, menu->visible || quitAsked);
     FrameView view{windowWidth, windowHeight, wireframe, audio->muted()};
     view.advance = !replays->watching();
     view.banner = replays->banner();
     view.ghost = replays->ghost();
+    if (quitAsked)
+        view.question = quitQuestion;
     glClearColor(0, 0, 0, 0);
     glClear(frameClearMask(*gameLevel, view));
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
     glutSwapBuffers();
+    if (stallStops && menu->pause()) {
+        glutPostRedisplay();
+        return;
+    }
     scheduleNextFrame(now);
 }
 
@@ -239,8 +309,22 @@ void menuOrBack()
 
 void keyboardInput(unsigned char key)
 {
-    if (key == 'q')
-        quitGame();
+    if (menu->visible && menu->naming()) {
+        menu->typeName(key);
+        return;
+    }
+    if (quitAsked) {
+        quitAsked = false;
+        if (key == 'q' || key == 'Q' || key == 'y' || key == 'Y')
+            quitGame();
+        return;
+    }
+    if (key == 'q') {
+        if (!gameRunning())
+            quitGame();
+        quitAsked = true;
+        return;
+    }
     if (key == 'm') {
         audio->setMuted(!audio->muted());
         rememberChoices();
@@ -293,6 +377,10 @@ void setFullScreen(bool on)
 
 void specialInput(int key)
 {
+    if (quitAsked) {
+        quitAsked = false;
+        return;
+    }
     if (key == GLUT_KEY_F1) {
         wireframe = !wireframe;
     } else if (key == GLUT_KEY_F4) {
@@ -334,11 +422,22 @@ bool pollGamepad(int elapsedMs)
     gamepadActed = false;
     gamepad->poll([](Action action) {
         gamepadActed = true;
+        if (action == Action::Removed) {
+            menu->pause();
+            return;
+        }
+        if (quitAsked) {
+            quitAsked = false;
+            return;
+        }
         if (action == Action::Pause)
             return pauseOrResume();
         if (action == Action::Back)
             return menuOrBack();
-        if (menu->visible) {
+        if (menu->visible && menu->naming()) {
+            if (action == Action::Accept || action == Action::Back)
+                menu->typeName('\r');
+        } else if (menu->visible) {
             if (action == Action::Up)
                 menu->input(MenuInput::Up);
             else if (action == Action::Down)
@@ -416,6 +515,8 @@ void startUp()
     gameLevel->sound = [](GameSound sound) { audio->play(sound); };
     replayStore = std::make_unique<ReplayStore>(ReplayStore::defaultDirectory());
     replays = std::make_unique<ReplaySession>(*gameLevel, *replayStore);
+    campaignProgress = std::make_unique<CampaignProgress>(CampaignProgress::defaultFile());
+    campaign = std::make_unique<CampaignRun>(*gameLevel, *campaignProgress);
     replays->setGhostEnabled(choices.ghost);
     gamepad = std::make_unique<Gamepad>();
     if (!gameLevel->loadLevel(options.level)) {
@@ -424,12 +525,36 @@ void startUp()
         std::exit(1);
     }
     menu = std::make_unique<GameMenu>(menuHost);
+    menu->people = choices.people;
+    menu->computers = choices.computers;
+    menu->skill = choices.skill;
     // The working directory's levels first, then the installed ones: an empty
     // or missing ../Levels hides none of them.
     menu->levelsDirectories = {"../Levels/"};
     if (!installedDataRoot().empty())
         menu->levelsDirectories.push_back((installedDataRoot() / "Levels").string() + "/");
-    gameLevel->showMenu = [] { menu->toggle(); };
+    // A finished game ends on its table (the level's, or the campaign's), where a game that made it is named.
+    gameLevel->showMenu = [] {
+        menu->toggle();
+        if (campaign->active())
+            menu->showHighScores(gameLevel->scoreTable, campaign->campaign().title, false, gameLevel->tableRank,
+                                 BestScores::loginName());
+        else
+            menu->showHighScores(gameLevel->levelName, levelTitle(gameLevel->levelName), false, gameLevel->tableRank,
+                                 BestScores::loginName());
+    };
+    gameLevel->levelDone = [] {
+        std::string reason;
+        const bool went = campaign->advance(reason);
+        if (went && !campaign->finished())
+            return;
+        menu->toggle();
+        if (went)
+            menu->showHighScores(campaign->campaign().table(), campaign->campaign().title, false, campaign->tableRank(),
+                                 BestScores::loginName());
+        else
+            menu->notice = "Cannot go on with the campaign: " + reason;
+    };
     menu->textSize = hudFont.drawSize;
     menu->lineHeight = std::int16_t(hudFont.drawSize);
     menu->showMainMenu();
@@ -465,7 +590,11 @@ void printHelp()
                 "  Escape            menu                    F1      outlines of the scene\n"
                 "  F4                full screen on/off      m       sound off/on\n"
                 "  G                 the best run's ghost on/off\n"
-                "  q                 quit at once\n"
+                "  q                 quit (asks first during a game: q or Y quits)\n"
+                "With several people (Players in the menu), player 1 keeps the arrows:\n"
+                "  Z X               player 2 turns left / right\n"
+                "  K L               player 3 turns left / right\n"
+                "  4 6               player 4 turns left / right (number row or keypad)\n"
                 "In the menu:\n"
                 "  Arrow Up/Down     choose an entry         Return  take it\n"
                 "  mouse             point at an entry and click it\n"
@@ -478,7 +607,8 @@ void printHelp()
                 "Watching a recorded game:\n"
                 "  Space             pause / go on           Arrows  speed x0.5 to x4\n"
                 "  Escape            stop watching\n"
-                "The game pauses by itself when its window is hidden, minimised or loses the focus.\n"
+                "The game pauses by itself when its window is hidden, minimised or loses the\n"
+                "focus, when the controller that plays is pulled out, and after a stall.\n"
                 "\n"
                 "  --play LEVEL  start in a game on LEVEL (press Space to begin)\n"
                 "  --replay FILE watch a recorded game (Space pauses, arrow keys change the\n"

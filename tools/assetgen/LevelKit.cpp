@@ -55,7 +55,7 @@ NodePtr cubeMap(const std::string& baseName)
 }
 
 NodePtr settings(int normalItems, float startX, float startZ, float heading, float turningAngle, float length,
-                 float velocity)
+                 float velocity, int goalItems, int goalScore)
 {
     auto node = std::make_unique<GameSettingsNode>();
     node->NormalItemsNumber = normalItems;
@@ -66,6 +66,8 @@ NodePtr settings(int normalItems, float startX, float startZ, float heading, flo
     node->SnakeTurningAngle = turningAngle;
     node->SnakeInitialLength = length;
     node->SnakeInitialVelocity = velocity;
+    node->GoalItems = goalItems;
+    node->GoalScore = goalScore;
     return node;
 }
 

@@ -27,8 +27,9 @@ std::unique_ptr<CSGGroup> group(std::vector<NodePtr> children, bool lightState =
 std::unique_ptr<CSGGroup> levelGroup(std::vector<NodePtr> children);
 
 NodePtr cubeMap(const std::string& baseName);
+// goalItems and goalScore: the level's goal in a campaign (0: none).
 NodePtr settings(int normalItems, float startX, float startZ, float heading, float turningAngle, float length,
-                 float velocity);
+                 float velocity, int goalItems = 0, int goalScore = 0);
 NodePtr textureList(std::initializer_list<const char*> paths);
 NodePtr floorPlate(int width, int depth, const TexturePlacement& texture);
 NodePtr wall(float centerX, float centerZ, float width, float depth, float angle, const TexturePlacement& texture);

@@ -273,6 +273,143 @@ std::unique_ptr<CSGGroup> volcano()
             item(21, 5, 9, 30, 6, 1)))));
 }
 
+// The campaign's own levels, with their goals in their files. Each keeps the
+// column of its start free along the whole floor, so that the first run is safe.
+
+// Level 7: an orchard of hedges on grass, gentle and slow.
+std::unique_ptr<CSGGroup> orchard()
+{
+    const TexturePlacement grass{1}, hedge{2, 1, 1, 90};
+    std::vector<NodePtr> rows;
+    for (float z : {-6.0f, 0.0f, 6.0f})
+        for (float x : {-8.0f, 8.0f})
+            rows.push_back(wall(x, z, 4, 0.6f, 0, hedge));
+    return group(nodes(
+        cubeMap(daySky),
+        settings(3, 0, 8, 0, 90, 8, 2, 8),
+        textureList({grassTexture, woodTexture}),
+        light(1.0f, 0.97f, 0.9f, 0.3f, 0.35f, 1.0f, 0.55f, 0),
+        levelGroup(nodes(
+            floorPlate(24, 20, grass),
+            group(std::move(rows)),
+            item(17, 10, -8, 60, 10, 0),
+            item(18, -10, 8, 30, 10, 6)))));
+}
+
+// Level 8: a sandstone canyon of long walls that leave lanes between them.
+std::unique_ptr<CSGGroup> canyon()
+{
+    const TexturePlacement sand{1, 1, 1, 30}, brick{2, 1, 2}, brickTurned{2, 1, 2, 90};
+    return group(nodes(
+        cubeMap(sunsetSky),
+        settings(4, 0, 6, 0, 90, 9, 2.5f, 10),
+        textureList({sandTexture, brickTexture}),
+        light(1.0f, 0.82f, 0.62f, 0.32f, -0.8f, 0.6f, 0.3f, 0),
+        levelGroup(nodes(
+            floorPlate(28, 22, sand),
+            wall(-6, -4, 0.8f, 9, 0, brickTurned),
+            wall(6, 4, 0.8f, 9, 0, brickTurned),
+            wall(-10, 6, 5, 0.8f, 0, brick),
+            wall(10, -6, 5, 0.8f, 0, brick),
+            wall(-11, -8, 2, 2, 45, brick),
+            wall(11, 8, 2, 2, 45, brick),
+            item(19, -12, 0, 45, 10, 1),
+            item(18, 12, 0, 40, 10, 10)))));
+}
+
+// Level 9: a cloister of marble pillars in rows, the snake a little faster.
+std::unique_ptr<CSGGroup> cloister()
+{
+    const TexturePlacement cobble{1, 0.5f, 0.5f}, marble{2, 0.5f, 1, 0, 0.25f, 0.1f};
+    std::vector<NodePtr> pillars;
+    for (float x : {-9.0f, -5.0f, 5.0f, 9.0f})
+        for (float z : {-8.0f, -3.0f, 2.0f, 7.0f})
+            pillars.push_back(wall(x, z, 1.2f, 1.2f, 0, marble));
+    return group(nodes(
+        cubeMap(daySky),
+        settings(5, 0, 0, 0, 90, 10, 3, 0, 120),
+        textureList({cobbleTexture, marbleTexture}),
+        light(1.0f, 0.95f, 0.9f, 0.3f, 0.5f, 1.0f, 0.4f, 0),
+        levelGroup(nodes(
+            floorPlate(24, 22, cobble),
+            group(std::move(pillars)),
+            item(20, -7, 0, 35, 8, 0.6f),
+            item(21, 7, 0, 35, 8, 0.5f),
+            item(17, -11, 10, 90, 6, 0)))));
+}
+
+// Level 10: docks at night, planks between stacks of metal crates.
+std::unique_ptr<CSGGroup> docks()
+{
+    const TexturePlacement planks{1, 1, 1, 90}, metal{2, 1, 1};
+    return group(nodes(
+        cubeMap(nightSky),
+        settings(5, 0, 8, 0, 90, 11, 3.5f, 14),
+        textureList({woodTexture, metalTexture}),
+        light(0.7f, 0.75f, 0.9f, 0.3f, 0.3f, 1.0f, 0.6f, 0),
+        levelGroup(nodes(
+            floorPlate(26, 24, planks),
+            group(nodes(wall(-5, -7, 3, 3, 0, metal), wall(-8, -7, 2, 2, 20, metal))),
+            group(nodes(wall(5, -2, 3, 3, 0, metal), wall(8.5f, -2, 2, 4, 0, metal))),
+            group(nodes(wall(-6, 3, 4, 2, -15, metal), wall(-10, 7, 2, 2, 0, metal))),
+            wall(6, 7, 3, 2, 30, metal),
+            wall(11, -9, 2, 2, 45, metal),
+            item(20, -11, -2, 30, 8, 0.8f),
+            item(19, 11, 3, 40, 8, 1.5f),
+            item(18, -3, -11, 45, 8, 12)))));
+}
+
+// Level 11: a brick maze on cobbles, turns of 45 degrees.
+std::unique_ptr<CSGGroup> maze()
+{
+    const TexturePlacement cobble{1, 0.5f, 0.5f}, brick{2, 1, 2}, brickTurned{2, 1, 2, 90};
+    return group(nodes(
+        cubeMap(sunsetSky),
+        settings(6, 0, 9, 0, 45, 12, 3.5f, 15),
+        textureList({cobbleTexture, brickTexture}),
+        light(1.0f, 0.85f, 0.7f, 0.3f, 0.7f, 0.7f, -0.2f, 0),
+        levelGroup(nodes(
+            floorPlate(26, 26, cobble),
+            group(nodes(wall(-4, -6, 4, 0.6f, 0, brick), wall(-6, -3.5f, 0.6f, 5, 0, brickTurned))),
+            group(nodes(wall(4, -6, 4, 0.6f, 0, brick), wall(6, -3.5f, 0.6f, 5, 0, brickTurned))),
+            group(nodes(wall(-4, 5, 4, 0.6f, 0, brick), wall(-6, 2.5f, 0.6f, 5, 0, brickTurned))),
+            group(nodes(wall(4, 5, 4, 0.6f, 0, brick), wall(6, 2.5f, 0.6f, 5, 0, brickTurned))),
+            wall(-10, 0, 0.6f, 8, 0, brickTurned),
+            wall(10, 0, 0.6f, 8, 0, brickTurned),
+            wall(-10, -11, 4, 0.6f, 0, brick),
+            wall(10, 11, 4, 0.6f, 0, brick),
+            item(21, -8, 10, 30, 8, 0.6f),
+            item(20, 8, -10, 30, 8, 0.8f),
+            item(17, -12, -12, 100, 6, 0)))));
+}
+
+// Level 12: an inferno of rocks on lava, the fastest snake and the longest.
+std::unique_ptr<CSGGroup> inferno()
+{
+    const TexturePlacement lava{1, 0.5f, 0.5f}, rock{2, 1, 2};
+    return group(nodes(
+        cubeMap(nightSky),
+        settings(8, 0, 0, 0, 90, 14, 5, 0, 200),
+        textureList({lavaTexture, cobbleTexture}),
+        light(0.6f, 0.4f, 0.35f, 0.3f, 0.2f, 1.0f, 0.5f, 0),
+        levelGroup(nodes(
+            floorPlate(30, 26, lava),
+            wall(-5, -8, 3, 2, 20, rock),
+            wall(-8, -2, 2, 3, -15, rock),
+            wall(-4, 4, 2.5f, 2, 60, rock),
+            wall(-9, 9, 3, 1.5f, 10, rock),
+            wall(5, -9, 2, 2, 45, rock),
+            wall(9, -3, 3, 2, -30, rock),
+            wall(4.5f, 3, 1.5f, 3, 15, rock),
+            wall(10, 8, 3, 2, 70, rock),
+            wall(-13, -10, 2, 2, 0, rock),
+            wall(13, 11, 2, 2, 0, rock),
+            item(20, -12, 3, 30, 6, 1),
+            item(21, 12, -6, 30, 6, 1),
+            item(19, 7, 11, 40, 6, 2.5f),
+            item(18, -7, -12, 50, 8, 20)))));
+}
+
 struct LevelFile {
     const char* name;
     std::unique_ptr<CSGGroup> (*build)();
@@ -285,12 +422,46 @@ const LevelFile levels[] = {
     {"level4_foundry.xml", foundry},
     {"level5_temple.xml", temple},
     {"level6_volcano.xml", volcano},
+    {"level7_orchard.xml", orchard},
+    {"level8_canyon.xml", canyon},
+    {"level9_cloister.xml", cloister},
+    {"level10_docks.xml", docks},
+    {"level11_maze.xml", maze},
+    {"level12_inferno.xml", inferno},
 };
+
+// The shipped campaign, gentle to hard. The first six levels keep the bytes
+// they were published with (their best runs and recorded games still play), so
+// their goals are the campaign's; the later ones carry theirs in their files.
+const char* const campaignText = "# The shipped campaign, from the gentle meadow to the inferno. A level whose\n"
+                                 "# file carries no goal gets the one written after it here.\n"
+                                 "title Coilrun Trail\n"
+                                 "../../Levels/ground.xml items=6\n"
+                                 "../../Levels/level7_orchard.xml\n"
+                                 "../../Levels/level2_desert.xml items=8\n"
+                                 "../../Levels/level8_canyon.xml\n"
+                                 "../../Levels/level3_courtyard.xml score=100\n"
+                                 "../../Levels/level9_cloister.xml\n"
+                                 "../../Levels/level4_foundry.xml items=12\n"
+                                 "../../Levels/level10_docks.xml\n"
+                                 "../../Levels/level11_maze.xml\n"
+                                 "../../Levels/level5_temple.xml score=150\n"
+                                 "../../Levels/level6_volcano.xml items=15\n"
+                                 "../../Levels/level12_inferno.xml\n";
 
 } // namespace
 
 bool writeLevels(const std::filesystem::path& root)
 {
+    const std::filesystem::path campaign = root / "data" / "Campaigns" / "main.campaign";
+    if (!makeParent(campaign))
+        return false;
+    std::FILE* out = std::fopen(campaign.c_str(), "w");
+    if (!out)
+        return false;
+    const bool written = std::fputs(campaignText, out) >= 0;
+    if (std::fclose(out) != 0 || !written)
+        return false;
     for (const LevelFile& level : levels) {
         std::filesystem::path path = root / "Levels" / level.name;
         if (!makeParent(path))

@@ -85,6 +85,9 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
         return finishOutput(1);
     }
 
+    int peopleCount = 1;
+    int computerCount = 0;
+    ComputerSkill computerSkill = ComputerSkill::Normal;
     std::string raw;
     int lineNumber = 0;
     for (;;) {
@@ -115,6 +118,38 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
             game.input(GameInput::TurnLeft);
         } else if (command == "right" && rest.empty()) {
             game.input(GameInput::TurnRight);
+        } else if (command == "players" || command == "computers") {
+            std::istringstream args(rest);
+            long count = -1;
+            std::string skillWord, extra;
+            args >> count;
+            const bool people = command == "players";
+            if (!args || count < (people ? 1 : 0) || count > (people ? maxPeople : maxComputers))
+                return failScript(lineNumber, people ? "players needs a number of people from 1 to 4"
+                                                     : "computers needs a number from 0 to 5 and a skill");
+            if (!people)
+                args >> skillWord;
+            args >> extra;
+            const auto skill = people ? std::optional(ComputerSkill::Normal) : computerSkillNamed(skillWord);
+            if (!skill || !extra.empty())
+                return failScript(lineNumber, people ? "players needs a number of people from 1 to 4"
+                                                     : "computers needs a skill: easy, normal or hard");
+            if (people)
+                peopleCount = int(count);
+            else {
+                computerCount = int(count);
+                computerSkill = *skill;
+            }
+            game.setPlayers(peopleCount, computerCount, computerSkill);
+        } else if (command == "player") {
+            std::istringstream args(rest);
+            long number = 0;
+            std::string way, extra;
+            args >> number >> way >> extra;
+            if (!args.eof() || number < 1 || number > peopleCount || (way != "left" && way != "right") ||
+                !extra.empty())
+                return failScript(lineNumber, "player needs a person's number and left or right");
+            game.input(turnKeyOf(int(number), way == "left"));
         } else if (command == "state" && rest.empty()) {
             printState(game);
         } else if (command == "frame" || command == "wait") {
@@ -124,7 +159,7 @@ int simulate(const std::string& levelPath, std::FILE* script, const std::string&
             if (game.clockMs > INT_MAX - ms)
                 return failScript(lineNumber, (command + " would take the clock past " + std::to_string(INT_MAX) +
                                                " milliseconds").c_str());
-            // A wait is a frame behind the menu: the clock moves, the rules do not.
+            // A wait is a frame behind the menu: the clock moves, the rules and the player's limits do not.
             game.runFrame(int(ms), command == "frame");
         } else if (command == "load" && !rest.empty()) {
             if (!game.loadLevel(rest)) {
