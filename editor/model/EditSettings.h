@@ -9,6 +9,8 @@ enum EditMode : short {
     MODE_INSERT_ITEM = 3,
     // A drag reads a distance and an angle; nothing changes.
     MODE_MEASURE = 4,
+    // A drag draws a wall along the line it gives, lineWallDepth thick.
+    MODE_DRAW_WALL_LINE = 5,
 };
 
 // The plan view's editing settings. The main window's commands change them
@@ -23,6 +25,8 @@ struct EditSettings {
     // Whether drawn corners and dragged objects go onto other walls' ends
     // and sides near them.
     bool snapToWalls = true;
+    // How thick a wall drawn along a line is: the depth of the last one so drawn.
+    float lineWallDepth = 1;
     // The kind MODE_INSERT_ITEM places, and whether the mode stays after a
     // placement (chosen from the item palette) until Escape, or falls back to
     // MODE_SELECT after one (the Insert command).

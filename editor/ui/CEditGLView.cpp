@@ -117,6 +117,12 @@ WorldXZ CEditGLView::DrawnCorner(QPoint widgetPoint) const
                      GridSize(), settings_.snapToGrid);
 }
 
+WorldXZ CEditGLView::LineEnd(QPoint widgetPoint) const
+{
+    return SnapPoint(WindowToWorld(widgetPoint), snapWalls_, SnapReach(), settings_.snapToWalls, SnapToNearest,
+                     GridSize(), settings_.snapToGrid);
+}
+
 WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const
 {
     WorldXZ w = WindowToWorld(widgetPoint);
@@ -388,6 +394,9 @@ QString CEditGLView::ModeHint() const
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
         return "Drag to draw a wall. Esc cancels.";
+    case MODE_DRAW_WALL_LINE:
+        return QString("Drag along a wall's middle to draw it %1 thick. Esc cancels.")
+            .arg(double(settings_.lineWallDepth));
     case MODE_MEASURE:
         return "Drag to measure a distance and an angle. Esc ends.";
     case MODE_INSERT_ITEM:
@@ -408,6 +417,7 @@ void CEditGLView::ApplySettings()
         return; // the pan's cursor stays until the pan ends
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
+    case MODE_DRAW_WALL_LINE:
     case MODE_MEASURE:
         setCursor(Qt::CrossCursor);
         break;
@@ -435,6 +445,7 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         switch (settings_.mode) {
         case MODE_CREATE_WALL:
+        case MODE_DRAW_WALL_LINE:
             BeginWallAt(p);
             break;
         case MODE_INSERT_ITEM:
@@ -500,7 +511,10 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
 void CEditGLView::BeginWallAt(QPoint p)
 {
     GatherSnapWalls();
-    WorldXZ w = DrawnCorner(p);
+    alongLine_ = settings_.mode == MODE_DRAW_WALL_LINE;
+    if (alongLine_ && lastLineWall_ && std::isfinite(lastLineWall_->Depth) && lastLineWall_->Depth > 0)
+        settings_.lineWallDepth = lastLineWall_->Depth;
+    WorldXZ w = alongLine_ ? LineEnd(p) : DrawnCorner(p);
     newWall_ = document().BeginWall(float(w.x), float(w.z));
     wallStartX_ = w.x;
     wallStartZ_ = w.z;
@@ -581,6 +595,10 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         bandEnd_ = p;
         if (!banding_ && (p - bandStart_).manhattanLength() >= bandThreshold)
             banding_ = true;
+        update();
+    } else if (newWall_ && alongLine_) {
+        const WorldXZ w = LineEnd(p);
+        document().SetWallLine(newWall_, wallStartX_, wallStartZ_, w.x, w.z, settings_.lineWallDepth);
         update();
     } else if (newWall_) {
         WorldXZ w = DrawnCorner(p);
@@ -765,8 +783,11 @@ void CEditGLView::EndLeftGesture()
     if (newWall_) {
         Wall* wall = newWall_;
         newWall_ = nullptr;
+    lastLineWall_ = nullptr;
         // Removes a wall the mouse never pulled open.
         document().EndWall(wall);
+        if (alongLine_ && document().loader() && document().loader()->root.FindParent(wall))
+            lastLineWall_ = wall;
         update();
     }
 }
@@ -889,6 +910,8 @@ void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
     snakePathStale_ = true;
     if (newWall_ && Contains(node, newWall_))
         newWall_ = nullptr;
+    if (lastLineWall_ && Contains(node, lastLineWall_))
+        lastLineWall_ = nullptr;
     if (dragging_ && Contains(node, dragNode_)) {
         dragging_ = false;
         dragNode_ = nullptr;

@@ -141,6 +141,9 @@ private:
     double SnapReach() const;
     // The walls a gesture starting now snaps onto (none when that is off).
     void GatherSnapWalls();
+    // An end of a wall drawn along a line: onto another wall near it, else
+    // on the nearest grid point.
+    WorldXZ LineEnd(QPoint widgetPoint) const;
     // A corner of a wall being drawn: onto another wall near it, else on the grid.
     WorldXZ DrawnCorner(QPoint widgetPoint) const;
     // The mouse's world point, snapped by snap when the settings say so.
@@ -171,6 +174,10 @@ private:
     // Wall creation: the wall being dragged out and its start corner.
     Wall* newWall_ = nullptr;
     double wallStartX_ = 0, wallStartZ_ = 0;
+    // Whether it is drawn along a line from the start; the last wall so
+    // drawn, whose depth the next one takes.
+    bool alongLine_ = false;
+    Wall* lastLineWall_ = nullptr;
 
     // The other walls' corners, gathered as a drawing or a drag starts.
     std::vector<WallCorners> snapWalls_;

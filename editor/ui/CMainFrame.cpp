@@ -352,6 +352,10 @@ void CMainFrame::CreateActions()
         make("Create Wall", "Enable wall creation mode", "Check to enable wall creation mode", "wall");
     createWallAction->setCheckable(true);
     connect(createWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_CREATE_WALL); });
+    lineWallAction = make("Wall Along a Line", "Drag along a wall's middle to draw it as thick as the last one",
+                          "Check to draw walls along a line");
+    lineWallAction->setCheckable(true);
+    connect(lineWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_DRAW_WALL_LINE); });
     measureAction = make("Measure", "Drag in the plan view to read a distance and an angle",
                          "Check to measure in the plan view");
     measureAction->setCheckable(true);
@@ -461,7 +465,7 @@ void CMainFrame::CreateMenus()
     grid->addActions({snapAction, snapWallsAction});
 
     QMenu* options = menuBar()->addMenu("Options");
-    options->addActions({selectAction, createWallAction, measureAction});
+    options->addActions({selectAction, createWallAction, lineWallAction, measureAction});
 
     menuBar()->addMenu("&Help")->addAction(aboutAction);
 }
@@ -520,6 +524,7 @@ void CMainFrame::UpdateActions()
     createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);
     createWallAction->setChecked(editSettings_.mode == MODE_CREATE_WALL);
     measureAction->setChecked(editSettings_.mode == MODE_MEASURE);
+    lineWallAction->setChecked(editSettings_.mode == MODE_DRAW_WALL_LINE);
     specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM || editSettings_.keepInserting);
     for (std::size_t k = 0; k < paletteActions.size(); ++k)
         paletteActions[k]->setChecked(editSettings_.mode == MODE_INSERT_ITEM && editSettings_.keepInserting &&

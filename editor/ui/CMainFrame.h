@@ -159,6 +159,7 @@ public:
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
     QAction* measureAction = nullptr;
+    QAction* lineWallAction = nullptr;
     QAction* snakePathAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* nextPaneAction = nullptr;

@@ -477,6 +477,37 @@ TEST_F(EditView, DrawingAndDraggingSnapOntoOtherWalls)
     release(At(4.4, 4.4));
 }
 
+TEST_F(EditView, AWallAlongALineTakesTheLastOnesDepth)
+{
+    settings.mode = MODE_DRAW_WALL_LINE;
+    const std::size_t before = childCount();
+    press(At(1.2, 0.9));
+    move(At(3, 0));
+    move(At(4.9, -2.1)); // the ends on the nearest grid points: (1, 1) to (5, -2)
+    release(At(4.9, -2.1));
+    auto* wall = dynamic_cast<Wall*>(doc.selection());
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->x, 3, 1e-5);
+    EXPECT_NEAR(wall->z, -0.5, 1e-5);
+    EXPECT_NEAR(wall->Width, 5, 1e-5);
+    EXPECT_FLOAT_EQ(wall->Depth, 1);
+    EXPECT_NEAR(wall->OrientationAngle, 36.8699, 1e-3);
+    EXPECT_EQ(doc.UndoText(), "Create Wall");
+    EXPECT_EQ(settings.mode, MODE_DRAW_WALL_LINE);
+
+    doc.SetWallSize(wall, wall->Width, 0.5f);
+    press(At(-6, 4));
+    move(At(-2, 4));
+    release(At(-2, 4));
+    wall = dynamic_cast<Wall*>(doc.selection());
+    ASSERT_TRUE(wall);
+    EXPECT_FLOAT_EQ(wall->Depth, 0.5f) << "as thick as the last wall drawn so";
+    EXPECT_NEAR(wall->Width, 4, 1e-5);
+    EXPECT_NEAR(wall->OrientationAngle, 0, 1e-5);
+    click(At(0, -6));
+    EXPECT_EQ(childCount(), before + 2) << "a click draws no wall";
+}
+
 TEST_F(EditView, InsertedItemIsSnappedToItsCellThenTheModeIsSelectAgain)
 {
     QSignalSpy modeSpy(view, &CEditGLView::settingsChanged);

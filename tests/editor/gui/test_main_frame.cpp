@@ -147,7 +147,7 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
     EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid", "Snap to walls"}));
     EXPECT_EQ(EntryTexts(grid->actions()[0]->menu()->actions()),
               QStringList({"0.25 units", "0.5 units", "1 unit", "2 units", "5 units", "10 units"}));
-    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall", "Measure"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall", "Wall Along a Line", "Measure"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Help")->actions()), QStringList({"&About Coilrun Editor..."}));
 
     struct Keys {
