@@ -433,7 +433,9 @@ void GameLevel::update(int elapsedMs)
 void GameLevel::loseLife(Player& player)
 {
     player.lives -= 1;
-    if (player.out())
+    // Out of lives while others play on, the snake leaves the floor; the game's
+    // last snake stays where it ended, as a game alone always has.
+    if (player.out() && !over())
         player.snakeNode->onFloor = false;
     // A computer snake starts again where it began without holding up the people.
     if (player.computer)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +29,45 @@ constexpr float selectedColour[3] = {1.0f, 0.9f, 0.4f};
 constexpr float selectedDimColour[3] = {1.0f, 0.75f, 0.3f};
 constexpr float noteColour[3] = {0.75f, 0.75f, 0.75f};
 constexpr float noticeColour[3] = {1.0f, 0.7f, 0.25f};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool numberedBefore(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            // Leading zeros aside, the longer run is the larger number.
+            std::string_view x(a.data() + i, endA - i), y(b.data() + j, endB - j);
+            while (x.size() > 1 && x.front() == '0')
+                x.remove_prefix(1);
+            while (y.size() > 1 && y.front() == '0')
+                y.remove_prefix(1);
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (x != y)
+                return x < y;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
 
 } // namespace
 
@@ -82,7 +122,7 @@ void GameMenu::setMenu(const std::string& newTitle, const std::vector<std::strin
 
 void GameMenu::showMainMenu()
 {
-    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Players", "Quit"});
+    setMenu("MAIN MENU", {"New Game", "Load Level", "Resume Game", "Play Campaign", "Players", "Help", "Quit"});
 }
 
 void GameMenu::showPlayersPage()
@@ -147,9 +187,8 @@ int GameMenu::noticeY() const
 
 MenuBox GameMenu::panelBox(int glyphSize) const
 {
-    int w = host_.windowWidth();
     int h = host_.windowHeight();
-    int x0 = w / 2 - scaled(60);
+    int x0 = pageLeft();
     auto width = [&](std::size_t characters) { return glyphSize * static_cast<int>(characters); };
     MenuBox box{x0, h - scaled(30), x0 + width(title.size()), h - scaled(30) + glyphSize};
     int end = std::min(static_cast<int>(entries.size()), firstShownEntry + shownRows());
@@ -160,11 +199,12 @@ MenuBox GameMenu::panelBox(int glyphSize) const
         if (i < static_cast<int>(notes.size()) && !notes[i].empty())
             box.left = std::min(box.left, x0 - width(notes[i].size() + 1));
     }
-    if (!notice.empty()) {
+    const std::vector<std::string> lines = noticeLines(glyphSize);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
         const int x = glyphSize / 2;
         box.left = std::min(box.left, x);
-        box.right = std::max(box.right, x + width(std::min(notice.size(), std::size_t(std::max(1, w / glyphSize - 1)))));
-        box.bottom = std::min(box.bottom, noticeY());
+        box.right = std::max(box.right, x + width(lines[k].size()));
+        box.bottom = std::min(box.bottom, noticeY() - rowHeight() * int(k));
     }
     int margin = glyphSize / 2;
     return {box.left - margin, box.bottom - margin, box.right + margin, box.top + margin};
@@ -181,7 +221,7 @@ void GameMenu::draw(const BitmapFont& font)
 {
     int w = host_.windowWidth();
     int h = host_.windowHeight();
-    int x0 = w / 2 - scaled(60);
+    int x0 = pageLeft();
     const int size = font.shownSize();
     // The window may have shrunk since the selection last moved.
     showCurrentEntry();
@@ -211,12 +251,34 @@ void GameMenu::draw(const BitmapFont& font)
             glPrint(font, w, h, x0 - size * static_cast<int>(notes[i].size() + 1), y, "%s", notes[i].c_str());
         }
     }
-    if (!notice.empty() && size > 0) {
-        // Cut where the window ends: a reason may quote a long path.
-        const std::size_t fits = std::size_t(std::max(1, w / size - 1));
-        glColor3fv(noticeColour);
-        glPrint(font, w, h, size / 2, noticeY(), "%s", notice.substr(0, fits).c_str());
+    const std::vector<std::string> lines = noticeLines(size);
+    glColor3fv(noticeColour);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        glPrint(font, w, h, size / 2, noticeY() - rowHeight() * int(k), "%s", lines[k].c_str());
+}
+
+std::vector<std::string> GameMenu::noticeLines(int glyphSize) const
+{
+    std::vector<std::string> lines;
+    if (notice.empty() || glyphSize <= 0)
+        return lines;
+    const std::size_t fits = std::size_t(std::max(8, host_.windowWidth() / glyphSize - 1));
+    std::string_view rest = notice;
+    while (!rest.empty()) {
+        if (lines.size() + 1 == maxNoticeLines && rest.size() > fits) {
+            // A reason may quote a long path: what does not fit is cut.
+            lines.push_back(std::string(rest.substr(0, fits - 3)) + "...");
+            break;
+        }
+        std::size_t cut = rest.size() <= fits ? rest.size() : rest.rfind(' ', fits);
+        if (cut == std::string_view::npos || cut == 0)
+            cut = std::min(fits, rest.size());
+        lines.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
     }
+    return lines;
 }
 
 void GameMenu::input(MenuInput what)
@@ -243,7 +305,7 @@ int GameMenu::shownRows() const
         return 1;
     // Rows start scaled(40) pixels below the top edge; a row is shown when all
     // of it fits, with room for the notice below the last.
-    int room = host_.windowHeight() - scaled(40) - (notice.empty() ? 0 : row);
+    int room = host_.windowHeight() - scaled(40) - row * static_cast<int>(noticeLines(textSize).size());
     return std::max(1, room / row);
 }
 
@@ -266,7 +328,7 @@ int GameMenu::entryAt(int x, int y) const
     if (row <= 0 || y < top + 1 || y >= shown * row + top)
         return -1;
     int k = firstShownEntry + (y - top) / row;
-    int x0 = host_.windowWidth() / 2 - scaled(60);
+    int x0 = pageLeft();
     int width = lineHeight * static_cast<int>(entries[k].size() + 2);
     if (x > x0 && x < x0 + width)
         return k;
@@ -301,8 +363,12 @@ std::vector<GameMenu::LevelFile> GameMenu::levelFiles() const
                 files.push_back({name, directory + name});
         }
     }
-    // The directory gives no stable order; byte-wise keeps the list the same on every machine.
-    std::sort(files.begin(), files.end(), [](const LevelFile& a, const LevelFile& b) { return a.name < b.name; });
+    // The directory gives no stable order; byte-wise, with runs of digits
+    // taken as numbers (level2 before level10), keeps the list the same on
+    // every machine.
+    std::sort(files.begin(), files.end(), [](const LevelFile& a, const LevelFile& b) {
+        return numberedBefore(a.name, b.name);
+    });
     return files;
 }
 
@@ -386,7 +452,7 @@ void GameMenu::activate()
         return;
     }
     const std::string entry = entries[currentEntry];
-    if (title.rfind(highScoresTitle, 0) == 0) {
+    if (title == highScoresTitle || title == helpTitle) {
         // The rows are there to be read: only the last entry leads anywhere.
         if (currentEntry + 1 != static_cast<int>(entries.size()))
             return;
@@ -405,6 +471,8 @@ void GameMenu::activate()
         toggle();
     } else if (entry == "Load Level") {
         showLevelList();
+    } else if (entry == "Help") {
+        showHelp();
     } else if (entry == "Play Campaign") {
         const std::string reason = host_.playCampaign();
         if (reason.empty())
@@ -424,15 +492,15 @@ void GameMenu::activate()
 void GameMenu::showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank,
                               const std::string& name)
 {
-    setMenu(std::string(highScoresTitle) + ": " + heading, {});
+    setMenu(highScoresTitle, {});
     scoreTable_ = table;
+    heading_ = heading;
     backEntry_ = fromList ? "Level List" : "Main Menu";
     namingRank_ = namingRank;
     typedName_ = name.substr(0, BestScores::longestName);
     showTableRows();
     currentEntry = naming() ? namingRank_ : static_cast<int>(entries.size()) - 1;
-    if (naming())
-        notice = "New high score! Type your name, Return keeps it";
+    notice = naming() ? "Type your name, Return keeps it" : heading;
     showCurrentEntry();
 }
 
@@ -461,7 +529,7 @@ void GameMenu::typeName(unsigned char key)
     if (key == '\r' || key == '\n' || key == 27) {
         host_.nameHighScore(scoreTable_, namingRank_, typedName_);
         namingRank_ = -1;
-        notice.clear();
+        notice = heading_;
         showTableRows();
         currentEntry = static_cast<int>(entries.size()) - 1;
         showCurrentEntry();
@@ -475,4 +543,41 @@ void GameMenu::typeName(unsigned char key)
     else
         return;
     showTableRows();
+}
+
+int GameMenu::pageLeft() const
+{
+    // The help's lines are long: its page starts near the left edge.
+    return title == helpTitle ? scaled(24) : host_.windowWidth() / 2 - scaled(60);
+}
+
+void GameMenu::showHelp()
+{
+    // At most 44 characters a line: the page fits an 800x600 window.
+    setMenu(helpTitle, {
+                           "KEYS",
+                           "Arrows Left, Right: turn the snake",
+                           "Space: start, go on after a lost life",
+                           "P: pause    Escape: menu",
+                           "q: quit (in a game Y or q again confirms)",
+                           "W S A D: tilt, turn the view  Home: back",
+                           "m: sound   G: ghost   F4: full screen",
+                           "Pad: D-pad turns, A is Space, B is Escape,",
+                           "     Start pauses, right stick moves view",
+                           "ITEMS (their signs)",
+                           "dot: food, 10 points, the snake grows",
+                           "+ : an extra life",
+                           "= : no growth for a while",
+                           "- : the snake gets shorter",
+                           "arrow up: faster    arrow down: slower",
+                           "RULES",
+                           "A wall or your own body costs a life;",
+                           "after the fifth lost life the game is over.",
+                           "The floor wraps round at its edges.",
+                           "A campaign level ends at its goal: eat so",
+                           "many items or make so many points.",
+                           "Main Menu",
+                       });
+    currentEntry = static_cast<int>(entries.size()) - 1;
+    showCurrentEntry();
 }

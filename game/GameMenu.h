@@ -89,8 +89,10 @@ public:
     // A note drawn left of each entry, right-aligned (the level list's best
     // scores); empty for none. Emptied by setMenu.
     std::vector<std::string> notes;
-    // A line shown below the entries (why a level did not load); emptied by setMenu.
+    // A line shown below the entries (why a level did not load), wrapped at
+    // blanks to the window's width in at most maxNoticeLines lines; emptied by setMenu.
     std::string notice;
+    static constexpr std::size_t maxNoticeLines = 4;
     // Where the level list is read from, in order: a level file found in more
     // than one is taken from the first (the working directory's before the
     // installed ones).
@@ -119,8 +121,8 @@ public:
     // started; or hides the menu when a game has started; then warps the
     // pointer to the window centre.
     void toggle();
-    // The page of the high-score table: its rows under a title naming heading,
-    // then "Level List" (fromList) or "Main Menu", which is selected. With
+    // The page of the high-score table: its rows, then "Level List"
+    // (fromList) or "Main Menu", which is selected, and heading below them. With
     // namingRank, that row is the game just played: its name (name to begin
     // with) is typed (typeName) before anything else.
     void showHighScores(const std::string& table, const std::string& heading, bool fromList, int namingRank = -1,
@@ -130,6 +132,9 @@ public:
     // longest), Backspace takes the last away, Return or Escape keeps it.
     void typeName(unsigned char key);
     static constexpr const char* highScoresTitle = "HIGH SCORES";
+    // The keys, the items and the rules, then "Main Menu" (selected).
+    void showHelp();
+    static constexpr const char* helpTitle = "HELP";
     // Stops a running game behind the main page, titled "PAUSED", when the
     // menu is hidden; leaves the pointer where it is (the window may not have
     // the focus). Returns whether it paused.
@@ -157,6 +162,8 @@ public:
     // a glyph to spare.
     MenuBox panelBox(int glyphSize) const;
 
+    // The notice as drawn with glyphs of glyphSize pixels: wrapped, the last line cut.
+    std::vector<std::string> noticeLines(int glyphSize) const;
     // The entry whose row holds the pointer, or -1.
     int entryAt(int x, int y) const;
     // How many entry rows fit the window (at least 1).
@@ -166,10 +173,13 @@ public:
     // The page of who plays: people, computer snakes and their skill, each changed by taking it.
     void showPlayersPage();
     void choosePlayer(int entry);
-    // The *.xml regular files of levelsDirectories, each name once, sorted byte-wise.
+    // The *.xml regular files of levelsDirectories, each name once, sorted
+    // byte-wise with runs of digits as numbers ("level2" before "level10").
     std::vector<LevelFile> levelFiles() const;
 
 private:
+    // Where the entries start, in window pixels from the left.
+    int pageLeft() const;
     // A layout offset of the 16-pixel page, grown with textSize.
     int scaled(int pixels) const { return pixels * textSize / 16; }
     int rowHeight() const { return lineHeight + scaled(5); }
@@ -181,6 +191,7 @@ private:
     MenuHost& host_;
     std::string scoreTable_;
     std::string backEntry_;
+    std::string heading_;
     int namingRank_ = -1;
     std::string typedName_;
 };

@@ -3,6 +3,8 @@
 #include "BitmapFont.h"
 #include "ColourAttribScope.h"
 #include "GameLevel.h"
+#include "GameSettingsNode.h"
+#include "LevelLoader.h"
 #include "Snake.h"
 #include "TextPanel.h"
 
@@ -86,6 +88,16 @@ std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textS
         }
     }
     texts.push_back({scaled(10), scaled(10), "SCORE: " + std::to_string(player.score), false});
+    if (level.goalsCount && level.loader && level.loader->gameSettings && level.loader->gameSettings->hasGoal()) {
+        const GameSettingsNode& goal = *level.loader->gameSettings;
+        const std::string text =
+            goal.GoalItems > 0
+                ? "GOAL: " + std::to_string(std::min(player.eaten, goal.GoalItems)) + "/" +
+                      std::to_string(goal.GoalItems) + " ITEMS"
+                : "GOAL: " + std::to_string(std::clamp(player.score - level.goalStartScore, 0, goal.GoalScore)) + "/" +
+                      std::to_string(goal.GoalScore) + " POINTS";
+        texts.push_back({scaled(10), scaled(34), text, false});
+    }
     if (player.noGrowthTime != 0)
         texts.push_back({windowWidth / 2 - scaled(35), scaled(10), format("NO_GROWTH! %2.2f", player.noGrowthTime),
                          false});

@@ -20,7 +20,8 @@ struct HudText {
 // What the heads-up display shows for the game's state in a window of the given
 // width, with glyphs of textSize pixels (the layout's offsets grow with it):
 // nothing before a game; during a game score, the no-growth time (while it
-// lasts) and lives along the bottom, always, and while paused the pause message
+// lasts) and lives along the bottom, always, with a campaign level's goal and
+// how far the player got towards it above the score, and while paused the pause message
 // first; after a game over only the message, the final score with the level's
 // best, and "NEW BEST!" when this game set it.
 std::vector<HudText> hudTexts(const GameLevel& level, int windowWidth, int textSize = 16);

@@ -169,5 +169,5 @@ std::string ReplaySession::banner() const
     std::snprintf(speed, sizeof speed, "x%g", player_->speed());
     if (player_->finished())
         return "REPLAY ENDED - SCORE " + std::to_string(level_.players.front().score) + " - ESC: MENU";
-    return std::string("REPLAY ") + speed + (player_->paused ? " PAUSED" : "");
+    return std::string("REPLAY ") + speed + (player_->paused ? " PAUSED - SPACE: GO ON" : " - SPACE: PAUSE");
 }

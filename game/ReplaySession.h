@@ -58,7 +58,7 @@ public:
     bool watchEnded() const;
     // Stops watching: the level keeps the last state shown, no game is running.
     void stopWatching();
-    // The line that tells the watcher what plays: "REPLAY x1", paused, ended.
+    // The line that tells the watcher what plays and which key pauses: "REPLAY x1 - SPACE: PAUSE", paused, ended.
     std::string banner() const;
 
     // The level's best run is raced as a ghost in every new game; switched on

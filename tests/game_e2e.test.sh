@@ -48,11 +48,11 @@ wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
 [ -n "$wid" ] || { fail "no window titled Coilrun"; kill $game; echo "$failures failed"; exit 1; }
 xdotool windowfocus --sync "$wid"
 
-# The main menu, six red entries below the title at the top centre.
+# The main menu, seven red entries below the title at the top centre.
 v=$(awaitShot menu 260x80+452+36 "$isRed" 0.02)
 atLeast "$v" 0.02 || fail "main menu entries not drawn in red (red fraction $v)"
-v=$(fraction "$work/menu.png" 260x60+452+203 "$isRed")
-atLeast "$v" 0.001 && fail "main menu shows more than six entries"
+v=$(fraction "$work/menu.png" 260x60+452+229 "$isRed")
+atLeast "$v" 0.001 && fail "main menu shows more than seven entries"
 
 # New Game: the yellow start message at (80, 100) from the lower-left corner,
 # grown with the text: 20 pixels high on 768 lines, at (100, 125).
@@ -168,17 +168,37 @@ kill -0 $game 2>/dev/null && { fail "the game with --play did not end on q q"; k
 wait $game
 grep -q '^Length: ' "$work/out4.txt" && fail "--quiet still wrote status lines"
 
-# A level that cannot be read ends the game with the level-load message; a bad
+# A level that cannot be read at start shows why in the window, prints the
+# level-load message, and ends the game with status 1 at the next key; a bad
 # command line is refused with its reason.
-./coilrun "$work/none-such.xml" > "$work/out3.txt" 2>&1
+# Runs the game on a level it cannot load: the reason in the window, then a key.
+failedStart() { # level stdout stderr shot
+  if [ "$2" = "$3" ]; then ./coilrun "$1" > "$2" 2>&1 & else ./coilrun "$1" > "$2" 2> "$3" & fi
+  local game=$! wid
+  wid=$(timeout 30 xdotool search --sync --name '^Coilrun$' | head -1)
+  if [ -z "$wid" ]; then
+    fail "no window for a level that cannot be loaded"
+    kill $game 2>/dev/null
+  else
+    xdotool windowfocus --sync "$wid"
+    awaitShot "$4" 700x60+10+60 'r>0.7&&g>0.5&&b<0.4?1:0' 0.01 > /dev/null
+    xdotool key x
+  fi
+  for _ in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  kill -0 $game 2>/dev/null && { fail "a key did not end the game that could not start"; kill $game; }
+  wait $game
+}
+failedStart "$work/none-such.xml" "$work/out3.txt" "$work/out3.txt" failed-start
 status=$?
 [ $status -eq 1 ] || fail "a missing level argument exited $status, expected 1"
+v=$(fraction "$work/failed-start.png" 700x60+10+60 'r>0.7&&g>0.5&&b<0.4?1:0')
+atLeast "$v" 0.01 || fail "the window does not show why the level cannot be loaded (notice fraction $v)"
 grep -q "none-such.xml' non e' stato trovato" "$work/out3.txt" || fail "no level-load message: $(cat "$work/out3.txt")"
 ./coilrun a.xml b.xml > /dev/null 2> "$work/err3.txt"
 [ $? -eq 2 ] || fail "two levels should exit 2"
 grep -q 'more than one level' "$work/err3.txt" || fail "two levels: no reason given"
 printf '<CSGGroup>\n<LevelGroupNode\n' > "$work/broken.xml"
-./coilrun "$work/broken.xml" > "$work/out5.txt" 2> "$work/err5.txt"
+failedStart "$work/broken.xml" "$work/out5.txt" "$work/err5.txt" broken-start
 [ $? -eq 1 ] || fail "a broken level argument should exit 1"
 grep -q "The level file '$work/broken.xml' cannot be loaded: parse error at line 3" "$work/err5.txt" ||
   fail "a broken level does not say why: $(cat "$work/err5.txt")"

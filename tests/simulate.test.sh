@@ -118,5 +118,32 @@ head -c 100 "$first" > "$work/cut.replay"
 grep -q "^coilrun-level: cannot use the replay '$work/cut.replay': line [0-9]*: " "$work/err" ||
   fail "a cut replay: stderr was '$(cat "$work/err")'"
 
+# Several snakes: who plays is set before new; state prints a line a snake,
+# people first, each with its number, score and lives; the same script plays
+# the same game, computer snakes included.
+crowd='players 2\ncomputers 2 hard\nnew\nspace\nframe 500\nplayer 2 left\nplayer 1 right\nframe 3000\nstate\n'
+printf "$crowd" | "$tool" simulate "$cases/open.xml" > "$work/crowd.1" 2> "$work/err" || fail "a game of four: $(cat "$work/err")"
+printf "$crowd" | "$tool" simulate "$cases/open.xml" > "$work/crowd.2" 2>/dev/null
+cmp -s "$work/crowd.1" "$work/crowd.2" || fail "a game of four played twice differs"
+[ "$(grep -c '^snake ' "$work/crowd.1")" -eq 8 ] || fail "a game of four: not four snake lines a state"
+for n in 1 2 3 4; do
+  grep -Eq "^snake .* player=$n score=[0-9]+ lives=-?[0-9]+\$" "$work/crowd.1" || fail "a game of four: no line for snake $n"
+done
+printf 'new\nstate\n' | "$tool" simulate "$cases/open.xml" | grep -q 'player=' && fail "a game of one names its player"
+while IFS='|' read -r bad message; do
+  printf '%s\n' "$bad" | "$tool" simulate "$cases/open.xml" > /dev/null 2> "$work/err"; status=$?
+  [ $status -eq 2 ] || fail "'$bad': exit status $status"
+  [ "$(cat "$work/err")" = "$message" ] || fail "'$bad': stderr was '$(cat "$work/err")'"
+done <<'END'
+players 0|line 1: players needs a number of people from 1 to 4
+players 5|line 1: players needs a number of people from 1 to 4
+players two|line 1: players needs a number of people from 1 to 4
+computers 6 easy|line 1: computers needs a number from 0 to 5 and a skill
+computers 2|line 1: computers needs a skill: easy, normal or hard
+computers 2 clever|line 1: computers needs a skill: easy, normal or hard
+player 2 left|line 1: player needs a person's number and left or right
+player 1 up|line 1: player needs a person's number and left or right
+END
+
 echo "$failures failures"
 [ $failures -eq 0 ]

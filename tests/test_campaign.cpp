@@ -4,6 +4,7 @@
 #include "Campaign.h"
 #include "GameLevel.h"
 #include "GameSettingsNode.h"
+#include "Hud.h"
 #include "Item.h"
 #include "ItemKinds.h"
 #include "LevelLoader.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -80,6 +82,8 @@ TEST_F(CampaignFiles, PlayedThroughTwoLevelsWithItsProgressKept)
         game.input(GameInput::Start);
         eatOne(game);
         EXPECT_FALSE(game.paused) << "one item of two";
+        const std::vector<HudText> shown = hudTexts(game, 800);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const HudText& t) { return t.text == "GOAL: 1/2 ITEMS"; }));
         eatOne(game);
         EXPECT_TRUE(game.paused);
         EXPECT_EQ(game.message, GameLevel::messageLevelDone);

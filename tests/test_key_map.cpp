@@ -47,4 +47,11 @@ TEST(KeyMap, TheGameAndTheMenuReadTheKeysTheHelpNames)
     }
 }
 
+TEST(KeyMap, MessagesNameThePadsButtonForAPlayerOnThePad)
+{
+    EXPECT_EQ(KeyMap::namedForPad("Press [SPACE] to start!"), "Press [A] to start!");
+    EXPECT_EQ(KeyMap::namedForPad("YOU LOSE A LIFE!! - PRESS SPACE TO RESUME"), "YOU LOSE A LIFE!! - PRESS A TO RESUME");
+    EXPECT_EQ(KeyMap::namedForPad("...GAME OVER"), "...GAME OVER");
+}
+
 } // namespace

@@ -135,8 +135,8 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
     const Case cases[] = {
         {x0 + 1, 41, 0},  {x0 + 1, 60, 0},  {x0 + 1, 61, 1},  {x0 + 1, 81, 1},  {x0 + 1, 82, 2},
         {x0 + 1, 102, 2}, {x0 + 1, 40, -1}, {x0, 50, -1},     {x0 + 1, 123, 3}, {x0 + 1, 124, 4},
-        {x0 + 1, 144, 4}, {x0 + 1, 145, 5}, {x0 + 1, 165, 5}, {x0 + 1, 166, -1},
-        {x0 + 95, 150, 5}, {x0 + 96, 150, -1}, // "Quit" is 6 glyphs of 16 pixels wide
+        {x0 + 1, 144, 4}, {x0 + 1, 145, 5}, {x0 + 1, 165, 5}, {x0 + 1, 166, 6}, {x0 + 1, 186, 6}, {x0 + 1, 187, -1},
+        {x0 + 95, 170, 6}, {x0 + 96, 170, -1}, // "Quit" is 6 glyphs of 16 pixels wide
         {x0 + 239, 110, 3}, {x0 + 240, 110, -1},
     };
     for (const Case& c : cases)
@@ -146,11 +146,11 @@ TEST_F(MenuTest, PointerRowsFollowTheLineHeight)
 TEST_F(MenuTest, ClickActivatesTheEntryTheHoverSelected)
 {
     const int x0 = 800 / 2 - 60;
-    menu.onMouseMove(x0 + 10, 150); // over Quit
+    menu.onMouseMove(x0 + 10, 170); // over Quit
     EXPECT_EQ(menu.entries[menu.currentEntry], "Quit");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         menu.input(MenuInput::Up);
-    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 150);
+    menu.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + 10, 170);
     EXPECT_EQ(host.newGames, 1); // the click ran the current entry, New Game
     EXPECT_EQ(host.quits, 0);
 
@@ -305,7 +305,7 @@ TEST_F(MenuTest, LevelListShowsBestScoresInsideThePanel)
     EXPECT_EQ(main.left, x0 - 8);
     EXPECT_EQ(main.right, x0 + glyph * 15 + 8); // "- Play Campaign"
     EXPECT_EQ(main.top, 600 - 30 + glyph + 8);
-    EXPECT_EQ(main.bottom, 600 - 21 * 5 - 60 - 8); // "Quit", the sixth row
+    EXPECT_EQ(main.bottom, 600 - 21 * 6 - 60 - 8); // "Quit", the seventh row
 
     menu.currentEntry = 1;
     menu.activate();
@@ -437,13 +437,14 @@ TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
     ASSERT_EQ(menu.entries, (std::vector<std::string>{"A", "B", "  High Scores", "Main Menu"}));
     menu.currentEntry = 2;
     menu.activate();
-    EXPECT_EQ(menu.title, "HIGH SCORES: B");
+    EXPECT_EQ(menu.title, "HIGH SCORES");
+    EXPECT_EQ(menu.notice, "B");
     EXPECT_EQ(menu.entries, (std::vector<std::string>{"2027-01-05 first", "2027-01-04 second one", "Level List"}));
     EXPECT_EQ(menu.notes, (std::vector<std::string>{"1. 50", "2. 40"}));
     EXPECT_EQ(menu.currentEntry, 2);
     menu.currentEntry = 0;
     menu.activate();
-    EXPECT_EQ(menu.title, "HIGH SCORES: B") << "a row leads nowhere";
+    EXPECT_EQ(menu.title, "HIGH SCORES") << "a row leads nowhere";
     menu.currentEntry = 2;
     menu.activate();
     EXPECT_EQ(menu.title, "LOAD LEVEL");
@@ -462,6 +463,59 @@ TEST_F(MenuTest, HighScoresFromTheListAndANameTypedAtTheEnd)
     menu.activate();
     EXPECT_EQ(menu.title, "MAIN MENU");
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(MenuTest, LevelFilesSortWithTheirNumbersAsNumbers)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "coilrun-menu-order-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"level10_b.xml", "level2_a.xml", "level1.xml", "ground.xml", "level02_c.xml", "Z.xml"})
+        writeFile((dir / name).string(), "");
+    menu.levelsDirectories = {dir.string() + "/"};
+    std::vector<std::string> names;
+    for (const auto& file : menu.levelFiles())
+        names.push_back(file.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Z.xml", "ground.xml", "level1.xml", "level2_a.xml", "level02_c.xml",
+                                               "level10_b.xml"}));
+    std::filesystem::remove_all(dir);
+}
+
+// Help: its lines fit an 800x600 window; only "Main Menu" leads anywhere.
+TEST_F(MenuTest, HelpFitsTheSmallWindowAndLeadsBack)
+{
+    menu.currentEntry = 5;
+    ASSERT_EQ(menu.entries[5], "Help");
+    menu.activate();
+    EXPECT_EQ(menu.title, "HELP");
+    EXPECT_EQ(menu.entries[menu.currentEntry], "Main Menu");
+    const MenuBox box = menu.panelBox(16);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 800);
+    menu.currentEntry = 1;
+    menu.activate();
+    EXPECT_EQ(menu.title, "HELP");
+    menu.currentEntry = static_cast<int>(menu.entries.size()) - 1;
+    menu.activate();
+    EXPECT_EQ(menu.title, "MAIN MENU");
+}
+
+// A notice too long for the window wraps at its blanks, and a path without
+// blanks is cut; the panel holds every line.
+TEST_F(MenuTest, LongNoticesWrapInsideTheWindow)
+{
+    menu.notice = "Cannot watch a.xml: the level 'a.xml' has changed since this game was recorded";
+    const std::vector<std::string> lines = menu.noticeLines(16);
+    ASSERT_EQ(lines, (std::vector<std::string>{"Cannot watch a.xml: the level 'a.xml' has changed",
+                                               "since this game was recorded"}));
+    const MenuBox box = menu.panelBox(16);
+    EXPECT_LE(box.right, 800);
+    menu.notice = "Cannot load " + std::string(500, 'x');
+    const std::vector<std::string> cut = menu.noticeLines(16);
+    ASSERT_EQ(cut.size(), GameMenu::maxNoticeLines);
+    for (const std::string& line : cut)
+        EXPECT_LE(line.size(), 49u);
+    EXPECT_EQ(cut.back().substr(cut.back().size() - 3), "...");
 }
 
 } // namespace

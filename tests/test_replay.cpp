@@ -471,12 +471,12 @@ TEST(ReplaySessionTest, EveryGameIsSavedHoweverItEndsAndTheBestCanBeWatched)
     int watchedMs = 0;
     ASSERT_TRUE(session.watch(store.bestFile("dash.xml").string(), error)) << error;
     EXPECT_EQ(game.level.levelName, "dash.xml");
-    EXPECT_EQ(session.banner(), "REPLAY x1");
+    EXPECT_EQ(session.banner(), "REPLAY x1 - SPACE: PAUSE");
     session.watchPause();
-    EXPECT_EQ(session.banner(), "REPLAY x1 PAUSED");
+    EXPECT_EQ(session.banner(), "REPLAY x1 PAUSED - SPACE: GO ON");
     session.watchPause();
     session.watchFaster();
-    EXPECT_EQ(session.banner(), "REPLAY x2");
+    EXPECT_EQ(session.banner(), "REPLAY x2 - SPACE: PAUSE");
     for (int i = 0; i < 1000 && !session.watchEnded(); ++i) {
         session.frame(1000, false);
         watchedMs += 1000;

@@ -1,8 +1,10 @@
+#include "BestScores.h"
 #include "ComputerSnake.h"
 #include "Contact.h"
 #include "GameLevel.h"
 #include "Item.h"
 #include "GameStateText.h"
+#include "Hud.h"
 #include "LevelGroupNode.h"
 #include "Replay.h"
 #include "ReplayPlayer.h"
@@ -21,6 +23,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -295,4 +299,48 @@ TEST(SeveralSnakesReplay, RefusesWhatDoesNotFitWhoPlayed)
     };
     for (const auto& c : bad)
         EXPECT_FALSE(Replay::parse(c.text, replay, error)) << c.what;
+}
+
+// A game of others ends when the last person is out, computer snakes still
+// playing; its best person's score goes to a table of its own, the level's
+// solo table untouched; the HUD ranks every snake.
+TEST(SeveralSnakesEnd, LastPersonOutEndsTheGameInItsOwnTable)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("coilrun-several-best-" + std::to_string(getpid()));
+    fs::remove(file);
+    BestScores scores(file);
+    TempFile level(openFloor);
+    GameLevel game(false);
+    game.skippedText = nullptr;
+    ASSERT_TRUE(game.loadLevel(level.path()));
+    game.bestScores = &scores;
+    game.setPlayers(2, 1, ComputerSkill::Normal);
+    game.newGame();
+    game.players[0].score = 30;
+    game.players[1].score = 70;
+    game.players[2].score = 90;
+    game.players[0].lives = -1;
+    game.players[0].snakeNode->onFloor = false;
+    game.players[1].lives = 0;
+    // Person 2's head into the computer snake's body: the last life goes.
+    Snake& computer = *game.players[2].snake();
+    computer.reset({-4, 0, -2.5f}, 270, 8, 2);
+    computer.update(3000);
+    game.players[1].snake()->reset({0, 0, 0}, 0, 8, 2);
+    game.input(GameInput::Start);
+    game.update(20);
+    EXPECT_TRUE(game.over());
+    EXPECT_FALSE(game.players[2].out()) << "the computer snake plays on";
+    EXPECT_FALSE(game.players[0].snakeNode->onFloor) << "out while others played on";
+    EXPECT_TRUE(game.players[1].snakeNode->onFloor) << "the last person's snake stays where it ended";
+    const std::string name = fs::path(level.path()).filename().string();
+    EXPECT_EQ(scores.best(name + " players"), 70) << "the best person's score, not the computer snake's";
+    EXPECT_LT(scores.best(name), 0) << "the solo table stays as it was";
+    std::vector<std::string> shown;
+    for (const HudText& text : hudTexts(game, 800))
+        shown.push_back(text.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"...GAME OVER", "1. CPU 3  SCORE 90", "2. P2  SCORE 70",
+                                               "3. P1  SCORE 30"}));
+    fs::remove(file);
 }

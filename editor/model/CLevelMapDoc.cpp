@@ -1075,6 +1075,12 @@ void CLevelMapDoc::SetNormalItemsNumber(int number)
              loader_->gameSettings);
 }
 
+void CLevelMapDoc::SetGoal(int items, int score)
+{
+    GameSettingsNode* settings = loader_->gameSettings;
+    SetFields(&settings->GoalItems, items, &settings->GoalScore, score, "Goal", DocChange::LevelSettings, settings);
+}
+
 void CLevelMapDoc::SetSnakeTurningAngle(float degrees)
 {
     SetField(&loader_->gameSettings->SnakeTurningAngle, degrees, "Game Settings", DocChange::LevelSettings,

@@ -221,6 +221,8 @@ public:
     void SetSnakeTurningAngle(float degrees);
     void SetSnakeInitialLength(float length);
     void SetSnakeInitialVelocity(float velocity);
+    // The level's goal in a campaign (items to eat, points to make; 0: none), one edit.
+    void SetGoal(int items, int score);
     // Adds the default cube map at the front of the root (when there is none),
     // or removes the level's cube map.
     void SetCubeMapEnabled(bool enabled);

@@ -1,5 +1,7 @@
 #include "KeyMap.h"
 
+#include <string_view>
+
 #include <GL/freeglut.h>
 
 std::optional<GameInput> KeyMap::gameInput(unsigned char key)
@@ -47,4 +49,18 @@ std::optional<MenuInput> KeyMap::menuSpecialInput(int key)
     case GLUT_KEY_DOWN: return MenuInput::Down;
     default: return std::nullopt;
     }
+}
+
+std::string KeyMap::namedForPad(std::string message)
+{
+    const std::string_view key = "SPACE";
+    std::string named;
+    std::size_t from = 0;
+    for (std::size_t at = message.find(key); at != std::string::npos; at = message.find(key, from)) {
+        named.append(message, from, at - from);
+        named += 'A';
+        from = at + key.size();
+    }
+    named.append(message, from, std::string::npos);
+    return named;
 }

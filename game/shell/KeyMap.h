@@ -3,6 +3,7 @@
 #include "GameInput.h"
 
 #include <optional>
+#include <string>
 
 // What the window toolkit's keys mean: to the game while it is played, and to
 // the menu while it is shown. Nothing for a key that means nothing there.
@@ -16,5 +17,9 @@ std::optional<GameInput> gameSpecialInput(int key);
 std::optional<MenuInput> menuInput(unsigned char key);
 // The arrows up and down move the selection.
 std::optional<MenuInput> menuSpecialInput(int key);
+
+// A message of the rules as a player on the controller reads it: its
+// Space named as the controller's A.
+std::string namedForPad(std::string message);
 
 } // namespace KeyMap

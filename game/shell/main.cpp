@@ -79,11 +79,15 @@ void saveRecordedGame(Replay::Ending ending)
         replayStore->wait();
 }
 
+// Why the level named at start could not be loaded, shown in the window until
+// a key or a click ends the game; empty when it loaded.
+std::string startFailure;
+
 [[noreturn]] void quitGame()
 {
     saveRecordedGame(Replay::Ending::Quit);
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(startFailure.empty() ? 0 : 1);
 }
 
 class GlutMenuHost : public MenuHost {
@@ -251,6 +255,10 @@ bool gameRunning()
 bool quitAsked = false;
 constexpr const char* quitQuestion = "Quit? Y/N";
 
+// The rules' messages name the keyboard's Space; a player on the controller
+// reads its A instead, from its first press in a game to the next key.
+bool padPlays = false;
+
 // A stall (a busy machine, a suspended laptop) plays no more than this, and
 // the game then waits behind the menu: no life is lost unseen.
 constexpr int longestFrameMs = 500;
@@ -278,7 +286,13 @@ void display()
         view.question = quitQuestion;
     glClearColor(0, 0, 0, 0);
     glClear(frameClearMask(*gameLevel, view));
+    const std::string rulesMessage = gameLevel->message;
+    if (padPlays)
+        gameLevel->message = KeyMap::namedForPad(rulesMessage);
     drawGameFrame(*gameLevel, menu.get(), hudFont, view, elapsed, options.quiet ? nullptr : stdout);
+    // The frame's rules may have set a message of their own.
+    if (padPlays && gameLevel->message == KeyMap::namedForPad(rulesMessage))
+        gameLevel->message = rulesMessage;
     glutSwapBuffers();
     if (stallStops && menu->pause()) {
         glutPostRedisplay();
@@ -288,8 +302,9 @@ void display()
 }
 
 // The rules take the input, and the game being recorded keeps it.
-void play(GameInput input)
+void play(GameInput input, bool fromPad = false)
 {
+    padPlays = fromPad;
     gameLevel->input(input);
     replays->key(input);
 }
@@ -359,6 +374,8 @@ void keyboardInput(unsigned char key)
 
 void keyboard(unsigned char key, int, int)
 {
+    if (!startFailure.empty())
+        quitGame();
     const bool menuWasVisible = menu->visible;
     keyboardInput(key);
     frameForInput(menuWasVisible);
@@ -403,6 +420,8 @@ void specialInput(int key)
 
 void special(int key, int, int)
 {
+    if (!startFailure.empty())
+        quitGame();
     const bool menuWasVisible = menu->visible;
     specialInput(key);
     frameForInput(menuWasVisible);
@@ -452,11 +471,11 @@ bool pollGamepad(int elapsedMs)
             else if (action == Action::TurnLeft || action == Action::Down)
                 replays->watchSlower();
         } else if (action == Action::TurnLeft) {
-            play(GameInput::TurnLeft);
+            play(GameInput::TurnLeft, true);
         } else if (action == Action::TurnRight) {
-            play(GameInput::TurnRight);
+            play(GameInput::TurnRight, true);
         } else if (action == Action::Accept) {
-            play(GameInput::Start);
+            play(GameInput::Start, true);
         }
     });
     if (menu->visible)
@@ -469,6 +488,8 @@ bool pollGamepad(int elapsedMs)
 
 void mouse(int button, int state, int x, int y)
 {
+    if (!startFailure.empty())
+        quitGame();
     const bool menuWasVisible = menu->visible;
     if (menu->visible)
         menu->onMouseButton(button, state, x, y);
@@ -522,7 +543,7 @@ void startUp()
     if (!gameLevel->loadLevel(options.level)) {
         gameLevel->reportLoadFailure(options.level);
         std::fflush(stdout);
-        std::exit(1);
+        startFailure = "The level " + options.level + " cannot be loaded: " + gameLevel->loadError.reason;
     }
     menu = std::make_unique<GameMenu>(menuHost);
     menu->people = choices.people;
@@ -558,6 +579,13 @@ void startUp()
     menu->textSize = hudFont.drawSize;
     menu->lineHeight = std::int16_t(hudFont.drawSize);
     menu->showMainMenu();
+    if (!startFailure.empty()) {
+        // Nothing to play: the reason stays in the window, and the game ends as it would have.
+        menu->toggle();
+        menu->setMenu("CANNOT START", {"Quit"});
+        menu->notice = startFailure + ". Press any key to quit.";
+        return;
+    }
     std::string reason;
     if (!options.replay.empty() && !replays->watch(options.replay, reason)) {
         std::fprintf(stderr, "coilrun: cannot play the replay '%s': %s\n", options.replay.c_str(), reason.c_str());
@@ -595,6 +623,8 @@ void printHelp()
                 "  Z X               player 2 turns left / right\n"
                 "  K L               player 3 turns left / right\n"
                 "  4 6               player 4 turns left / right (number row or keypad)\n"
+                "In the main menu Play Campaign plays the levels in order, each to its goal,\n"
+                "and Help shows the keys, the items and the rules.\n"
                 "In the menu:\n"
                 "  Arrow Up/Down     choose an entry         Return  take it\n"
                 "  mouse             point at an entry and click it\n"

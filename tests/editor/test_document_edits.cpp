@@ -85,6 +85,8 @@ TEST(DocumentEdits, ModifiedFlagFollowsWhatSaveWrites)
         {"turning angle", true, [&](CLevelMapDoc& d) { d.SetSnakeTurningAngle(45); }},
         {"length", true, [&](CLevelMapDoc& d) { d.SetSnakeInitialLength(10); }},
         {"velocity", true, [&](CLevelMapDoc& d) { d.SetSnakeInitialVelocity(3); }},
+        {"goal", true, [&](CLevelMapDoc& d) { d.SetGoal(10, 0); }},
+        {"no goal as before", false, [&](CLevelMapDoc& d) { d.SetGoal(0, 0); }},
         {"cube map on", true, [&](CLevelMapDoc& d) { d.SetCubeMapEnabled(true); }},
         {"wall size", true, [&](CLevelMapDoc& d) { d.SetWallSize(wallOf(d), 4, 5); }},
         {"wall angle", true, [&](CLevelMapDoc& d) { d.SetWallAngle(wallOf(d), 725); }},
