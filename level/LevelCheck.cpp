@@ -15,9 +15,11 @@
 #include "LevelNumbers.h"
 #include "SceneWalk.h"
 #include "SnakeShape.h"
+#include "StartRun.h"
 #include "TexturesNode.h"
 #include "ValueRanges.h"
 #include "Wall.h"
+#include "WallFootprint.h"
 #include "XmlDocument.h"
 
 #include <algorithm>
@@ -32,97 +34,11 @@
 
 namespace {
 
-
 // The snake as the game makes it: at the start the body has no length yet, so
 // the snake is its head in front of the start point and its tail behind it.
 constexpr float snakeRadius = SnakeShape::radius;
 constexpr float snakeHeadLength = SnakeShape::headLength(snakeRadius);
 constexpr float snakeTailLength = SnakeShape::tailLength(snakeRadius);
-// The straight run is followed in steps of this length: well below the
-// smallest circle of the head (0.3), so no wall is stepped over.
-constexpr float runStep = 0.05f;
-constexpr int maxRunSteps = 10000;
-// Beyond this a coordinate is either a mistake the check reports elsewhere or
-// too far for the floor's grid; such objects are compared with everything.
-constexpr float farCoordinate = 1e6f;
-
-// A wall's footprint as a rectangle in its own frame: u along the left
-// direction (half width hw), v along the forward direction (half depth hd).
-struct Footprint {
-    Point2 centre, n, d;
-    float hw = 0, hd = 0;
-    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
-
-    explicit Footprint(const Wall& wall)
-        : centre{wall.x, wall.z}, n(leftOnFloor(wall.OrientationAngle)), d(forwardOnFloor(wall.OrientationAngle)),
-          hw(std::fabs(wall.Width) / 2), hd(std::fabs(wall.Depth) / 2)
-    {
-        float ex = std::fabs(n.x) * hw + std::fabs(d.x) * hd;
-        float ez = std::fabs(n.z) * hw + std::fabs(d.z) * hd;
-        minX = centre.x - ex;
-        maxX = centre.x + ex;
-        minZ = centre.z - ez;
-        maxZ = centre.z + ez;
-    }
-    Point2 local(Point2 p) const
-    {
-        float x = p.x - centre.x, z = p.z - centre.z;
-        return {x * n.x + z * n.z, x * d.x + z * d.z};
-    }
-    bool finite() const
-    {
-        return std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minZ) && std::isfinite(maxZ);
-    }
-    bool far() const
-    {
-        return !(std::fabs(minX) < farCoordinate && std::fabs(maxX) < farCoordinate &&
-                 std::fabs(minZ) < farCoordinate && std::fabs(maxZ) < farCoordinate);
-    }
-
-    // Distance from the segment a-b to the rectangle, 0 when they meet.
-    float distanceTo(Point2 a, Point2 b) const
-    {
-        Point2 p = local(a), q = local(b);
-        // Clip the segment to the rectangle (Liang-Barsky): any part left inside means they meet.
-        float t0 = 0, t1 = 1;
-        float dx = q.x - p.x, dz = q.z - p.z;
-        auto clip = [&](float num, float den) {
-            if (den == 0)
-                return num <= 0;
-            float t = num / den;
-            if (den < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            return t0 <= t1;
-        };
-        if (clip(-hw - p.x, -dx) && clip(p.x - hw, dx) && clip(-hd - p.z, -dz) && clip(p.z - hd, dz))
-            return 0;
-        // Apart, the nearest points are an end of the segment or a corner of the rectangle.
-        auto toBox = [&](Point2 r) {
-            float ox = std::max(std::fabs(r.x) - hw, 0.0f), oz = std::max(std::fabs(r.z) - hd, 0.0f);
-            return std::sqrt(ox * ox + oz * oz);
-        };
-        float best = std::min(toBox(p), toBox(q));
-        for (float sx : {-hw, hw})
-            for (float sz : {-hd, hd})
-                best = std::min(best, distanceToSegment({sx, sz}, p, q));
-        return best;
-    }
-
-    // Whether the rectangle and the floor (centred on the origin, halfW by
-    // halfH) share no area: some axis of either separates them (touching
-    // edges share none).
-    bool offFloor(float halfW, float halfH) const
-    {
-        if (std::fabs(centre.x) - (maxX - centre.x) >= halfW || std::fabs(centre.z) - (maxZ - centre.z) >= halfH)
-            return true;
-        auto floorReach = [&](Point2 axis) { return std::fabs(axis.x) * halfW + std::fabs(axis.z) * halfH; };
-        return std::fabs(centre.x * n.x + centre.z * n.z) - hw >= floorReach(n) ||
-               std::fabs(centre.x * d.x + centre.z * d.z) - hd >= floorReach(d);
-    }
-};
-
 // The walls of a level in square cells, so that each item is compared with
 // the walls near it only.
 class WallGrid {
@@ -130,7 +46,7 @@ public:
     static constexpr float cell = 4.0f;
     static constexpr long long maxCellsPerWall = 4096;
 
-    void add(int index, const Footprint& box)
+    void add(int index, const WallFootprint& box)
     {
         if (box.far() || cellCount(box.minX, box.maxX, box.minZ, box.maxZ) > maxCellsPerWall) {
             everywhere_.push_back(index);
@@ -152,8 +68,8 @@ public:
         };
         for (int index : everywhere_)
             visit(index);
-        if (!(std::fabs(minX) < farCoordinate && std::fabs(maxX) < farCoordinate &&
-              std::fabs(minZ) < farCoordinate && std::fabs(maxZ) < farCoordinate))
+        if (!(std::fabs(minX) < WallFootprint::farCoordinate && std::fabs(maxX) < WallFootprint::farCoordinate &&
+              std::fabs(minZ) < WallFootprint::farCoordinate && std::fabs(maxZ) < WallFootprint::farCoordinate))
             return;
         forCells(minX, maxX, minZ, maxZ, [&](long long key) {
             if (auto found = cells_.find(key); found != cells_.end())
@@ -483,11 +399,11 @@ private:
     void checkPlay(const LevelGroupNode& group, const LevelFloor* floor, const GameSettingsNode* settings)
     {
         std::vector<const Wall*> walls;
-        std::vector<Footprint> boxes;
+        std::vector<WallFootprint> boxes;
         std::vector<const Item*> items;
         walkScene(group, [&](const CSGNode& node) {
             if (auto* wall = dynamic_cast<const Wall*>(&node)) {
-                Footprint box(*wall);
+                WallFootprint box(*wall);
                 // A wall with a number that is not finite is reported as such and has no place.
                 if (box.finite()) {
                     walls.push_back(wall);
@@ -500,8 +416,7 @@ private:
             return WalkNext::Continue;
         });
 
-        const bool floorUsable = floor && std::isfinite(floor->Width) && std::isfinite(floor->Heigth) &&
-                                 floor->Width > 0 && floor->Heigth > 0;
+        const bool floorUsable = WrappingFloor(floor) != nullptr;
         if (floorUsable)
             for (std::size_t k = 0; k < walls.size(); ++k)
                 if (boxes[k].offFloor(floor->Width / 2, floor->Heigth / 2))
@@ -527,64 +442,30 @@ private:
         }
 
         if (settings)
-            checkStart(*settings, floorUsable ? floor : nullptr, walls, boxes, items);
+            checkStart(*settings, floorUsable ? floor : nullptr, walls, items);
     }
 
     void checkStart(const GameSettingsNode& s, const LevelFloor* floor, const std::vector<const Wall*>& walls,
-                    const std::vector<Footprint>& boxes, const std::vector<const Item*>& items)
+                    const std::vector<const Item*>& items)
     {
         const Point2 start{s.SnakeInitialPosX, s.SnakeInitialPosZ};
-        const float heading = s.SnakeInitialOrientationAngle;
-        if (!std::isfinite(start.x) || !std::isfinite(start.z) || !std::isfinite(heading))
+        const StartRun run = PredictStartRun(start, s.SnakeInitialOrientationAngle, s.SnakeInitialVelocity, floor, walls);
+        if (!run.placed)
             return;
-        const Point2 d = forwardOnFloor(heading);
-        const Point2 tail{start.x - d.x * snakeTailLength, start.z - d.z * snakeTailLength};
-        const Point2 tip{start.x + d.x * snakeHeadLength, start.z + d.z * snakeHeadLength};
         const int line = lineOf(&s);
 
-        std::vector<bool> underStart(walls.size(), false);
-        for (std::size_t k = 0; k < walls.size(); ++k)
-            if (boxes[k].distanceTo(tail, tip) < snakeRadius) {
-                underStart[k] = true;
-                reportOfKind("walls on the snake's start", line, false, walls[k],
-                             "Snake start overlaps the wall at (%g, %g)", double(walls[k]->x), double(walls[k]->z));
-            }
+        for (int k : run.underStart)
+            reportOfKind("walls on the snake's start", line, false, walls[std::size_t(k)],
+                         "Snake start overlaps the wall at (%g, %g)", double(walls[std::size_t(k)]->x),
+                         double(walls[std::size_t(k)]->z));
         for (const Item* item : items)
-            if (distanceToSegment({item->x, item->z}, tail, tip) < snakeRadius + item->size)
+            if (distanceToSegment({item->x, item->z}, run.tail, run.tip) < snakeRadius + item->size)
                 reportOfKind("items on the snake's start", line, false, item, "Snake start overlaps the item at (%g, %g)",
                              double(item->x), double(item->z));
-
-        // The game brings the speed inside what its rules can run.
-        float velocity = s.SnakeInitialVelocity;
-        if (!std::isfinite(velocity))
-            return;
-        velocity = std::clamp(velocity, ValueRanges::minVelocity, ValueRanges::maxVelocity);
-        const float distance = velocity * startRunSeconds;
-        const int steps = std::min(maxRunSteps, int(std::ceil(distance / runStep)));
-        const float step = distance / float(steps);
-        Point2 head = start;
-        for (int i = 0; i <= steps; ++i) {
-            if (i > 0) {
-                head.x += d.x * step;
-                head.z += d.z * step;
-                if (floor)
-                    head = SnakeShape::wrap(head, floor->Width, floor->Heigth).position;
-            }
-            Circle circles[3];
-            headCirclesAt(head, heading, snakeHeadLength, snakeRadius, circles);
-            const Circle& bound = circles[0];
-            for (std::size_t k = 0; k < walls.size(); ++k) {
-                const Footprint& box = boxes[k];
-                if (underStart[k] || bound.centre.x + bound.radius < box.minX ||
-                    bound.centre.x - bound.radius > box.maxX || bound.centre.z + bound.radius < box.minZ ||
-                    bound.centre.z - bound.radius > box.maxZ)
-                    continue;
-                if (headMeets(circles, wallShape(*walls[k]))) {
-                    report(line, false, walls[k], "Snake runs into the wall at (%g, %g) %.1f s after the start",
-                           double(walls[k]->x), double(walls[k]->z), double(step * float(i) / velocity));
-                    return;
-                }
-            }
+        if (run.wall >= 0) {
+            const Wall* wall = walls[std::size_t(run.wall)];
+            report(line, false, wall, "Snake runs into the wall at (%g, %g) %.1f s after the start", double(wall->x),
+                   double(wall->z), double(run.seconds));
         }
     }
 

@@ -87,6 +87,11 @@ TEST(LevelCheckPlay, EachRuleFiresAtItsLimitAndNotJustPast)
         {"wall along the side", origin, Wall(0.7f, 0, 0.5f, 2), "Snake start overlaps the wall at (0.7, 0)",
          settingsLine},
         {"wall just beside", origin, Wall(0.8f, 0, 0.5f, 2), ""},
+        // Its near and far sides both clear of the body's ends, the wall lies across it.
+        {"wall across the tail", origin, Wall(0, 0.5f, 4, 1), "Snake start overlaps the wall at (0, 0.5)",
+         settingsLine},
+        {"turned wall across the head", origin, Wall(0, -1, 6, 0.5f, 30),
+         "Snake start overlaps the wall at (0, -1)", settingsLine},
         {"item on the tail", origin, Item(0, 2.4f), "Snake start overlaps the item at (0, 2.4)", settingsLine},
         {"item behind the tail", origin, Item(0, 2.6f), ""},
         // In two seconds at speed 2 the head's base runs to z = -4 and its tip to z = -6.

@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "CICubeMapNode.h"
 #include "ChosenPath.h"
+#include "EditViewMath.h"
 #include "PasteCheck.h"
 #include "RegularFile.h"
 #include "GameSettingsNode.h"
@@ -798,6 +799,21 @@ void CLevelMapDoc::SetWallGeometry(Wall* wall, float centerX, float centerZ, flo
     wall->SetGeometry(centerX, centerZ, width, depth);
     if (changed)
         UpdateAllViews(DocChange::Node, wall);
+}
+
+void CLevelMapDoc::SetWallLine(Wall* wall, double ax, double az, double bx, double bz, float depth)
+{
+    const float angle = float(WithoutWholeTurns(HeadingOf(ax, az, bx, bz)));
+    const float length = float(std::hypot(bx - ax, bz - az));
+    const float x = float((ax + bx) / 2), z = float((az + bz) / 2);
+    // A line of no length keeps the size 0 that EndWall takes for no wall.
+    const float thick = length > 0 ? depth : 0;
+    if (wall->x == x && wall->z == z && wall->Width == length && wall->Depth == thick &&
+        wall->OrientationAngle == angle)
+        return;
+    wall->SetGeometry(x, z, length, thick);
+    wall->OrientationAngle = length > 0 ? angle : 0;
+    UpdateAllViews(DocChange::Node, wall);
 }
 
 void CLevelMapDoc::EndWall(Wall* wall)

@@ -169,6 +169,10 @@ public:
     Wall* BeginWall(float x, float z);
     // Sets the wall's centre and size (during a wall drag).
     void SetWallGeometry(Wall* wall, float centerX, float centerZ, float width, float depth);
+    // Lays the wall along the line from (ax, az) to (bx, bz) (during a wall
+    // drag): its centre midway, its width the line's length, turned to the
+    // line's heading, depth thick.
+    void SetWallLine(Wall* wall, double ax, double az, double bx, double bz, float depth);
     // Ends a wall drag: a wall still of size 0 is removed again with its
     // texture use, leaving nothing to undo; any other becomes one undo step.
     void EndWall(Wall* wall);

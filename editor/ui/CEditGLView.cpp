@@ -5,7 +5,9 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "LevelLoader.h"
 #include "LevelObject.h"
+#include "SnakeStartMarker.h"
 #include "UserDialogs.h"
 #include "Wall.h"
 
@@ -29,6 +31,8 @@ constexpr int bandThreshold = 4;
 constexpr float fineNudge = 0.1f;
 // How near a press must come to a handle to take it (logical pixels).
 constexpr double handleRadius = 6;
+// How near (logical pixels) a point must come to another wall to go onto it.
+constexpr double snapReachPixels = 8;
 // A handle's turn while snapping goes in these steps (degrees); Shift turns freely.
 constexpr double angleStep = 15;
 
@@ -87,6 +91,38 @@ double CEditGLView::GridSize() const
     return std::isfinite(g) && g >= 0.25 ? g : 1.0;
 }
 
+double CEditGLView::SnapReach() const
+{
+    const PlanCamera camera = Camera();
+    const double pixels = snapReachPixels * devicePixelRatioF();
+    const WorldXZ a = ::WindowToWorld(camera, 0, 0), b = ::WindowToWorld(camera, pixels, 0);
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+void CEditGLView::GatherSnapWalls()
+{
+    snapWalls_.clear();
+    const LevelLoader* loader = document().loader();
+    if (!settings_.snapToWalls || settings_.hideWalls || !loader || !loader->levelGroup)
+        return;
+    // What moves or is being drawn is no target.
+    for (const auto& child : loader->levelGroup->children)
+        if (auto* wall = dynamic_cast<const Wall*>(child.get()); wall && !wall->selected && wall != newWall_)
+            snapWalls_.push_back(CornersOf(wall->x, wall->z, wall->Width, wall->Depth, wall->OrientationAngle));
+}
+
+WorldXZ CEditGLView::DrawnCorner(QPoint widgetPoint) const
+{
+    return SnapPoint(WindowToWorld(widgetPoint), snapWalls_, SnapReach(), settings_.snapToWalls, SnapToLine,
+                     GridSize(), settings_.snapToGrid);
+}
+
+WorldXZ CEditGLView::LineEnd(QPoint widgetPoint) const
+{
+    return SnapPoint(WindowToWorld(widgetPoint), snapWalls_, SnapReach(), settings_.snapToWalls, SnapToNearest,
+                     GridSize(), settings_.snapToGrid);
+}
+
 WorldXZ CEditGLView::MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const
 {
     WorldXZ w = WindowToWorld(widgetPoint);
@@ -122,6 +158,7 @@ void CEditGLView::paintGL()
     SetupCamera();
     DrawGrid();
     planDrawing_.Draw(*loader->levelGroup);
+    DrawSnakePath();
     DrawHandles();
     DrawMeasure();
     if (banding_)
@@ -357,6 +394,9 @@ QString CEditGLView::ModeHint() const
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
         return "Drag to draw a wall. Esc cancels.";
+    case MODE_DRAW_WALL_LINE:
+        return QString("Drag along a wall's middle to draw it %1 thick. Esc cancels.")
+            .arg(double(settings_.lineWallDepth));
     case MODE_MEASURE:
         return "Drag to measure a distance and an angle. Esc ends.";
     case MODE_INSERT_ITEM:
@@ -377,6 +417,7 @@ void CEditGLView::ApplySettings()
         return; // the pan's cursor stays until the pan ends
     switch (settings_.mode) {
     case MODE_CREATE_WALL:
+    case MODE_DRAW_WALL_LINE:
     case MODE_MEASURE:
         setCursor(Qt::CrossCursor);
         break;
@@ -404,6 +445,7 @@ void CEditGLView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         switch (settings_.mode) {
         case MODE_CREATE_WALL:
+        case MODE_DRAW_WALL_LINE:
             BeginWallAt(p);
             break;
         case MODE_INSERT_ITEM:
@@ -459,6 +501,7 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
     dragMoved_ = false;
     dragClickSelectsAlone_ = wasSelected && doc.selectedObjects().size() > 1;
     dragNode_ = node;
+    GatherSnapWalls();
     WorldXZ w = WindowToWorld(p);
     dragOffsetX_ = dragNode_->x - w.x;
     dragOffsetZ_ = dragNode_->z - w.z;
@@ -467,7 +510,11 @@ void CEditGLView::BeginSelectOrDrag(QPoint p, bool toggle)
 
 void CEditGLView::BeginWallAt(QPoint p)
 {
-    WorldXZ w = MouseWorld(p, SnapToLine);
+    GatherSnapWalls();
+    alongLine_ = settings_.mode == MODE_DRAW_WALL_LINE;
+    if (alongLine_ && lastLineWall_ && std::isfinite(lastLineWall_->Depth) && lastLineWall_->Depth > 0)
+        settings_.lineWallDepth = lastLineWall_->Depth;
+    WorldXZ w = alongLine_ ? LineEnd(p) : DrawnCorner(p);
     newWall_ = document().BeginWall(float(w.x), float(w.z));
     wallStartX_ = w.x;
     wallStartZ_ = w.z;
@@ -522,6 +569,19 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         const bool snap = settings_.snapToGrid;
         double x = DragAxis(dragOffsetX_, w.x, g, snap);
         double z = DragAxis(dragOffsetZ_, w.z, g, snap);
+        if (settings_.snapToWalls) {
+            // The object as the mouse alone puts it: its corners (a wall's) or its point.
+            const WorldXZ free{w.x + dragOffsetX_, w.z + dragOffsetZ_};
+            std::vector<WorldXZ> points{free};
+            if (auto* wall = dynamic_cast<Wall*>(dragNode_)) {
+                const WallCorners corners = CornersOf(free.x, free.z, wall->Width, wall->Depth, wall->OrientationAngle);
+                points.assign(corners.begin(), corners.end());
+            }
+            if (std::optional<WorldXZ> move = SnapOntoWalls(points, snapWalls_, SnapReach())) {
+                x = free.x + move->x;
+                z = free.z + move->z;
+            }
+        }
         // Every selected object moves as the one under the mouse does.
         float dx = float(x) - dragNode_->x, dz = float(z) - dragNode_->z;
         if (dx != 0 || dz != 0) {
@@ -536,8 +596,12 @@ void CEditGLView::mouseMoveEvent(QMouseEvent* event)
         if (!banding_ && (p - bandStart_).manhattanLength() >= bandThreshold)
             banding_ = true;
         update();
+    } else if (newWall_ && alongLine_) {
+        const WorldXZ w = LineEnd(p);
+        document().SetWallLine(newWall_, wallStartX_, wallStartZ_, w.x, w.z, settings_.lineWallDepth);
+        update();
     } else if (newWall_) {
-        WorldXZ w = MouseWorld(p, SnapToLine);
+        WorldXZ w = DrawnCorner(p);
         const double g = GridSize();
         WallBand across = WallBandAxis(wallStartX_, w.x, g);
         WallBand down = WallBandAxis(wallStartZ_, w.z, g);
@@ -584,6 +648,91 @@ void CEditGLView::DrawMeasure()
         glVertex2d(a.x + 0.5, a.z + 0.5);
         glVertex2d(b.x + 0.5, b.z + 0.5);
         glEnd();
+    });
+}
+
+const std::optional<SnakePath>& CEditGLView::CurrentSnakePath()
+{
+    if (snakePathStale_) {
+        snakePathStale_ = false;
+        snakePath_.reset();
+        const LevelLoader* loader = document().loader();
+        const SnakeStartMarker* start = document().startMarker();
+        if (loader && loader->gameSettings && loader->levelGroup && start)
+            snakePath_ = TraceSnakePath(start->x, start->z, start->angle, *loader->gameSettings, *loader->levelGroup,
+                                        loader->levelFloor);
+    }
+    return snakePath_;
+}
+
+QString CEditGLView::SnakePathText()
+{
+    const std::optional<SnakePath>& path = CurrentSnakePath();
+    if (!path)
+        return "The snake's start is not a number";
+    if (!path->wall)
+        return QString("Snake runs clear for %1 s").arg(double(path->seconds), 0, 'f', 1);
+    return QString("Snake runs into the wall at (%1, %2) after %3 s")
+        .arg(double(path->wall->x))
+        .arg(double(path->wall->z))
+        .arg(double(path->seconds), 0, 'f', 1);
+}
+
+void CEditGLView::DrawSnakePath()
+{
+    if (!settings_.showSnakePath || !CurrentSnakePath())
+        return;
+    const SnakePath& path = *snakePath_;
+    const PlanCamera camera = Camera();
+    auto strip = [&](const SnakePath::Line& line, GLenum mode = GL_LINE_STRIP) {
+        glBegin(mode);
+        for (const WorldXZ& p : line) {
+            const WorldXZ w = WorldToWindow(camera, p.x, p.z);
+            glVertex2d(w.x + 0.5, w.z + 0.5);
+        }
+        glEnd();
+    };
+    const double ratio = devicePixelRatioF();
+    InPixels([&] {
+        glColor3f(0.6f, 0.2f, 0.7f);
+        glLineWidth(float(ratio));
+        glLineStipple(1, 0x3333);
+        glEnable(GL_LINE_STIPPLE);
+        strip(path.leftCircle);
+        strip(path.rightCircle);
+        glDisable(GL_LINE_STIPPLE);
+        glLineWidth(float(2 * ratio));
+        strip(path.leftTurn);
+        strip(path.rightTurn);
+
+        glColor3f(0.1f, 0.25f, 0.85f);
+        for (const SnakePath::Line& piece : path.run)
+            strip(piece);
+        if (path.fullLength)
+            strip(*path.fullLength);
+        glColor3f(0.9f, 0.45f, 0.0f);
+        strip(path.snake);
+
+        // Where the run ends: a cross at a wall, a bar when it stays clear.
+        if (!path.run.empty()) {
+            const WorldXZ end = WorldToWindow(camera, path.end.x, path.end.z);
+            const double r = 5 * ratio;
+            glBegin(GL_LINES);
+            if (path.wall) {
+                glColor3f(0.85f, 0.0f, 0.0f);
+                glVertex2d(end.x - r, end.z - r);
+                glVertex2d(end.x + r, end.z + r);
+                glVertex2d(end.x - r, end.z + r);
+                glVertex2d(end.x + r, end.z - r);
+            } else {
+                glColor3f(0.1f, 0.25f, 0.85f);
+                glVertex2d(end.x - r, end.z);
+                glVertex2d(end.x + r, end.z);
+                glVertex2d(end.x, end.z - r);
+                glVertex2d(end.x, end.z + r);
+            }
+            glEnd();
+        }
     });
 }
 
@@ -634,8 +783,11 @@ void CEditGLView::EndLeftGesture()
     if (newWall_) {
         Wall* wall = newWall_;
         newWall_ = nullptr;
+    lastLineWall_ = nullptr;
         // Removes a wall the mouse never pulled open.
         document().EndWall(wall);
+        if (alongLine_ && document().loader() && document().loader()->root.FindParent(wall))
+            lastLineWall_ = wall;
         update();
     }
 }
@@ -746,14 +898,20 @@ void CEditGLView::DocumentChanged(DocChange change)
 {
     if (change == DocChange::Level)
         fitPending_ = true;
-    if (change != DocChange::Animation)
+    if (change != DocChange::Animation) {
+        snakePathStale_ = true;
         update();
+    }
 }
 
 void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
 {
+    snakePath_.reset();
+    snakePathStale_ = true;
     if (newWall_ && Contains(node, newWall_))
         newWall_ = nullptr;
+    if (lastLineWall_ && Contains(node, lastLineWall_))
+        lastLineWall_ = nullptr;
     if (dragging_ && Contains(node, dragNode_)) {
         dragging_ = false;
         dragNode_ = nullptr;
@@ -766,6 +924,8 @@ void CEditGLView::NodeAboutToBeDestroyed(CSGNode* node)
 
 void CEditGLView::LevelAboutToBeReplaced()
 {
+    snakePath_.reset();
+    snakePathStale_ = true;
     // A pan holds no pointer into the level: it may go on.
     newWall_ = nullptr;
     dragging_ = false;

@@ -5,9 +5,12 @@
 #include "EditSettings.h"
 #include "EditViewMath.h"
 #include "PlanDrawing.h"
+#include "SnakePath.h"
+#include "WallSnap.h"
 
 #include <QCursor>
 
+#include <optional>
 #include <vector>
 
 class LevelObject;
@@ -62,6 +65,9 @@ public:
     // "Distance 5.00, angle 36.9 degrees (from (0.00, 0.00) to (4.00, -3.00))":
     // the last measure, the angle as a wall's OrientationAngle turns.
     QString MeasureText() const;
+    // "Snake runs clear for 2.0 s" or "Snake runs into the wall at (0, -5.5)
+    // after 1.5 s": what the snake's path shows, as the level is now.
+    QString SnakePathText();
 
     // Shows the floor and every object whole (Home, View > Fit Level, and on
     // each new or opened level once the view has an area).
@@ -122,12 +128,24 @@ private:
     std::vector<WorldXZ> HandlePoints(const Wall& wall) const;
     void DrawHandles();
     void DrawMeasure();
+    // The path as the level is now, traced again after a change.
+    const std::optional<SnakePath>& CurrentSnakePath();
+    void DrawSnakePath();
     // A press on a handle of the handled wall starts its drag.
     bool BeginHandleDrag(QPoint p);
     // A side follows the mouse (snapped to the grid); a corner turns the
     // wall about its centre (in angleStep steps while snapping, unless free).
     void DragHandle(QPoint p, bool free);
     double GridSize() const;
+    // How near, in world units, a point must come to a wall to go onto it.
+    double SnapReach() const;
+    // The walls a gesture starting now snaps onto (none when that is off).
+    void GatherSnapWalls();
+    // An end of a wall drawn along a line: onto another wall near it, else
+    // on the nearest grid point.
+    WorldXZ LineEnd(QPoint widgetPoint) const;
+    // A corner of a wall being drawn: onto another wall near it, else on the grid.
+    WorldXZ DrawnCorner(QPoint widgetPoint) const;
     // The mouse's world point, snapped by snap when the settings say so.
     WorldXZ MouseWorld(QPoint widgetPoint, double (*snap)(double, double)) const;
 
@@ -156,6 +174,13 @@ private:
     // Wall creation: the wall being dragged out and its start corner.
     Wall* newWall_ = nullptr;
     double wallStartX_ = 0, wallStartZ_ = 0;
+    // Whether it is drawn along a line from the start; the last wall so
+    // drawn, whose depth the next one takes.
+    bool alongLine_ = false;
+    Wall* lastLineWall_ = nullptr;
+
+    // The other walls' corners, gathered as a drawing or a drag starts.
+    std::vector<WallCorners> snapWalls_;
 
     // Dragging the selection.
     bool dragging_ = false;
@@ -188,6 +213,10 @@ private:
     // MODE_MEASURE: a drag under way, and the ends of the last one.
     bool measuring_ = false;
     WorldXZ measureFrom_{0, 0}, measureTo_{0, 0};
+
+    // The snake's path, kept until the level changes.
+    std::optional<SnakePath> snakePath_;
+    bool snakePathStale_ = true;
 
     // Panning with the middle button.
     bool panning_ = false;

@@ -7,6 +7,7 @@
 #include "UserDialogs.h"
 #include "FormControls.h"
 #include "ChooseImage.h"
+#include "CubeMap.h"
 #include "CubeMapFaces.h"
 #include "GameSettingsNode.h"
 #include "LevelFloor.h"
@@ -193,7 +194,8 @@ void CMainFormView::ChooseFloorTexture()
     LevelLoader* loader = doc_.loader();
     if (!loader || !loader->levelFloor)
         return;
-    std::string path = ChooseImage(this, "Floor texture", "../data/Textures", imageFileFilter);
+    std::string path =
+        ChooseImage(this, "Floor texture", "../data/Textures", doc_.textures().FileList(), imageFileFilter);
     if (path.empty())
         return;
     std::string error;
@@ -219,7 +221,11 @@ void CMainFormView::ChooseCubeMapImages()
 {
     if (!doc_.loader() || !doc_.loader()->cubeMap)
         return;
-    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", imageFileFilter);
+    std::vector<std::string> faces;
+    if (const std::string& base = doc_.loader()->cubeMap->TextureBaseName; !base.empty())
+        for (int k = 0; k < 6; ++k)
+            faces.push_back(CubeMap::faceFileName(base, k));
+    std::string face = ChooseImage(this, "Cube map face image", "../data/CubeMaps", faces, imageFileFilter);
     if (face.empty())
         return;
     std::string base, error;

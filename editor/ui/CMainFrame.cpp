@@ -352,6 +352,10 @@ void CMainFrame::CreateActions()
         make("Create Wall", "Enable wall creation mode", "Check to enable wall creation mode", "wall");
     createWallAction->setCheckable(true);
     connect(createWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_CREATE_WALL); });
+    lineWallAction = make("Wall Along a Line", "Drag along a wall's middle to draw it as thick as the last one",
+                          "Check to draw walls along a line");
+    lineWallAction->setCheckable(true);
+    connect(lineWallAction, &QAction::triggered, this, [setMode] { setMode(MODE_DRAW_WALL_LINE); });
     measureAction = make("Measure", "Drag in the plan view to read a distance and an angle",
                          "Check to measure in the plan view");
     measureAction->setCheckable(true);
@@ -378,6 +382,9 @@ void CMainFrame::CreateActions()
         {&hideItemsAction, "Hide Items", "Leave the items out of the plan view", &EditSettings::hideItems},
         {&lockWallsAction, "Lock Walls", "Draw the walls but never pick them", &EditSettings::lockWalls},
         {&lockItemsAction, "Lock Items", "Draw the items but never pick them", &EditSettings::lockItems},
+        {&snakePathAction, "Snake's Path",
+         "Show the snake's start, its straight run until the first wall, where its body has grown and its turns",
+         &EditSettings::showSnakePath},
     };
     for (const KindToggle& toggle : toggles) {
         QAction* action = make(toggle.text, toggle.tip, toggle.tip);
@@ -389,10 +396,23 @@ void CMainFrame::CreateActions()
         });
         *toggle.action = action;
     }
+    snakePathAction->setObjectName("snakePathAction");
+    connect(snakePathAction, &QAction::toggled, this, [this](bool on) {
+        if (auto* plan = qobject_cast<CEditGLView*>(editView))
+            SetStatusText(on ? plan->SnakePathText() : plan->ModeHint());
+    });
     snapAction = make("Snap to grid", "Toggle snap to grid", " Check to enable/disable snap to grid");
     snapAction->setCheckable(true);
     connect(snapAction, &QAction::triggered, this, [this] {
         editSettings_.snapToGrid = !editSettings_.snapToGrid;
+        UpdateActions();
+    });
+    snapWallsAction = make("Snap to walls",
+                           "Put drawn corners and dragged objects onto the ends and sides of walls near them",
+                           "Check to snap onto other walls");
+    snapWallsAction->setCheckable(true);
+    connect(snapWallsAction, &QAction::triggered, this, [this] {
+        editSettings_.snapToWalls = !editSettings_.snapToWalls;
         UpdateActions();
     });
 
@@ -433,6 +453,8 @@ void CMainFrame::CreateMenus()
     view->addActions({fitLevelAction, resetPreviewAction});
     view->addSeparator();
     view->addActions({hideWallsAction, hideItemsAction, lockWallsAction, lockItemsAction});
+    view->addSeparator();
+    view->addAction(snakePathAction);
 
     menuBar()->addMenu("Insert")->addAction(specialItemAction);
 
@@ -440,10 +462,10 @@ void CMainFrame::CreateMenus()
     QMenu* size = grid->addMenu("Size");
     for (std::size_t i : {4u, 5u, 0u, 1u, 2u, 3u})
         size->addAction(gridSizeActions[i]);
-    grid->addAction(snapAction);
+    grid->addActions({snapAction, snapWallsAction});
 
     QMenu* options = menuBar()->addMenu("Options");
-    options->addActions({selectAction, createWallAction, measureAction});
+    options->addActions({selectAction, createWallAction, lineWallAction, measureAction});
 
     menuBar()->addMenu("&Help")->addAction(aboutAction);
 }
@@ -476,7 +498,9 @@ void CMainFrame::CreateToolBar()
     gridButton_->setMenu(sizes);
     gridButton_->setToolTip("Grid step");
     toolBar_->addWidget(gridButton_);
-    toolBar_->addAction(snapAction);
+    toolBar_->addActions({snapAction, snapWallsAction});
+    toolBar_->addSeparator();
+    toolBar_->addAction(snakePathAction);
     addToolBarBreak();
     paletteBar_ = addToolBar("Items");
     paletteBar_->setObjectName("itemPalette");
@@ -494,11 +518,13 @@ void CMainFrame::UpdateActions()
     if (gridButton_)
         gridButton_->setText(QString("Grid %1").arg(editSettings_.gridSize));
     snapAction->setChecked(editSettings_.snapToGrid);
+    snapWallsAction->setChecked(editSettings_.snapToWalls);
     selectAction->setEnabled(editSettings_.mode != MODE_SELECT);
     selectAction->setChecked(editSettings_.mode == MODE_SELECT);
     createWallAction->setEnabled(editSettings_.mode != MODE_CREATE_WALL);
     createWallAction->setChecked(editSettings_.mode == MODE_CREATE_WALL);
     measureAction->setChecked(editSettings_.mode == MODE_MEASURE);
+    lineWallAction->setChecked(editSettings_.mode == MODE_DRAW_WALL_LINE);
     specialItemAction->setEnabled(editSettings_.mode != MODE_INSERT_ITEM || editSettings_.keepInserting);
     for (std::size_t k = 0; k < paletteActions.size(); ++k)
         paletteActions[k]->setChecked(editSettings_.mode == MODE_INSERT_ITEM && editSettings_.keepInserting &&

@@ -150,6 +150,7 @@ public:
     // Grid steps 1, 2, 5, 10, 0.25 and 0.5 units.
     std::array<QAction*, 6> gridSizeActions{};
     QAction* snapAction = nullptr;
+    QAction* snapWallsAction = nullptr;
     // View > Hide Walls, Hide Items, Lock Walls, Lock Items.
     QAction* hideWallsAction = nullptr;
     QAction* hideItemsAction = nullptr;
@@ -158,6 +159,8 @@ public:
     QAction* selectAction = nullptr;
     QAction* createWallAction = nullptr;
     QAction* measureAction = nullptr;
+    QAction* lineWallAction = nullptr;
+    QAction* snakePathAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* nextPaneAction = nullptr;
     QAction* previousPaneAction = nullptr;

@@ -372,7 +372,7 @@ void CSelectionFormView::ChooseTexture()
     std::vector<TexturedSurface*> surfaces = SelectedSurfaces();
     if (surfaces.empty())
         return;
-    std::string path = ChooseImage(this, "Texture", "../data/Textures", imageFileFilter);
+    std::string path = ChooseImage(this, "Texture", "../data/Textures", doc_.textures().FileList(), imageFileFilter);
     // The selection may have changed while the chooser was open.
     if (path.empty() || surfaces != SelectedSurfaces())
         return;

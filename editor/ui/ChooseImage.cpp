@@ -3,9 +3,15 @@
 #include "UserDialogs.h"
 #include "ChosenPath.h"
 
-std::string ChooseImage(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
+#include <QStringList>
+
+std::string ChooseImage(QWidget* parent, const QString& caption, const QString& directory,
+                        const std::vector<std::string>& levelImages, const QString& filter)
 {
-    QString chosen = UserDialogs::current().openFileName(parent, caption, directory, filter);
+    QStringList own;
+    for (const std::string& image : levelImages)
+        own << QString::fromStdString(image);
+    QString chosen = UserDialogs::current().chooseImage(parent, caption, directory, own, filter);
     if (chosen.isEmpty())
         return {};
     std::string path = chosen.toStdString();

@@ -1,5 +1,7 @@
 #include "UserDialogs.h"
 
+#include "TextureBrowser.h"
+
 #include <QPointer>
 #include <vector>
 
@@ -23,6 +25,13 @@ QString UserDialogs::openFileName(QWidget* parent, const QString& caption, const
 {
     return QFileDialog::getOpenFileName(parent, caption, directory, filter, nullptr,
                                         QFileDialog::ReadOnly | QFileDialog::DontResolveSymlinks);
+}
+
+QString UserDialogs::chooseImage(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QStringList& levelImages, const QString& filter)
+{
+    TextureBrowser browser(parent, caption, folder, levelImages, filter);
+    return browser.exec() == QDialog::Accepted ? browser.chosen() : QString();
 }
 
 QString UserDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& directory,

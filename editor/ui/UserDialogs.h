@@ -24,6 +24,11 @@ public:
     // filter is in Qt's form: "Level Map Files (*.xml)".
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter);
+    // An image file chosen among thumbnails of levelImages and of the images
+    // under folder, or any file through openFileName with filter; the empty
+    // text when the user cancels.
+    virtual QString chooseImage(QWidget* parent, const QString& caption, const QString& folder,
+                                const QStringList& levelImages, const QString& filter);
     // A file to write (the user confirmed overwriting), or the empty text.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter);

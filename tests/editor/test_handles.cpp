@@ -2,6 +2,7 @@
 // opposite side staying, on turned walls too, and a selection turned about
 // its common centre; each one step whose undo gives back the saved text.
 #include "CLevelMapDoc.h"
+#include "EditViewMath.h"
 #include "Item.h"
 #include "SnakeStartMarker.h"
 #include "TestFiles.h"
@@ -103,6 +104,46 @@ TEST(Handles, ASelectionTurnsAboutItsCommonCentre)
     doc.Select(doc.startMarker());
     doc.TurnSelection(30);
     EXPECT_FLOAT_EQ(doc.startMarker()->angle, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Handles, AWallDrawnAlongALineIsOneStep)
+{
+    CLevelMapDoc doc;
+    doc.NewLevel();
+    const std::string before = SavedText(doc);
+    Wall* wall = doc.BeginWall(1, 2);
+    doc.SetWallLine(wall, 1, 2, 9, 2, 0.5f);
+    // From (1, 2) up and to the right: 3 along x, 4 along -z.
+    doc.SetWallLine(wall, 1, 2, 4, -2, 0.5f);
+    doc.EndWall(wall);
+    EXPECT_NEAR(wall->x, 2.5, 1e-6);
+    EXPECT_NEAR(wall->z, 0, 1e-6);
+    EXPECT_NEAR(wall->Width, 5, 1e-6);
+    EXPECT_FLOAT_EQ(wall->Depth, 0.5f);
+    EXPECT_NEAR(wall->OrientationAngle, 53.130102, 1e-4);
+    // Its ends lie on the line's.
+    const WallHandles handles = HandlesOf(wall->x, wall->z, wall->Width, wall->Depth, wall->OrientationAngle);
+    EXPECT_NEAR(handles.sides[1].x, 1, 1e-5);
+    EXPECT_NEAR(handles.sides[1].z, 2, 1e-5);
+    EXPECT_NEAR(handles.sides[0].x, 4, 1e-5);
+    EXPECT_NEAR(handles.sides[0].z, -2, 1e-5);
+    const std::string after = SavedText(doc);
+    EXPECT_EQ(doc.UndoText(), "Create Wall");
+    doc.Undo();
+    EXPECT_EQ(SavedText(doc), before);
+    EXPECT_FALSE(doc.CanUndo());
+    doc.Redo();
+    EXPECT_EQ(SavedText(doc), after);
+
+    // A line of no length leaves no wall.
+    Wall* none = doc.BeginWall(3, 3);
+    doc.SetWallLine(none, 3, 3, 3, 3, 0.5f);
+    doc.EndWall(none);
+    EXPECT_EQ(SavedText(doc), after);
 }
 
 } // namespace

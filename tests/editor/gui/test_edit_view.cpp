@@ -436,6 +436,78 @@ TEST_F(EditView, WallsAreDrawnOneAfterAnotherAndAClickLeavesNone)
     EXPECT_FALSE(view->IsCreatingWall());
 }
 
+// Near another wall a drawn corner goes onto its end, a dragged item onto
+// its side; elsewhere, or with that snapping off, the grid decides.
+TEST_F(EditView, DrawingAndDraggingSnapOntoOtherWalls)
+{
+    // Corners at x -1.7 and 2.3, z -0.7 and 1.3: off every grid line.
+    Wall* other = addWall(0.3f, 0.3f, 4, 2);
+    doc.Select(nullptr);
+    settings.mode = MODE_CREATE_WALL;
+    press(At(2.36, 1.24));
+    move(At(5.6, 3.4)); // the far corner on the grid: (6, 4)
+    release(At(5.6, 3.4));
+    auto* wall = dynamic_cast<Wall*>(doc.selection());
+    ASSERT_TRUE(wall && wall != other);
+    EXPECT_NEAR(wall->x - wall->Width / 2, 2.3, 1e-5);
+    EXPECT_NEAR(wall->z - wall->Depth / 2, 1.3, 1e-5);
+    EXPECT_NEAR(wall->x + wall->Width / 2, 6, 1e-5);
+
+    doc.Undo();
+    settings.snapToWalls = false;
+    press(At(2.36, 1.24));
+    move(At(5.6, 3.4));
+    release(At(5.6, 3.4));
+    wall = dynamic_cast<Wall*>(doc.selection());
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->x - wall->Width / 2, 3, 1e-5);
+    doc.Undo();
+
+    settings.snapToWalls = true;
+    settings.mode = MODE_SELECT;
+    Item* item = doc.InsertItem(6, 6);
+    doc.Select(nullptr);
+    press(At(6, 6));
+    move(At(0.6, 1.42));
+    EXPECT_NEAR(item->x, 0.6, 0.1); // a pixel is some 0.07 units
+    EXPECT_NEAR(item->z, 1.3, 1e-5) << "onto the side, not the grid";
+    move(At(4.4, 4.4));
+    EXPECT_NEAR(item->x, 4, 1e-5) << "away from walls the grid's nearest point";
+    EXPECT_NEAR(item->z, 4, 1e-5);
+    release(At(4.4, 4.4));
+}
+
+TEST_F(EditView, AWallAlongALineTakesTheLastOnesDepth)
+{
+    settings.mode = MODE_DRAW_WALL_LINE;
+    const std::size_t before = childCount();
+    press(At(1.2, 0.9));
+    move(At(3, 0));
+    move(At(4.9, -2.1)); // the ends on the nearest grid points: (1, 1) to (5, -2)
+    release(At(4.9, -2.1));
+    auto* wall = dynamic_cast<Wall*>(doc.selection());
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->x, 3, 1e-5);
+    EXPECT_NEAR(wall->z, -0.5, 1e-5);
+    EXPECT_NEAR(wall->Width, 5, 1e-5);
+    EXPECT_FLOAT_EQ(wall->Depth, 1);
+    EXPECT_NEAR(wall->OrientationAngle, 36.8699, 1e-3);
+    EXPECT_EQ(doc.UndoText(), "Create Wall");
+    EXPECT_EQ(settings.mode, MODE_DRAW_WALL_LINE);
+
+    doc.SetWallSize(wall, wall->Width, 0.5f);
+    press(At(-6, 4));
+    move(At(-2, 4));
+    release(At(-2, 4));
+    wall = dynamic_cast<Wall*>(doc.selection());
+    ASSERT_TRUE(wall);
+    EXPECT_FLOAT_EQ(wall->Depth, 0.5f) << "as thick as the last wall drawn so";
+    EXPECT_NEAR(wall->Width, 4, 1e-5);
+    EXPECT_NEAR(wall->OrientationAngle, 0, 1e-5);
+    click(At(0, -6));
+    EXPECT_EQ(childCount(), before + 2) << "a click draws no wall";
+}
+
 TEST_F(EditView, InsertedItemIsSnappedToItsCellThenTheModeIsSelectAgain)
 {
     QSignalSpy modeSpy(view, &CEditGLView::settingsChanged);

@@ -366,6 +366,12 @@ TEST_F(Forms, FloorTextureChooserStoresOnlyStorablePaths)
             EXPECT_TRUE(doc.IsModified());
         }
     }
+    // The chooser offers the images the level already uses.
+    dialogs.openAnswers = {cases[0].chosen, QString()};
+    click(settings, "floorTextureButton");
+    click(settings, "floorTextureButton");
+    EXPECT_TRUE(dialogs.imageOffers.back().contains("../data/Textures/Ground/grass.jpg"))
+        << dialogs.imageOffers.back().join(", ").toStdString();
 }
 
 // --- Selection form ---------------------------------------------------------------------

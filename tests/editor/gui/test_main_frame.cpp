@@ -141,13 +141,13 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
                            "Select &All"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()),
               QStringList({"&Toolbar", "&Status Bar", "&Problems", "&Objects", "|", "&Fit Level", "&Reset 3D View",
-                           "|", "Hide Walls", "Hide Items", "Lock Walls", "Lock Items"}));
+                           "|", "Hide Walls", "Hide Items", "Lock Walls", "Lock Items", "|", "Snake's Path"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Insert")->actions()), QStringList({"Special item"}));
     QMenu* grid = MenuNamed(*frame, "Grid");
-    EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid"}));
+    EXPECT_EQ(EntryTexts(grid->actions()), QStringList({"Size", "Snap to grid", "Snap to walls"}));
     EXPECT_EQ(EntryTexts(grid->actions()[0]->menu()->actions()),
               QStringList({"0.25 units", "0.5 units", "1 unit", "2 units", "5 units", "10 units"}));
-    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall", "Measure"}));
+    EXPECT_EQ(EntryTexts(MenuNamed(*frame, "Options")->actions()), QStringList({"Select", "Create Wall", "Wall Along a Line", "Measure"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Help")->actions()), QStringList({"&About Coilrun Editor..."}));
 
     struct Keys {
@@ -184,7 +184,8 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     EXPECT_EQ(EntryTexts(toolBar->actions()),
               QStringList({"&New", "&Open...", "&Save", "|", "Cu&t", "&Copy", "&Paste", "|", "Select",
                            "Create Wall", "|", "Special item", "|", "&About Coilrun Editor...", "|",
-                           "&Play This Level", "|", "", "Snap to grid"}));
+                           "&Play This Level", "|", "", "Snap to grid", "Snap to walls", "|",
+                           "Snake's Path"}));
     // The grid step's button shows the step, the snap its check mark.
     auto* gridButton = toolBar->findChild<QToolButton*>("gridSizeButton");
     ASSERT_TRUE(gridButton);
@@ -193,7 +194,8 @@ TEST_F(MainFrame, ToolbarOrderIconsAndPrompts)
     EXPECT_EQ(gridButton->text(), "Grid 0.25");
     frame->gridSizeActions[0]->trigger();
     for (QAction* action : toolBar->actions())
-        if (!action->isSeparator() && !action->text().isEmpty() && action != frame->snapAction) {
+        if (!action->isSeparator() && !action->text().isEmpty() && action != frame->snapAction &&
+            action != frame->snapWallsAction && action != frame->snakePathAction) {
             QPixmap pixmap = action->icon().pixmap(16, 16);
             EXPECT_FALSE(pixmap.isNull()) << action->text().toStdString();
             EXPECT_EQ(pixmap.size(), QSize(16, 16)) << action->text().toStdString();
@@ -231,6 +233,29 @@ TEST_F(MainFrame, StatusBarShowsReadyThenTheViewsText)
     frame->SetStatusText("Dragging...");
     EXPECT_EQ(text->text(), "Dragging...");
     EXPECT_TRUE(text->isVisible());
+}
+
+// The path is traced again after each change of the level, and the status
+// bar says what the run meets.
+TEST_F(MainFrame, SnakePathTellsWhatTheRunMeets)
+{
+    frame->SetPane(0, 0, new CEditGLView(doc, frame->editSettings()));
+    doc.startMarker()->x = 0;
+    doc.startMarker()->z = 0;
+    doc.startMarker()->angle = 0;
+    auto* text = frame->statusBar()->findChild<QLabel*>();
+    frame->snakePathAction->trigger();
+    EXPECT_TRUE(frame->snakePathAction->isChecked());
+    EXPECT_EQ(text->text(), "Snake runs clear for 2.0 s");
+    Wall* wall = doc.BeginWall(0, -5.5f);
+    doc.SetWallGeometry(wall, 0, -5.5f, 2, 1);
+    doc.EndWall(wall);
+    frame->snakePathAction->trigger();
+    frame->snakePathAction->trigger();
+    EXPECT_EQ(text->text(), "Snake runs into the wall at (0, -5.5) after 1.5 s");
+    frame->snakePathAction->trigger();
+    EXPECT_FALSE(frame->snakePathAction->isChecked());
+    EXPECT_NE(text->text().left(5), "Snake");
 }
 
 TEST_F(MainFrame, CommandStatesFollowTheModeTheGridAndTheActivePane)

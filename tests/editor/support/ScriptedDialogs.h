@@ -30,12 +30,23 @@ public:
     QStringList restoreOffers;
     QStringList overwriteTitles;
     QStringList warnings;
+    // The level's images each image chooser offered.
+    QList<QStringList> imageOffers;
 
     QString openFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
     {
         openDirectories << directory;
         filters << filter;
         return next(openAnswers, QString(), "open file");
+    }
+    // Answered from openAnswers, as the browser's own file dialog would be.
+    QString chooseImage(QWidget*, const QString&, const QString& folder, const QStringList& levelImages,
+                        const QString& filter) override
+    {
+        openDirectories << folder;
+        filters << filter;
+        imageOffers << levelImages;
+        return next(openAnswers, QString(), "image");
     }
     QString saveFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
     {
