@@ -2,6 +2,7 @@
 
 #include "CAboutBox.h"
 #include "ItemKinds.h"
+#include "LevelFloor.h"
 #include "ProblemsView.h"
 #include "ObjectsView.h"
 #include "DocumentSignals.h"
@@ -268,6 +269,15 @@ void CMainFrame::CreateActions()
     duplicateAction = make("D&uplicate", "Duplicate the selection one grid step away", "Duplicate");
     duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(duplicateAction, &QAction::triggered, this, &CMainFrame::DuplicateSelection);
+    // Several objects turn together about their common centre (a wall alone by its corner handles too).
+    turnLeftAction = make("Turn &Left 15\u00b0", "Turn the selection 15 degrees anticlockwise about its centre",
+                          "Turn Left");
+    turnLeftAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    connect(turnLeftAction, &QAction::triggered, this, [this] { TurnSelectionBy(15); });
+    turnRightAction = make("Turn &Right 15\u00b0", "Turn the selection 15 degrees clockwise about its centre",
+                           "Turn Right");
+    turnRightAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+    connect(turnRightAction, &QAction::triggered, this, [this] { TurnSelectionBy(-15); });
     selectAllAction = make("Select &All", "Select every wall, item and the start marker", "Select All");
     selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(selectAllAction, &QAction::triggered, this, [this] { doc_.SelectAll(); });
@@ -445,6 +455,8 @@ void CMainFrame::CreateMenus()
     edit->addSeparator();
     edit->addActions({cutAction, copyAction, pasteAction, duplicateAction, deleteAction});
     edit->addSeparator();
+    edit->addActions({turnLeftAction, turnRightAction});
+    edit->addSeparator();
     edit->addAction(selectAllAction);
 
     QMenu* view = menuBar()->addMenu("&View");
@@ -543,6 +555,10 @@ void CMainFrame::UpdateActions()
     deleteAction->setEnabled(copyable);
     copyAction->setEnabled(copyable);
     duplicateAction->setEnabled(copyable);
+    const bool turnable =
+        std::any_of(selected.begin(), selected.end(), [](LevelObject* o) { return !dynamic_cast<LevelFloor*>(o); });
+    turnLeftAction->setEnabled(turnable);
+    turnRightAction->setEnabled(turnable);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     pasteAction->setEnabled(clipboard && (clipboard->hasFormat(sceneMimeType) || clipboard->hasText()));
 }
@@ -972,6 +988,14 @@ std::string CMainFrame::StepName(const std::string& verb) const
     const auto& selected = doc_.selectedObjects();
     auto copied = std::count_if(selected.begin(), selected.end(), [](LevelObject* o) { return o->IsCopyable(); });
     return copied > 1 ? verb + " Objects" : verb;
+}
+
+void CMainFrame::TurnSelectionBy(double degrees)
+{
+    // One press, one undo step: the turn does not merge with the next one.
+    doc_.EndGesture();
+    doc_.TurnSelection(degrees);
+    doc_.EndGesture();
 }
 
 void CMainFrame::DuplicateSelection()

@@ -136,6 +136,8 @@ public:
     QAction* pasteAction = nullptr;
     QAction* deleteAction = nullptr;
     QAction* duplicateAction = nullptr;
+    QAction* turnLeftAction = nullptr;
+    QAction* turnRightAction = nullptr;
     QAction* selectAllAction = nullptr;
     QAction* fitLevelAction = nullptr;
     QAction* resetPreviewAction = nullptr;
@@ -183,6 +185,8 @@ private:
     float Now() const;
     void ShowAbout();
     void Warn(const std::string& text);
+    // Turns the selection about its common centre by degrees (anticlockwise on the plan), one undo step.
+    void TurnSelectionBy(double degrees);
     // Clipboard commands.
     void CopySelection();
     void PasteClipboard();

@@ -134,6 +134,36 @@ TEST_F(EditCommands, CopyPasteGoesThroughTheClipboardAsSceneText)
     EXPECT_EQ(Count("item"), 4);
     doc.Undo();
 
+    // The selection turns about its common centre, a step a press; the floor alone does not turn.
+    doc.SelectAll();
+    std::vector<std::pair<float, float>> before;
+    for (LevelObject* o : doc.selectedObjects())
+        before.push_back({o->x, o->z});
+    std::size_t k = 0;
+    frame->UpdateActions();
+    ASSERT_TRUE(frame->turnLeftAction->isEnabled());
+    frame->turnLeftAction->trigger();
+    bool moved = false;
+    k = 0;
+    for (LevelObject* o : doc.selectedObjects())
+        moved = moved || o->x != before[k].first || o->z != before[k++].second;
+    EXPECT_TRUE(moved);
+    frame->turnLeftAction->trigger();
+    EXPECT_EQ(doc.UndoText(), "Turn Objects");
+    doc.Undo();
+    frame->turnRightAction->trigger();
+    doc.Undo();
+    doc.Undo();
+    k = 0;
+    for (LevelObject* o : doc.selectedObjects()) {
+        EXPECT_FLOAT_EQ(o->x, before[k].first);
+        EXPECT_FLOAT_EQ(o->z, before[k].second);
+        ++k;
+    }
+    doc.Select(doc.loader()->levelFloor);
+    frame->UpdateActions();
+    EXPECT_FALSE(frame->turnLeftAction->isEnabled());
+
     // Text from elsewhere that is no wall or item changes nothing.
     QGuiApplication::clipboard()->setText("just some words");
     frame->pasteAction->trigger();

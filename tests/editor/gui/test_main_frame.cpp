@@ -138,7 +138,7 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
                            "E&xit"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&Edit")->actions()),
               QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "D&uplicate", "&Delete", "|",
-                           "Select &All"}));
+                           "Turn &Left 15\u00b0", "Turn &Right 15\u00b0", "|", "Select &All"}));
     EXPECT_EQ(EntryTexts(MenuNamed(*frame, "&View")->actions()),
               QStringList({"&Toolbar", "&Status Bar", "&Problems", "&Objects", "|", "&Fit Level", "&Reset 3D View",
                            "|", "Hide Walls", "Hide Items", "Lock Walls", "Lock Items", "|", "Snake's Path"}));
@@ -161,6 +161,8 @@ TEST_F(MainFrame, MenusEntriesAndShortcuts)
         {frame->undoAction, "Ctrl+Z, Alt+Backspace"},
         {frame->redoAction, "Ctrl+Shift+Z, Ctrl+Y"},
         {frame->duplicateAction, "Ctrl+D"},
+        {frame->turnLeftAction, "Ctrl+["},
+        {frame->turnRightAction, "Ctrl+]"},
         {frame->playAction, "F5"},
         {frame->cutAction, "Ctrl+X, Shift+Del"},
         {frame->copyAction, "Ctrl+C, Ctrl+Ins"},
