@@ -1,8 +1,10 @@
 #include "BestScores.h"
 
+
 #include "AtomicFile.h"
 #include "DataPaths.h"
 #include "RegularFile.h"
+#include "TextLines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,19 +53,6 @@ bool wholeScore(std::string_view text, int& score)
         return false;
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), score);
     return err == std::errc() && end == text.data() + text.size() && score >= 0;
-}
-
-std::vector<std::string_view> lines(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        out.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return out;
 }
 
 // Where a game of score goes: below every row at least as good.
@@ -133,7 +122,7 @@ void BestScores::readTables()
     std::string text, error;
     if (!readRegularFile(tableFile().string(), maxFileSize, text, error))
         return;
-    const std::vector<std::string_view> all = lines(text);
+    const std::vector<std::string_view> all = splitLines(text);
     if (all.empty() || all.front() != tableHeader)
         return;
     for (std::size_t i = 1; i < all.size(); ++i) {
@@ -168,7 +157,7 @@ void BestScores::readOldBests()
     std::string text, error;
     if (!readRegularFile(file_.string(), maxFileSize, text, error))
         return;
-    for (std::string_view line : lines(text)) {
+    for (std::string_view line : splitLines(text)) {
         const std::size_t space = line.find(' ');
         if (space == std::string_view::npos)
             continue;

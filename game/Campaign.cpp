@@ -1,5 +1,6 @@
 #include "Campaign.h"
 
+
 #include "AtomicFile.h"
 #include "BestScores.h"
 #include "DataPaths.h"
@@ -7,24 +8,12 @@
 #include "GameSettingsNode.h"
 #include "LevelLoader.h"
 #include "RegularFile.h"
+#include "TextLines.h"
 
 #include <charconv>
 #include <string_view>
 
 namespace {
-
-std::vector<std::string_view> splitLines(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        out.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return out;
-}
 
 std::string_view trimmed(std::string_view text)
 {
