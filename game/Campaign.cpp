@@ -157,6 +157,14 @@ bool CampaignRun::start(const Campaign& campaign, std::string& error)
     return play(where.level, where.score, where.lives, error);
 }
 
+void Campaign::giveGoal(std::size_t index, GameSettingsNode& settings) const
+{
+    if (!settings.hasGoal() && index < goals.size()) {
+        settings.GoalItems = goals[index].items;
+        settings.GoalScore = goals[index].score;
+    }
+}
+
 bool CampaignRun::play(int index, int score, int lives, std::string& error)
 {
     const std::string& path = campaign_.levels[std::size_t(index)];
@@ -166,11 +174,7 @@ bool CampaignRun::play(int index, int score, int lives, std::string& error)
         stop();
         return false;
     }
-    GameSettingsNode& settings = *level_.loader->gameSettings;
-    if (!settings.hasGoal() && std::size_t(index) < campaign_.goals.size()) {
-        settings.GoalItems = campaign_.goals[std::size_t(index)].items;
-        settings.GoalScore = campaign_.goals[std::size_t(index)].score;
-    }
+    campaign_.giveGoal(std::size_t(index), *level_.loader->gameSettings);
     index_ = index;
     active_ = true;
     level_.goalsCount = true;

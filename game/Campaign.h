@@ -5,6 +5,7 @@
 #include <vector>
 
 class BestScores;
+class GameSettingsNode;
 class GameLevel;
 
 // A campaign: level files played in order, each to its goal, with the score
@@ -37,6 +38,8 @@ struct Campaign {
 
     // "campaign:ID", its high-score table.
     std::string table() const { return "campaign:" + id; }
+    // Gives the loaded level at index its goal here when its file gives none.
+    void giveGoal(std::size_t index, GameSettingsNode& settings) const;
     // Reads the campaign file at path; false with error ("line N: WHAT" or
     // what is wrong with the whole) when it cannot be used.
     static bool read(const std::string& path, Campaign& out, std::string& error);

@@ -449,7 +449,7 @@ void GameLevel::loseLife(Player& player)
 
 void GameLevel::steerComputers()
 {
-    if (std::none_of(players.begin(), players.end(), [](const Player& p) { return p.computer && !p.out(); }))
+    if (std::none_of(players.begin(), players.end(), [](const Player& p) { return p.steeredByGame() && !p.out(); }))
         return;
     ComputerSnake::Sight sight;
     sight.width = float(loader->levelFloor->Width);
@@ -465,7 +465,7 @@ void GameLevel::steerComputers()
         return WalkNext::Continue;
     });
     for (Player& player : players) {
-        if (!player.computer || !player.snakeNode || player.out())
+        if (!player.steeredByGame() || !player.snakeNode || player.out())
             continue;
         Snake& s = *player.snake();
         switch (ComputerSnake::decide(s, player.skill, sight, random)) {

@@ -58,6 +58,12 @@ GameOptions parseGameOptions(const std::vector<std::string>& args, const std::st
                 return options;
             }
             options.replay = args[++i];
+        } else if (!optionsEnded && arg == "--campaign") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                options.error = "--campaign needs a campaign file";
+                return options;
+            }
+            options.campaign = args[++i];
         } else if (!optionsEnded && isToolkitFlag(arg)) {
             options.toolkitArgs.push_back(arg);
         } else if (!optionsEnded && isToolkitOptionWithValue(arg)) {
@@ -73,6 +79,10 @@ GameOptions parseGameOptions(const std::vector<std::string>& args, const std::st
         } else if (!setLevel(arg)) {
             return options;
         }
+    }
+    if (int(options.play) + int(!options.replay.empty()) + int(!options.campaign.empty()) > 1) {
+        options.error = "--play, --replay and --campaign each start a game: give one";
+        return options;
     }
     if (options.level.empty())
         options.level = firstLevel;

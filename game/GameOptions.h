@@ -13,6 +13,8 @@ struct GameOptions {
     bool play = false;
     // A recorded game to watch at start (its level replaces level); empty for none.
     std::string replay;
+    // A campaign file to play at start (its first level replaces level); empty for none.
+    std::string campaign;
     // Sound starts muted (otherwise the remembered choice holds).
     bool mute = false;
     // No status line on standard output.
@@ -28,6 +30,6 @@ struct GameOptions {
     std::string error;
 };
 
-// Reads [OPTIONS] [LEVEL], --play LEVEL or --replay FILE: at most one level path (a "--" ends
+// Reads [OPTIONS] [LEVEL], --play LEVEL, --replay FILE or --campaign FILE (one of the three): at most one level path (a "--" ends
 // the options, for a level whose name starts with "-"); no level means firstLevel.
 GameOptions parseGameOptions(const std::vector<std::string>& args, const std::string& firstLevel);

@@ -36,6 +36,12 @@ struct Player {
     // Steered by the game itself rather than by keys, at this skill.
     bool computer = false;
     ComputerSkill skill = ComputerSkill::Normal;
+    // A person whose snake the game steers at skill, as a computer snake's
+    // (a playtest): the game still lasts as long as this snake's lives.
+    bool autopilot = false;
+
+    // The game decides this snake's turns.
+    bool steeredByGame() const { return computer || autopilot; }
 
     // The snake, or null while no level is loaded.
     Snake* snake() const;

@@ -23,6 +23,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         std::vector<std::string> toolkit;
         std::string error;
         std::string replay = {};
+        std::string campaign = {};
     };
     const std::string first = GameLevel::firstLevelPath;
     const Case cases[] = {
@@ -48,6 +49,10 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
         {{"--replay", "best.replay", "--mute"}, first, "m", {}, "", "best.replay"},
         {{"--replay"}, "", "", {}, "--replay needs a replay file"},
         {{"--replay", ""}, "", "", {}, "--replay needs a replay file"},
+        {{"--campaign", "mine.campaign", "--mute"}, first, "m", {}, "", "", "mine.campaign"},
+        {{"--campaign"}, "", "", {}, "--campaign needs a campaign file"},
+        {{"--campaign", "a.campaign", "--play", "b.xml"}, "", "", {}, "--play, --replay and --campaign each start a game: give one"},
+        {{"--replay", "r.replay", "--campaign", "a.campaign"}, "", "", {}, "--play, --replay and --campaign each start a game: give one"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -59,6 +64,7 @@ TEST(GameOptions, ReadBeforeTheWindowToolkitWhichKeepsItsOwn)
             continue;
         EXPECT_EQ(options.level, c.level) << shown;
         EXPECT_EQ(options.replay, c.replay) << shown;
+        EXPECT_EQ(options.campaign, c.campaign) << shown;
         std::string flags = std::string(options.mute ? "m" : "") + (options.quiet ? "q" : "") +
                             (options.windowed ? "w" : "") + (options.play ? "p" : "") + (options.help ? "h" : "") +
                             (options.version ? "v" : "");

@@ -54,6 +54,8 @@ std::unique_ptr<ReplaySession> replays;
 std::unique_ptr<CampaignProgress> campaignProgress;
 std::unique_ptr<CampaignRun> campaign;
 constexpr const char* shippedCampaign = "../data/Campaigns/main.campaign";
+// The campaign Play Campaign plays: the shipped one, or the player's own given with --campaign.
+std::string campaignFile = resolveDataPath(shippedCampaign);
 std::unique_ptr<Gamepad> gamepad;
 DesktopWindow desktopWindow;
 GameOptions options;
@@ -110,9 +112,9 @@ public:
     }
     std::string playCampaign() override
     {
-        Campaign shipped;
+        Campaign chosen;
         std::string reason;
-        if (!Campaign::read(resolveDataPath(shippedCampaign), shipped, reason))
+        if (!Campaign::read(campaignFile, chosen, reason))
             return reason;
         // A campaign's levels start with the score and lives carried over, which a recorded game cannot hold.
         replays->stopWatching();
@@ -120,7 +122,7 @@ public:
         // A campaign carries one person's score and lives from level to level: it is played alone.
         if (!gameLevel->solo())
             gameLevel->setPlayers(1, 0, ComputerSkill::Normal);
-        return campaign->start(shipped, reason) ? std::string() : reason;
+        return campaign->start(chosen, reason) ? std::string() : reason;
     }
     std::string loadLevel(const std::string& path) override
     {
@@ -579,6 +581,12 @@ void startUp()
     menu->textSize = hudFont.drawSize;
     menu->lineHeight = std::int16_t(hudFont.drawSize);
     menu->showMainMenu();
+    if (startFailure.empty() && !options.campaign.empty()) {
+        if (const std::string why = menuHost.playCampaign(); !why.empty()) {
+            std::fprintf(stderr, "coilrun: cannot play the campaign '%s': %s\n", options.campaign.c_str(), why.c_str());
+            startFailure = "Cannot play the campaign: " + why;
+        }
+    }
     if (!startFailure.empty()) {
         // Nothing to play: the reason stays in the window, and the game ends as it would have.
         menu->toggle();
@@ -591,7 +599,9 @@ void startUp()
         std::fprintf(stderr, "coilrun: cannot play the replay '%s': %s\n", options.replay.c_str(), reason.c_str());
         std::exit(1);
     }
-    if (options.play || !options.replay.empty()) {
+    if (!options.campaign.empty()) {
+        glutSetCursor(GLUT_CURSOR_NONE);
+    } else if (options.play || !options.replay.empty()) {
         if (options.replay.empty())
             replays->newGame();
         glutSetCursor(GLUT_CURSOR_NONE);
@@ -605,6 +615,7 @@ void printHelp()
     std::printf("usage: coilrun [OPTIONS] [LEVEL]\n"
                 "       coilrun [OPTIONS] --play LEVEL\n"
                 "       coilrun [OPTIONS] --replay FILE\n"
+                "       coilrun [OPTIONS] --campaign FILE\n"
                 "Coilrun, a 3D snake game. It starts with the level file LEVEL, or with\n"
                 "../Levels/ground.xml when none is given, behind the main menu; with --play\n"
                 "it starts straight into a game on LEVEL. Files named ../data/... and\n"
@@ -643,6 +654,10 @@ void printHelp()
                 "  --play LEVEL  start in a game on LEVEL (press Space to begin)\n"
                 "  --replay FILE watch a recorded game (Space pauses, arrow keys change the\n"
                 "                speed from x0.5 to x4, Escape ends it)\n"
+                "  --campaign FILE  play the campaign FILE, a text file listing level files one\n"
+                "                a line (relative to its folder), each optionally followed by\n"
+                "                items=N or score=N as its goal; Play Campaign in the menu then\n"
+                "                plays it too, and it continues where it was left\n"
                 "  --mute        start with the sound off\n"
                 "  --windowed    start in an 800x600 window\n"
                 "  --quiet       no status line about the snake on standard output\n"
@@ -695,6 +710,18 @@ int main(int argc, char** argv)
             return 1;
         }
         options.level = replay.levelPath;
+    }
+    if (!options.campaign.empty()) {
+        // Answered before a window opens; the campaign's first level is the one loaded.
+        Campaign own;
+        std::string reason;
+        if (!Campaign::read(options.campaign, own, reason)) {
+            std::fprintf(stderr, "coilrun: cannot play the campaign '%s': %s\n", options.campaign.c_str(),
+                         reason.c_str());
+            return 1;
+        }
+        campaignFile = options.campaign;
+        options.level = own.levels.front();
     }
 
     // The toolkit sees its own options only: ours are read already.
