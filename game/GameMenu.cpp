@@ -158,6 +158,9 @@ void GameMenu::toggle()
     } else if (host_.gameStarted()) {
         host_.setCursor(GLUT_CURSOR_NONE);
         visible = false;
+    } else if (title != "MAIN MENU") {
+        // With no game to go back to, a page of the menu goes back to its first.
+        showMainMenu();
     }
     host_.warpPointer(host_.windowWidth() / 2, host_.windowHeight() / 2);
 }

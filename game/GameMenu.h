@@ -118,8 +118,9 @@ public:
     // "Resume Game" on the main page.
     static constexpr int resumeEntry = 2;
     // Shows the main page, with "Resume Game" selected while a game has
-    // started; or hides the menu when a game has started; then warps the
-    // pointer to the window centre.
+    // started; or hides the menu when a game has started; or, with no game,
+    // takes another page back to the main page; then warps the pointer to the
+    // window centre.
     void toggle();
     // The page of the high-score table: its rows, then "Level List"
     // (fromList) or "Main Menu", which is selected, and heading below them. With

@@ -5,6 +5,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 
@@ -94,6 +96,16 @@ TEST_F(MenuTest, StaysOnScreenUntilAGameHasStarted)
     EXPECT_TRUE(menu.visible);
     EXPECT_EQ(host.warpX, 400);
     EXPECT_EQ(host.warpY, 300);
+    // With no game to go back to, Escape on another page leads back to the main page.
+    for (const char* page : {"Load Level", "Players", "Help"}) {
+        SCOPED_TRACE(page);
+        menu.currentEntry = int(std::find(menu.entries.begin(), menu.entries.end(), page) - menu.entries.begin());
+        menu.activate();
+        ASSERT_NE(menu.title, "MAIN MENU");
+        menu.toggle();
+        EXPECT_TRUE(menu.visible);
+        EXPECT_EQ(menu.title, "MAIN MENU");
+    }
     menu.currentEntry = 2; // Resume Game
     menu.activate();
     EXPECT_TRUE(menu.visible);
