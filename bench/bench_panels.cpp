@@ -5,15 +5,10 @@
 // step runs to the end of what it causes: the events it posts and both
 // panels brought up to date. Needs an X display (run under xvfb-run).
 #include "BigLevel.h"
-#include "C3DGLView.h"
-#include "CEditGLView.h"
 #include "CLevelMapDoc.h"
-#include "CMainFormView.h"
 #include "CMainFrame.h"
-#include "CSelectionFormView.h"
 #include "DocumentSignals.h"
 #include "EditorSurfaceFormat.h"
-#include "FormControls.h"
 #include "ObjectsView.h"
 #include "ProblemsView.h"
 #include "RunBenchmarks.h"
@@ -59,10 +54,7 @@ struct Editor {
     {
         doc.NewLevel();
         frame = std::make_unique<CMainFrame>(doc, settings);
-        frame->SetPane(0, 0, new CEditGLView(doc, frame->editSettings()));
-        frame->SetPane(0, 1, new C3DGLView(doc));
-        frame->SetPane(1, 0, ScrolledForm(new CMainFormView(doc, frame->documentSignals())));
-        frame->SetPane(1, 1, ScrolledForm(new CSelectionFormView(doc, frame->documentSignals())));
+        frame->SetStandardPanes();
         frame->resize(1024, 768);
         frame->show();
         static_cast<void>(QTest::qWaitForWindowExposed(frame.get()));

@@ -1,12 +1,7 @@
 #include "CEditorApp.h"
 
 #include "CAboutBox.h"
-#include "C3DGLView.h"
-#include "CEditGLView.h"
-#include "CMainFormView.h"
 #include "CMainFrame.h"
-#include "CSelectionFormView.h"
-#include "FormControls.h"
 #include "SignalQuit.h"
 
 #include <QScreen>
@@ -81,14 +76,7 @@ int CEditorApp::InitInstance()
 
     doc_.NewLevel();
     frame_ = std::make_unique<CMainFrame>(doc_, settings_);
-    auto* editView = new CEditGLView(doc_, frame_->editSettings());
-    auto* previewView = new C3DGLView(doc_);
-    for (CGLView* view : {static_cast<CGLView*>(editView), static_cast<CGLView*>(previewView)})
-        QObject::connect(view, &CGLView::statusText, frame_.get(), &CMainFrame::SetStatusText);
-    frame_->SetPane(0, 0, editView);
-    frame_->SetPane(0, 1, previewView);
-    frame_->SetPane(1, 0, ScrolledForm(new CMainFormView(doc_, frame_->documentSignals())));
-    frame_->SetPane(1, 1, ScrolledForm(new CSelectionFormView(doc_, frame_->documentSignals())));
+    frame_->SetStandardPanes();
     if (!frame_->RestoreLayout()) {
         QSize size(1024, 768);
         if (QScreen* screen = primaryScreen())

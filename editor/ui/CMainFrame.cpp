@@ -8,6 +8,9 @@
 #include "DocumentSignals.h"
 #include "C3DGLView.h"
 #include "CEditGLView.h"
+#include "FormControls.h"
+#include "CSelectionFormView.h"
+#include "CMainFormView.h"
 #include "CRecentFileList.h"
 #include "UserDialogs.h"
 #include "EditorResources.h"
@@ -643,6 +646,18 @@ QWidget*& CMainFrame::PanePointer(Pane pane)
     default:
         return selectionForm;
     }
+}
+
+void CMainFrame::SetStandardPanes()
+{
+    auto* plan = new CEditGLView(doc_, editSettings());
+    auto* preview = new C3DGLView(doc_);
+    for (CGLView* view : {static_cast<CGLView*>(plan), static_cast<CGLView*>(preview)})
+        connect(view, &CGLView::statusText, this, &CMainFrame::SetStatusText);
+    SetPane(0, 0, plan);
+    SetPane(0, 1, preview);
+    SetPane(1, 0, ScrolledForm(new CMainFormView(doc_, documentSignals())));
+    SetPane(1, 1, ScrolledForm(new CSelectionFormView(doc_, documentSignals())));
 }
 
 void CMainFrame::SetPane(int row, int column, QWidget* pane)

@@ -58,6 +58,10 @@ public:
     // Puts pane in place of the one at (row, column) of the 2 x 2 split, which
     // is destroyed; the window takes ownership. Keeps the pane pointers below.
     void SetPane(int row, int column, QWidget* pane);
+    // The editor's own four panes: the plan view and the preview (their
+    // status texts shown in the status bar), the settings and the selection
+    // forms, each form in a scroll area.
+    void SetStandardPanes();
     // The four panes (placeholders until SetPane replaces them).
     QWidget* editView = nullptr;
     QWidget* previewView = nullptr;

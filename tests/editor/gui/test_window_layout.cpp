@@ -1,15 +1,11 @@
 // The whole main window as the editor builds it: with both panels open at a
 // laptop's 1280 x 800 every form shows whole, its Apply button included; the
 // item palette places the kind chosen at every click until Escape.
-#include "C3DGLView.h"
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
-#include "CMainFormView.h"
 #include "CMainFrame.h"
-#include "CSelectionFormView.h"
 #include "DocumentSignals.h"
 #include "EditViewMath.h"
-#include "FormControls.h"
 #include "Item.h"
 #include "ItemKinds.h"
 #include "LevelGroupNode.h"
@@ -48,10 +44,7 @@ struct Window {
     {
         doc.NewLevel();
         frame = std::make_unique<CMainFrame>(doc, settings);
-        frame->SetPane(0, 0, new CEditGLView(doc, frame->editSettings()));
-        frame->SetPane(0, 1, new C3DGLView(doc));
-        frame->SetPane(1, 0, ScrolledForm(new CMainFormView(doc, frame->documentSignals())));
-        frame->SetPane(1, 1, ScrolledForm(new CSelectionFormView(doc, frame->documentSignals())));
+        frame->SetStandardPanes();
         frame->resize(size);
         frame->show();
         static_cast<void>(QTest::qWaitForWindowExposed(frame.get()));
